@@ -1,0 +1,217 @@
+#pragma once
+
+// Recording fakes of what the tabs call, and a host of FakeBrowsers.
+
+#include "browsing/tabbrowsing.h"
+#include "platform/fakebrowser.h"
+
+#include <QStringList>
+
+#include <ostream>
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+using platform::browser::FakeBrowser;
+
+// Texts in test messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+// Every call is written to one log, "Name(args)".
+struct CallLog {
+    QStringList calls;
+    void add(const QString& c) { calls << c; }
+    int count(const QString& c) const { return calls.count(c); }
+    bool has(const QString& prefix) const
+    {
+        for (const QString& c : calls)
+            if (c.startsWith(prefix))
+                return true;
+        return false;
+    }
+};
+
+class RecordingChrome : public IWindowChrome {
+public:
+    explicit RecordingChrome(CallLog& log) : log_(log) {}
+    void PlaceBrowsersInPanes(int tab) override { log_.add(QStringLiteral("PlaceBrowsersInPanes(%1)").arg(tab)); }
+    void LayoutViewPanes(bool s, int t, int p) override
+    {
+        log_.add(QStringLiteral("LayoutViewPanes(%1,%2,%3)").arg(s).arg(t).arg(p));
+    }
+    void EnsureTabsForViewMode(bool) override { log_.add(QStringLiteral("EnsureTabsForViewMode")); }
+    void BringSplittersToFront() override { log_.add(QStringLiteral("BringSplittersToFront")); }
+    void ResetTabStripForCloseAll() override { log_.add(QStringLiteral("ResetTabStripForCloseAll")); }
+    void SetStatusLine(const QString& text) override
+    {
+        status = text;
+        log_.add(QStringLiteral("SetStatusLine(%1)").arg(text));
+    }
+    void SetBusyPicture(const QPixmap& p) override
+    {
+        if (throwOnBusyPicture)
+            throw std::runtime_error("injected");
+        busyPictureWidth = p.width();
+        log_.add(QStringLiteral("SetBusyPicture(%1)").arg(p.width()));
+    }
+    void SetProgressBar(double max, double value) override
+    {
+        log_.add(QStringLiteral("SetProgressBar(%1,%2)").arg(max).arg(value));
+    }
+    void EndSplitterDrag() override { log_.add(QStringLiteral("EndSplitterDrag")); }
+    void ShowTabCount(int count) override { log_.add(QStringLiteral("ShowTabCount(%1)").arg(count)); }
+    void RefreshTabButtons(int flag) override { log_.add(QStringLiteral("RefreshTabButtons(%1)").arg(flag)); }
+    void RefreshCurrentTabChrome() override { log_.add(QStringLiteral("RefreshCurrentTabChrome")); }
+    void UpdateTabTitle(int button) override { log_.add(QStringLiteral("UpdateTabTitle(%1)").arg(button)); }
+    void ScrollTabStripToCurrent() override
+    {
+        log_.add(QStringLiteral("ScrollTabStripToCurrent"));
+        if (duringActivation)
+            duringActivation();
+    }
+    int TabButtonsThatFit() override { return fit; }
+    void SetBackButtonState(bool e) override { log_.add(QStringLiteral("SetBackButtonState(%1)").arg(e)); }
+    void SetForwardButtonState(bool e) override { log_.add(QStringLiteral("SetForwardButtonState(%1)").arg(e)); }
+    void BindDocumentEvents() override { log_.add(QStringLiteral("BindDocumentEvents")); }
+    void AddTypedUrl() override { log_.add(QStringLiteral("AddTypedUrl")); }
+
+    QString status;
+    int busyPictureWidth = 0;
+    int fit = 10;
+    bool throwOnBusyPicture = false;
+    std::function<void()> duringActivation;
+
+private:
+    CallLog& log_;
+};
+
+class RecordingMedia : public IMediaPlayer {
+public:
+    explicit RecordingMedia(CallLog& log) : log_(log) {}
+    void CloseVideoPlayer() override { log_.add(QStringLiteral("CloseVideoPlayer")); }
+    void StopImageList() override { log_.add(QStringLiteral("StopImageList")); }
+    void StopAudio() override { log_.add(QStringLiteral("StopAudio")); }
+    void StopVideo() override { log_.add(QStringLiteral("StopVideo")); }
+    void PlaceVideoView() override { log_.add(QStringLiteral("PlaceVideoView")); }
+    void RelayoutImageViewer() override { log_.add(QStringLiteral("RelayoutImageViewer")); }
+    void SetPageScrollOn() override { log_.add(QStringLiteral("SetPageScrollOn")); }
+    void UpdateTransportButtons() override { log_.add(QStringLiteral("UpdateTransportButtons")); }
+    void SetListTimer(int t, bool e) override { log_.add(QStringLiteral("SetListTimer(%1,%2)").arg(t).arg(e)); }
+
+private:
+    CallLog& log_;
+};
+
+class RecordingLists : public IListsPane {
+public:
+    explicit RecordingLists(CallLog& log) : log_(log) {}
+    void ShowCurrentList() override { log_.add(QStringLiteral("ShowCurrentList")); }
+    void UpdatePlaylistButtons() override { log_.add(QStringLiteral("UpdatePlaylistButtons")); }
+
+private:
+    CallLog& log_;
+};
+
+class RecordingDownloads : public IDownloads {
+public:
+    explicit RecordingDownloads(CallLog& log) : log_(log) {}
+    void HandlePageEvent(const QString& url) override
+    {
+        pageEvents << url;
+        log_.add(QStringLiteral("HandlePageEvent(%1)").arg(url));
+    }
+    void ResetFetchProgress() override { log_.add(QStringLiteral("ResetFetchProgress")); }
+    void StopAllFetches() override { log_.add(QStringLiteral("StopAllFetches")); }
+    QStringList pageEvents;
+
+private:
+    CallLog& log_;
+};
+
+// WBMAIN as FakeBrowsers; browser 0 exists from the start.
+class FakeHost : public IBrowserHost {
+public:
+    FakeHost() { browsers[0] = std::make_unique<FakeBrowser>(); browsers[0]->visibleFlag = true; }
+    IBrowser* loadBrowser(int index) override
+    {
+        if (browsers.count(index))
+            return nullptr;
+        browsers[index] = std::make_unique<FakeBrowser>();
+        ++loads;
+        return browsers[index].get();
+    }
+    bool unloadBrowser(int index) override
+    {
+        if (throwOnUnload)
+            throw std::runtime_error("injected");
+        if (index < 1)
+            return false;
+        unloaded << index;
+        return browsers.erase(index) > 0;
+    }
+    IBrowser* browser(int index) const override
+    {
+        auto it = browsers.find(index);
+        return it == browsers.end() ? nullptr : it->second.get();
+    }
+    IBrowser* popupCatcher() override { return &catcher; }
+    // A browser that must be loaded (std::out_of_range otherwise).
+    FakeBrowser* fake(int index) const
+    {
+        auto it = browsers.find(index);
+        if (it == browsers.end() || !it->second)
+            throw std::out_of_range("browser not loaded");
+        return it->second.get();
+    }
+
+    std::map<int, std::unique_ptr<FakeBrowser>> browsers;
+    FakeBrowser catcher;
+    QList<int> unloaded;
+    int loads = 0;
+    bool throwOnUnload = false;
+};
+
+// A main window state and the tabs over fakes.
+struct TabsFixture {
+    TabsFixture()
+    {
+        state.Initialize(1.0f);
+        state.BusyFlags[0] = 0;
+        state.ClosedTabRingEnabled = -1;
+        tabs = std::make_unique<TabBrowsing>(state, host, chrome, media, lists, downloads);
+        tabs->doEvents = [] {};
+        tabs->busyPicture = [](int16_t id) { return std::optional<QPixmap>(QPixmap(id, 1)); };
+        host.fake(0)->tagText = QStringLiteral("0|1|0|0|0|-1");
+    }
+    // Opens tabs with the given addresses after tab 0 and returns nothing;
+    // each gets a loaded page.
+    void open(const QStringList& urls)
+    {
+        for (const QString& u : urls) {
+            const int n = state.TabCount;
+            tabs->NewTab(n, true, true);
+            host.fake(state.TabBrowserMap[n])->navigate2(u);
+        }
+    }
+    FakeBrowser* tabBrowser(int tab) const { return host.fake(state.TabBrowserMap[tab]); }
+    QList<int> map() const
+    {
+        QList<int> out;
+        for (int t = 0; t < state.TabCount; ++t)
+            out << state.TabBrowserMap[t];
+        return out;
+    }
+
+    CallLog log;
+    ExplorerState state;
+    FakeHost host;
+    RecordingChrome chrome{log};
+    RecordingMedia media{log};
+    RecordingLists lists{log};
+    RecordingDownloads downloads{log};
+    std::unique_ptr<TabBrowsing> tabs;
+};
