@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     BrowserProgram program(services);
     frmExplorer& window = program.window();
     window.show();
-    window.TimerStage = 9;
+    window.SetTimerStage(TimerStage::Housekeeping);
     window.move(0, 0, 14000, 10000);
     window.Form_Resize();
     const QString url = server.address("/links.html");
@@ -86,7 +86,7 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         QElapsedTimer t;
         t.start();
-        lists.AddPageLinksToList(1, 2, 0);
+        lists.AddPageLinksToList(ListKind::Audio, 2, 0);
         lists.ShowCurrentList();
         // The last row shown: the list scrolled to it and painted.
         platform::forms::ListView* view = window.ListView.at(1);

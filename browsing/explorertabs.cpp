@@ -130,7 +130,7 @@ int16_t ExplorerTabs::TabOfBrowser(int16_t browserIndex) const
     return static_cast<int16_t>(model_.TabOfBrowser(browserIndex));
 }
 
-int16_t ExplorerTabs::GetTabState(int16_t browserIndex, int16_t field) const
+int16_t ExplorerTabs::GetTabState(int16_t browserIndex, TabStateField field) const
 {
     return tabs_.GetTabState(browserIndex, field);
 }
@@ -337,7 +337,7 @@ void ExplorerTabs::wirePageButtons()
     auto move = events.mouseMove;
     auto up = events.mouseUp;
     events.mouseDown = [this, down](int index, int button, int shift, double x, double y) {
-        window_.ButtonReleased = 0;
+        window_.SetButtonReleased(false);
         if (index == imagebox::PageIcon)
             iconPress_ = QPointF(x, y);
         if (down)
@@ -352,7 +352,7 @@ void ExplorerTabs::wirePageButtons()
             move(index, button, shift, x, y);
     };
     events.mouseUp = [this, up](int index, int button, int shift, double x, double y) {
-        window_.ButtonReleased = -1;
+        window_.SetButtonReleased(true);
         if (index == imagebox::ColourBar)
             ColourBar_MouseUp(window_, currentBrowser(), button, x);
         if (index == imagebox::PageIcon)

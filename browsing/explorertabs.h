@@ -64,7 +64,7 @@ public:
     QString TabLocation(int16_t tab) const override;
     int16_t TabOfBrowser(int16_t browserIndex) const override;
     IBrowser* CurrentBrowser() const override { return tabs_.CurrentBrowser(); }
-    int16_t GetTabState(int16_t browserIndex, int16_t field) const override;
+    int16_t GetTabState(int16_t browserIndex, TabStateField field) const override;
     void NavigateInNewTab(const QString& url) override;
     void CloseTab(int16_t tab, bool activateOpener) override { tabs_.CloseTab(tab, activateOpener); }
     void CloseTabs(int16_t mode) override { tabs_.CloseTabs(mode); }
@@ -123,7 +123,7 @@ public:
     void QuickListLookup(int16_t list, const QString& name) override { nav_.QuickListLookup(list, name); }
     void NavigateCurrentTab(const QString& url) override;
     IBrowser* Browser(int16_t browserIndex) const override { return tabs_.WBMAIN(browserIndex); }
-    void SetTabState(int16_t browserIndex, int16_t field, int16_t value) override
+    void SetTabState(int16_t browserIndex, TabStateField field, int16_t value) override
     {
         tabs_.SetTabState(browserIndex, field, value);
     }

@@ -152,13 +152,13 @@ void TabBrowsing::DoEvents()
 
 // ---- State record -------------------------------------------------------
 
-int16_t TabBrowsing::GetTabState(int browser, int field) const
+int16_t TabBrowsing::GetTabState(int browser, TabStateField field) const
 {
     const IBrowser* b = host_.browser(browser);
     return b ? TabStateFieldOf(b->tag(), field) : 0;
 }
 
-void TabBrowsing::SetTabState(int browser, int field, int16_t value)
+void TabBrowsing::SetTabState(int browser, TabStateField field, int16_t value)
 {
     if (IBrowser* b = host_.browser(browser))
         b->setTag(TabStateWithField(b->tag(), field, value));
@@ -347,11 +347,11 @@ void TabBrowsing::SwitchToAdjacentTab(int direction, bool once)
         }
         chrome_.RefreshCurrentTabChrome();
         ProgressBrowser = static_cast<int16_t>(b);
-        if (!st_.ButtonReleased) {
+        if (!st_.ButtonReleased()) {
             Delay(wait);
             wait = 55;
         }
-        if (once || st_.ButtonReleased || CloseRequested)
+        if (once || st_.ButtonReleased() || CloseRequested)
             return;
     }
 }

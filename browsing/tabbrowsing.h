@@ -55,8 +55,8 @@ public:
     IBrowser* CurrentBrowser() const;
 
     // ---- State record ----
-    int16_t GetTabState(int browser, int field) const;
-    void SetTabState(int browser, int field, int16_t value);
+    int16_t GetTabState(int browser, TabStateField field) const;
+    void SetTabState(int browser, TabStateField field, int16_t value);
     void RemoveChildBrowser(int opener, int child);
     void UnlinkTabRelations(int browser);
     void ResetTab(int tab);

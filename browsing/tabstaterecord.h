@@ -5,21 +5,13 @@
 // OpenerBrowser, then one field per popup tab opened). The functions work on
 // the text; the tab model applies them to the browsers.
 
+#include "contracts/tabs.h"
+
 #include <QString>
 
 #include <cstdint>
 
 inline const QString kInitialTabState = QStringLiteral("0|1|0|0|0|-1");
-
-enum TabStateField : int {
-    FieldPopupRole = 0,
-    FieldViewKind = 1,
-    FieldCanGoBack = 2,
-    FieldCanGoForward = 3,
-    FieldPopupCount = 4,
-    FieldOpenerBrowser = 5,
-    FieldFirstChild = 6,
-};
 
 // Field `field` as an Integer; 0 for a missing field or a text that is not
 // an Integer.

@@ -100,7 +100,7 @@ void TabStrip::ScrollTabStripToCurrent()
 
 void TabStrip::TabButtonDown(int index, int button)
 {
-    f_.ButtonReleased = 0;
+    f_.SetButtonReleased(false);
     if (button != 1) {
         ShowTabMenu(index);
         return;
@@ -122,7 +122,7 @@ void TabStrip::TabButtonMove(int index)
 
 void TabStrip::TabButtonUp(int index)
 {
-    f_.ButtonReleased = -1;
+    f_.SetButtonReleased(true);
     const int tab = index + f_.TabButtonOffset;
     if (tab == tabs_.model().CurrentTab() || tab >= tabs_.model().TabCount())
         return;
@@ -152,7 +152,7 @@ void TabStrip::CloseButtonClick()
 
 void TabStrip::CloseButtonDown()
 {
-    f_.ButtonReleased = 0;
+    f_.SetButtonReleased(false);
     SetSkinPicture(*f_.cmdCloseTab, skinpic::CloseTab + skinlook::Pressed);
     PaintTabButtonCaption(*f_.cmdCloseTab, QString(), false);
 }
@@ -168,7 +168,7 @@ void TabStrip::CloseButtonMove()
 
 void TabStrip::CloseButtonUp()
 {
-    f_.ButtonReleased = -1;
+    f_.SetButtonReleased(true);
     SetSkinPicture(*f_.cmdCloseTab, skinpic::CloseTab + skinlook::Hover);
     PaintTabButtonCaption(*f_.cmdCloseTab, QString(), false);
 }
@@ -178,7 +178,7 @@ void TabStrip::ShowTabMenu(int index)
     const int tab = index + f_.TabButtonOffset;
     if (tab >= tabs_.model().TabCount())
         return;
-    f_.TimerStage = 1;
+    f_.SetTimerStage(TimerStage::MenuBarPopup);
     f_.OpenMenuIndex = 9;
     menuButton_ = index;
     // The tab is found again by its browser: tabs may close while the menu is open.

@@ -3,6 +3,8 @@
 // What the other subsystems ask of the browser's side of the downloads and
 // of the background fetcher.
 
+#include "contracts/listkind.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -18,8 +20,8 @@ public:
     virtual void HandlePageEvent(const QString& url, int16_t browserIndex, const QString& pageUrl) = 0;
     // Hands the list to the download manager: all items from startIndex on,
     // or the selected ones.
-    virtual void StartListDownload(int16_t kind, bool all, int32_t startIndex) = 0;
-    virtual void ShowDownloadSetup(int16_t kind) = 0;
+    virtual void StartListDownload(ListKind kind, bool all, int32_t startIndex) = 0;
+    virtual void ShowDownloadSetup(ListKind kind) = 0;
     virtual void ClearDownloadStatusList() = 0;
 
     // ---- The background fetcher ----

@@ -1,10 +1,10 @@
 #pragma once
 
 // What the other subsystems ask of the lists pane, playlists and
-// collections. List kinds: 1 audio, 2 video, 3 image, 4 web snippet, 5 link,
-// 6 download file.
+// collections, and the state of each list, which the lists own.
 
 #include "contracts/layoutrect.h"
+#include "contracts/listkind.h"
 
 #include <QString>
 
@@ -18,6 +18,27 @@ class IListsService {
 public:
     virtual ~IListsService() = default;
     virtual const char* implementationName() const = 0;
+
+    // ---- The state of the lists ----
+    // The list the pane shows and the media row plays.
+    virtual ListKind CurrentListKind() const = 0;
+    virtual void SetCurrentListKind(ListKind kind) = 0;
+    // The number of the list's rows.
+    virtual int32_t ListItemCount(ListKind kind) const = 0;
+    // The list's item that plays or shows, 1-based; 0 none.
+    virtual int32_t ListCurrentItem(ListKind kind) const = 0;
+    virtual void SetListCurrentItem(ListKind kind, int32_t item) = 0;
+    virtual ListPlayState ListPlayStateOf(ListKind kind) const = 0;
+    virtual void SetListPlayState(ListKind kind, ListPlayState state) = 0;
+    // The tab browser that shows the list's viewer (the video player, the
+    // image viewer, the snippet and link pages); -1 none.
+    virtual int16_t ListViewerBrowser(ListKind kind) const = 0;
+    virtual void SetListViewerBrowser(ListKind kind, int16_t browserIndex) = 0;
+    // The browser whose load the list's last step started (snippet and link
+    // lists), until that load completes; -1 none. Only that load arms the
+    // list's timer.
+    virtual int16_t ListStepBrowser(ListKind kind) const = 0;
+    virtual void SetListStepBrowser(ListKind kind, int16_t browserIndex) = 0;
 
     // ---- The address drop-down (ListView(0)) ----
     virtual void HideAddressDropDown() = 0;
@@ -50,35 +71,37 @@ public:
     virtual void StopAllFetches() = 0;
 
     // ---- Rows ----
-    // The rows of list kind 1-6 (they live as long as the lists service);
-    // nullptr for any other kind.
-    virtual platform::forms::ListRows* ListItems(int16_t kind) = 0;
+    // The rows of the list (they live as long as the lists service);
+    // nullptr for ListKind::None.
+    virtual platform::forms::ListRows* ListItems(ListKind kind) = 0;
     // The current list's count and selected row in the pane's two labels;
     // showSelectedPath: the selected row's path or address in the status line.
     virtual void ShowListCount(bool showSelectedPath) = 0;
-    virtual void AddFilesFromDialog(int16_t kind) = 0;
-    virtual void AddAllFilesInFolder(int16_t kind) = 0;
-    virtual void AddItemManually(int16_t kind) = 0;
+    virtual void AddFilesFromDialog(ListKind kind) = 0;
+    virtual void AddAllFilesInFolder(ListKind kind) = 0;
+    virtual void AddItemManually(ListKind kind) = 0;
     // The current page (title and address) to the link list.
     virtual void AddPageAddress() = 0;
-    // Links of the current page into the list; a and b go to the collector.
-    virtual void AddPageLinksToList(int16_t kind, int16_t a, int16_t b) = 0;
-    virtual void AddClipboardLinksToList(int16_t kind) = 0;
+    // Links of the current page into the list (None: only collected); mode
+    // and filter choose the links, as the collector takes them.
+    virtual void AddPageLinksToList(ListKind kind, int16_t mode, int16_t filter) = 0;
+    virtual void AddClipboardLinksToList(ListKind kind) = 0;
     virtual void SelectAllListItems() = 0;
     virtual void RemoveSelectedItems() = 0;
     // ask: MESSAGE 9013 first, stopping on No.
     virtual void ClearCurrentList(bool ask) = 0;
-    virtual void DeleteSelectedToRecycleBin(int16_t kind) = 0;
+    virtual void DeleteSelectedToRecycleBin(ListKind kind) = 0;
     // Counts, column widths and buttons after rows were added.
-    virtual void LoadItemsIntoListView_Final(int16_t kind) = 0;
+    virtual void LoadItemsIntoListView_Final(ListKind kind) = 0;
 
     // ---- Playlist files ----
     virtual void OpenPlaylistDialog() = 0;
     // A playlist or download list into the list of its kind, made current.
     virtual void LoadPlaylistFile(const QString& path) = 0;
     // The current list as a playlist file, asking for a name when none is
-    // given or saveAs is set; 1 when it could not be written.
-    virtual int16_t SavePlaylistFile(const QString& fileName, bool flag, bool saveAs) = 0;
+    // given or saveAs is set; 1 when it could not be written. quiet: no
+    // message when the list is empty.
+    virtual int16_t SavePlaylistFile(const QString& fileName, bool quiet, bool saveAs) = 0;
 
     // ---- Groups, favorites and shortcuts ----
     // Every Internet shortcut of the folder in a tab of its own; mode 1 with

@@ -2,6 +2,8 @@
 
 // What the other subsystems ask of the media player and its viewers.
 
+#include "contracts/listkind.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -21,7 +23,7 @@ public:
     // Closes the audio player (its device and its tab state).
     virtual void CloseAudioPlayer() = 0;
     // The end-of-item handling the one-second timer polls.
-    virtual void MediaTimerTick(int16_t kind) = 0;
+    virtual void MediaTimerTick(ListKind kind) = 0;
     virtual bool IsAudioStopped() = 0;
     virtual bool IsVideoStopped() = 0;
     virtual void OnAudioItemEnded() = 0;
@@ -32,9 +34,9 @@ public:
     virtual void PlayNextItem(int16_t mode) = 0;
     virtual void PlaySelectedItem(int16_t mode) = 0;
     // scope 0 one list, 1 also every fetch.
-    virtual void PauseList(int16_t scope, int16_t kind) = 0;
+    virtual void PauseList(int16_t scope, ListKind kind) = 0;
     // The list's player stops and closes (audio and video lists).
-    virtual void StopList(int16_t kind) = 0;
+    virtual void StopList(ListKind kind) = 0;
 
     // ---- The viewers in tabs ----
     virtual void CloseVideoPlayer() = 0;
@@ -57,7 +59,7 @@ public:
     virtual void ClearViewerImage(int16_t cell) = 0;
 
     // ---- The media toolbar ----
-    virtual void ShowMediaToolbarForKind(int16_t kind) = 0;
+    virtual void ShowMediaToolbarForKind(ListKind kind) = 0;
     virtual void HideMediaToolbar() = 0;
     virtual void RefreshMediaButtonPictures() = 0;
     virtual void SetMediaButtonPicture(int16_t index, int16_t state) = 0;

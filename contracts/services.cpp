@@ -47,7 +47,9 @@ std::vector<ServiceSet::Listing> ServiceSet::Implementations() const
                "ShowPlaylistFormatMenu ShowListViewEditMenu RollOverMenuBar EndMenuBarMode UnloadMenuImageHolder "
                "SetButtonTooltips ShowTabMenu")},
         {QStringLiteral("IListsService"), name(Lists()),
-         split("HideAddressDropDown SetAddressDropDownColumnWidth ShowListPane HideListPaneControls ShowCurrentList "
+         split("CurrentListKind SetCurrentListKind ListItemCount ListCurrentItem SetListCurrentItem ListPlayStateOf "
+               "SetListPlayState ListViewerBrowser SetListViewerBrowser ListStepBrowser SetListStepBrowser "
+               "HideAddressDropDown SetAddressDropDownColumnWidth ShowListPane HideListPaneControls ShowCurrentList "
                "SelectCurrentListItem SetListButtonPicture UpdatePlaylistButtons NextImageListItem ShowImageListItem "
                "ShowSnippetListItem ShowLinkListItem OpenLinkItem StopAllFetches ListItems ShowListCount AddFilesFromDialog "
                "AddAllFilesInFolder AddItemManually AddPageAddress AddPageLinksToList AddClipboardLinksToList "

@@ -21,7 +21,7 @@ public:
     QString TabLocation(int16_t) const override { return {}; }
     int16_t TabOfBrowser(int16_t) const override { return -1; }
     platform::browser::IBrowser* CurrentBrowser() const override { return nullptr; }
-    int16_t GetTabState(int16_t, int16_t) const override { return 0; }
+    int16_t GetTabState(int16_t, TabStateField) const override { return 0; }
     void NavigateInNewTab(const QString&) override {}
     void CloseTab(int16_t, bool) override {}
     void CloseTabs(int16_t) override {}
@@ -60,7 +60,7 @@ public:
     void EnsureTabsForViewMode(bool) override {}
     void StopEverything() override {}
     platform::browser::IBrowser* Browser(int16_t) const override { return nullptr; }
-    void SetTabState(int16_t, int16_t, int16_t) override {}
+    void SetTabState(int16_t, TabStateField, int16_t) override {}
     void SetTabTitle(int16_t, const QString&) override {}
     void RefreshTabsShown() override {}
     void NewTab(int16_t) override {}
@@ -117,6 +117,17 @@ public:
 class StandInLists : public IListsService {
 public:
     const char* implementationName() const override { return "null"; }
+    ListKind CurrentListKind() const override { return ListKind::None; }
+    void SetCurrentListKind(ListKind) override {}
+    int32_t ListItemCount(ListKind) const override { return 0; }
+    int32_t ListCurrentItem(ListKind) const override { return 0; }
+    void SetListCurrentItem(ListKind, int32_t) override {}
+    ListPlayState ListPlayStateOf(ListKind) const override { return ListPlayState::PlayerClosed; }
+    void SetListPlayState(ListKind, ListPlayState) override {}
+    int16_t ListViewerBrowser(ListKind) const override { return -1; }
+    void SetListViewerBrowser(ListKind, int16_t) override {}
+    int16_t ListStepBrowser(ListKind) const override { return -1; }
+    void SetListStepBrowser(ListKind, int16_t) override {}
     void HideAddressDropDown() override {}
     void SetAddressDropDownColumnWidth(float) override {}
     void ShowListPane(bool, LayoutRect&) override {}
@@ -131,19 +142,19 @@ public:
     void ShowLinkListItem() override {}
     void OpenLinkItem(int32_t) override {}
     void StopAllFetches() override {}
-    platform::forms::ListRows* ListItems(int16_t) override { return nullptr; }
+    platform::forms::ListRows* ListItems(ListKind) override { return nullptr; }
     void ShowListCount(bool) override {}
-    void AddFilesFromDialog(int16_t) override {}
-    void AddAllFilesInFolder(int16_t) override {}
-    void AddItemManually(int16_t) override {}
+    void AddFilesFromDialog(ListKind) override {}
+    void AddAllFilesInFolder(ListKind) override {}
+    void AddItemManually(ListKind) override {}
     void AddPageAddress() override {}
-    void AddPageLinksToList(int16_t, int16_t, int16_t) override {}
-    void AddClipboardLinksToList(int16_t) override {}
+    void AddPageLinksToList(ListKind, int16_t, int16_t) override {}
+    void AddClipboardLinksToList(ListKind) override {}
     void SelectAllListItems() override {}
     void RemoveSelectedItems() override {}
     void ClearCurrentList(bool) override {}
-    void DeleteSelectedToRecycleBin(int16_t) override {}
-    void LoadItemsIntoListView_Final(int16_t) override {}
+    void DeleteSelectedToRecycleBin(ListKind) override {}
+    void LoadItemsIntoListView_Final(ListKind) override {}
     void OpenPlaylistDialog() override {}
     void LoadPlaylistFile(const QString&) override {}
     int16_t SavePlaylistFile(const QString&, bool, bool) override { return 1; }
@@ -167,7 +178,7 @@ public:
     void StopAudio() override {}
     void StopVideo() override {}
     void CloseAudioPlayer() override {}
-    void MediaTimerTick(int16_t) override {}
+    void MediaTimerTick(ListKind) override {}
     bool IsAudioStopped() override { return false; }
     bool IsVideoStopped() override { return false; }
     void OnAudioItemEnded() override {}
@@ -175,8 +186,8 @@ public:
     void PlayPreviousItem(int16_t) override {}
     void PlayNextItem(int16_t) override {}
     void PlaySelectedItem(int16_t) override {}
-    void PauseList(int16_t, int16_t) override {}
-    void StopList(int16_t) override {}
+    void PauseList(int16_t, ListKind) override {}
+    void StopList(ListKind) override {}
     void CloseVideoPlayer() override {}
     void PrepareVideoView() override {}
     void PlaceVideoView() override {}
@@ -189,7 +200,7 @@ public:
     void HideImageViewer() override {}
     void ShowViewerImage(int16_t, const QString&, int32_t, int32_t) override {}
     void ClearViewerImage(int16_t) override {}
-    void ShowMediaToolbarForKind(int16_t) override {}
+    void ShowMediaToolbarForKind(ListKind) override {}
     void HideMediaToolbar() override {}
     void RefreshMediaButtonPictures() override {}
     void SetMediaButtonPicture(int16_t, int16_t) override {}
@@ -205,8 +216,8 @@ class StandInDownloads : public IDownloadsService {
 public:
     const char* implementationName() const override { return "null"; }
     void HandlePageEvent(const QString&, int16_t, const QString&) override {}
-    void StartListDownload(int16_t, bool, int32_t) override {}
-    void ShowDownloadSetup(int16_t) override {}
+    void StartListDownload(ListKind, bool, int32_t) override {}
+    void ShowDownloadSetup(ListKind) override {}
     void ClearDownloadStatusList() override {}
     void PrepareFetchSlots() override {}
     void StartFetchSlot(int16_t, int32_t) override {}

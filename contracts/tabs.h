@@ -14,6 +14,40 @@ namespace platform::browser {
 class IBrowser;
 }
 
+// The fields of the state record each tab browser keeps: decimal numbers
+// joined by "|", then one field per popup tab the page opened.
+enum TabStateField : int16_t {
+    FieldPopupRole = 0,
+    FieldViewKind = 1,
+    FieldCanGoBack = 2,
+    FieldCanGoForward = 3,
+    FieldPopupCount = 4,
+    FieldOpenerBrowser = 5,
+    FieldFirstChild = 6,
+};
+
+// What a tab shows (FieldViewKind). A field that cannot be read gives 0,
+// which is none of these.
+enum class TabViewKind : int16_t {
+    WebPage = 1,
+    VideoPlayer = 2,
+    ImageViewer = 3,
+    SnippetView = 4,
+    LinkItem = 5,
+    DownloadStatus = 6,
+};
+
+// How a tab takes part in popups (FieldPopupRole).
+enum class PopupRole : int16_t {
+    None = 0,
+    // The page has opened at least one popup as a tab.
+    Opener = 1,
+    // The tab was opened as a popup of another tab.
+    OpenedAsPopup = 2,
+    // A popup tab that shows what an earlier tab shows, to be closed.
+    Duplicate = 3,
+};
+
 // The part the menus use: the current page, the tab kinds their captions
 // show and the tab commands of their items.
 class ITabCommands {
@@ -33,7 +67,11 @@ public:
     // The current tab's browser; nullptr when there is none.
     virtual platform::browser::IBrowser* CurrentBrowser() const = 0;
     // One field of a browser's tab state record; 0 when it has none.
-    virtual int16_t GetTabState(int16_t browserIndex, int16_t field) const = 0;
+    virtual int16_t GetTabState(int16_t browserIndex, TabStateField field) const = 0;
+    TabViewKind ViewKindOf(int16_t browserIndex) const
+    {
+        return static_cast<TabViewKind>(GetTabState(browserIndex, FieldViewKind));
+    }
     // A tab at the end loads the address and becomes the current one.
     virtual void NavigateInNewTab(const QString& url) = 0;
     // activateOpener: the tab's opener becomes current when it still exists.
@@ -95,7 +133,9 @@ public:
     virtual void GoUpOneLevel() = 0;
     virtual void OpenMyFolder() = 0;
     virtual void OpenMail() = 0;
-    virtual void NavigateAddressText(bool newTab, bool flag2, bool flag3) = 0;
+    // The address box's text opens. newTab: a new tab may take it;
+    // interpret: typed words are searched and a missing scheme is added.
+    virtual void NavigateAddressText(bool newTab, bool interpret, bool noHistory) = 0;
     virtual void ReadHandOffFiles() = 0;
     // The Open command: the input dialog asks for an address or a file,
     // which opens by its kind.
@@ -128,7 +168,11 @@ public:
     // ---- What the page collections use ----
     // WBMAIN(browserIndex); nullptr when it is not loaded.
     virtual platform::browser::IBrowser* Browser(int16_t browserIndex) const = 0;
-    virtual void SetTabState(int16_t browserIndex, int16_t field, int16_t value) = 0;
+    virtual void SetTabState(int16_t browserIndex, TabStateField field, int16_t value) = 0;
+    void SetViewKind(int16_t browserIndex, TabViewKind kind)
+    {
+        SetTabState(browserIndex, FieldViewKind, static_cast<int16_t>(kind));
+    }
     virtual void SetTabTitle(int16_t tab, const QString& title) = 0;
     // The current tab's chrome and the tab buttons drawn again.
     virtual void RefreshTabsShown() = 0;

@@ -395,7 +395,7 @@ void frmDialog::addressAnswer()
     if (u.isEmpty())
         return;
     const int kind = DialogListIndex;
-    if (ListRows* rows = services_.Lists().ListItems(static_cast<int16_t>(kind))) {
+    if (ListRows* rows = services_.Lists().ListItems(ListKindOf(kind))) {
         ListRow row;
         row.columns[0] = u.mid(u.lastIndexOf(QLatin1Char('/')) + 1);
         row.columns[1] = u;

@@ -37,7 +37,7 @@ BackgroundFetcher::~BackgroundFetcher() = default;
 
 void BackgroundFetcher::PrepareFetchSlots()
 {
-    const platform::forms::ListRows* rows = services_.Lists().ListItems(kImageList);
+    const platform::forms::ListRows* rows = services_.Lists().ListItems(ListKind::Image);
     bool onTheNet = false;
     for (int i = 1; rows && i <= rows->count() && !onTheNet; ++i)
         onTheNet = !IsLocalItem(rows->column(i, 1));
@@ -55,7 +55,7 @@ void BackgroundFetcher::StartFetchSlot(int16_t slot, int32_t itemIndex)
     slots_.FetchReceived[s] = 0;
     ++slots_.Generation[s];
     FetchSlot& record = f_.ListItemRecord[s];
-    const platform::forms::ListRows* rows = services_.Lists().ListItems(kImageList);
+    const platform::forms::ListRows* rows = services_.Lists().ListItems(ListKind::Image);
     for (int field = 0; field <= fetchfield::TargetFolder; ++field)
         record[static_cast<size_t>(field)] = rows ? rows->column(itemIndex, field) : QString();
     record[fetchfield::UrlPath].clear();

@@ -16,14 +16,14 @@ void DownloadsService::HandlePageEvent(const QString& url, int16_t browserIndex,
         status_.HandleDownloadStatusEvent(url, browserIndex, pageUrl);
 }
 
-void DownloadsService::StartListDownload(int16_t kind, bool all, int32_t startIndex)
+void DownloadsService::StartListDownload(ListKind kind, bool all, int32_t startIndex)
 {
-    handOff_.StartListDownload(kind, all, startIndex);
+    handOff_.StartListDownload(ListKindNumber(kind), all, startIndex);
 }
 
-void DownloadsService::ShowDownloadSetup(int16_t kind)
+void DownloadsService::ShowDownloadSetup(ListKind kind)
 {
-    handOff_.ShowDownloadSetup(kind);
+    handOff_.ShowDownloadSetup(ListKindNumber(kind));
 }
 
 void DownloadsService::ClearDownloadStatusList()

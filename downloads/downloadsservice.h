@@ -22,8 +22,8 @@ public:
     QStringList MethodsNotBuiltYet() const override;
 
     void HandlePageEvent(const QString& url, int16_t browserIndex, const QString& pageUrl) override;
-    void StartListDownload(int16_t kind, bool all, int32_t startIndex) override;
-    void ShowDownloadSetup(int16_t kind) override;
+    void StartListDownload(ListKind kind, bool all, int32_t startIndex) override;
+    void ShowDownloadSetup(ListKind kind) override;
     void ClearDownloadStatusList() override;
     void PrepareFetchSlots() override;
     void StartFetchSlot(int16_t slot, int32_t itemIndex) override;

@@ -314,7 +314,7 @@ void BackgroundFetcher::RemoveFetchedListItem()
     if (optionDigit(4) != std::optional<int16_t>(1))
         return;
     if (f_.ImagesPerView == 1) {
-        platform::forms::ListRows* rows = services_.Lists().ListItems(kImageList);
+        platform::forms::ListRows* rows = services_.Lists().ListItems(ListKind::Image);
         int32_t& current = f_.ListCurrentItem[kImageList];
         int32_t& count = f_.ListItemCount[kImageList];
         if (rows && count >= 1 && current >= 1 && current <= count && rows->remove(current)) {
@@ -467,7 +467,7 @@ void BackgroundFetcher::PauseOnFetchError(int16_t slot)
     WriteFetchResultPage(slot, QString(), f_.AutoImageResize != 0);
     if (optionDigit(3) != std::optional<int16_t>(0)) {
         services_.Lists().ShowListCount(true);
-        services_.Media().PauseList(0, kImageList);
+        services_.Media().PauseList(0, ListKind::Image);
         services_.Tabs().SetStatusMessage(GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9050"),
                                                         QStringLiteral("Paused on error")),
                                           -1, -1);

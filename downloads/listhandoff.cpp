@@ -67,7 +67,7 @@ void ListHandOff::ShowDownloadSetup(int16_t kind)
 {
     if (kind < 1 || kind > 6)
         return;
-    platform::forms::ListRows* rows = services_.Lists().ListItems(kind);
+    platform::forms::ListRows* rows = services_.Lists().ListItems(ListKindOf(kind));
     // 1.-2. The folder the dialog shows.
     if (rows) {
         const int current = window_.ListCurrentItem[static_cast<size_t>(kind)];
@@ -154,7 +154,7 @@ QString ListHandOff::writeListFile(const QString& name, const QByteArray& bytes)
 
 void ListHandOff::StartListDownload(int16_t kind, bool all, int32_t startIndex)
 {
-    platform::forms::ListRows* rows = services_.Lists().ListItems(kind);
+    platform::forms::ListRows* rows = services_.Lists().ListItems(ListKindOf(kind));
     if (!rows)
         return;
     // 1. The items handed.

@@ -164,7 +164,7 @@ void StatusCommands::modify(const QString& name)
     if (!ok || kind < 1 || kind > 6)
         return;
     const auto k = static_cast<int16_t>(kind);
-    platform::forms::ListRows* rows = services_.Lists().ListItems(k);
+    platform::forms::ListRows* rows = services_.Lists().ListItems(ListKindOf(k));
     if (rows && rows->count() >= 1) {
         const int16_t answer = ShowMessage(
             lang("9047", "Items existed in the Download Playlist. Do you want to overwrite these items ?"), 3, 1);

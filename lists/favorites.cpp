@@ -156,7 +156,7 @@ void Favorites::OpenGroupFolder(int16_t mode, const QString& folder)
         waitLimit = 5000;
     const auto status = [&tabs](const QString& text, int16_t tab = -1) { tabs.SetStatusMessage(text, -1, tab); };
     const auto stopped = [&tabs] { return CloseRequested != 0 || tabs.GroupStopRequested(); };
-    if (tabs.GetTabState(tabs.TabBrowserMap(tabs.CurrentTab()), 1) > 1)
+    if (tabs.GetTabState(tabs.TabBrowserMap(tabs.CurrentTab()), FieldViewKind) > 1)
         tabs.EnsureUsableTab();
     status(lang("MESSAGE", "9030", "Establish the Connection ..."));
     tabs.SetBusyIndicator(2);

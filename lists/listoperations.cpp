@@ -53,7 +53,7 @@ bool ListOperations::fitsKind(const QString& name, int kind)
 
 void ListOperations::releaseButton()
 {
-    w_.ButtonReleased = -1;
+    w_.SetButtonReleased(true);
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
 }
@@ -160,7 +160,7 @@ void ListOperations::AddFolderFiles(const QString& folder, bool withSubfolders, 
     }
     display_.ShowCurrentList();
     QCoreApplication::processEvents();
-    w_.TimerStage = 2;
+    w_.SetTimerStage(TimerStage::OpenCurrentList);
 }
 
 void ListOperations::AddItemManually(int16_t kind)

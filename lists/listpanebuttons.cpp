@@ -47,7 +47,7 @@ void ListPaneButtons::cmdPLControl_MouseMove(int index)
 
 void ListPaneButtons::cmdPLControl_MouseDown(int index, int button)
 {
-    w_.ButtonReleased = 0;
+    w_.SetButtonReleased(false);
     display_.SetListButtonPicture(static_cast<int16_t>(index), 2);
     switch (index) {
     case 0: {
@@ -71,7 +71,7 @@ void ListPaneButtons::cmdPLControl_MouseDown(int index, int button)
         // button is held and the pointer on it, until nothing moves.
         const bool up = index == 11;
         hold_->start({100, 10}, [this, up] { return ops_.MoveSelectedItems(up); },
-                     [this, index] { return w_.ButtonReleased == 0 && pointerOver && pointerOver(index); });
+                     [this, index] { return !w_.ButtonReleased() && pointerOver && pointerOver(index); });
         break;
     }
     default: break;
@@ -80,9 +80,9 @@ void ListPaneButtons::cmdPLControl_MouseDown(int index, int button)
 
 void ListPaneButtons::cmdPLControl_MouseUp(int index, double x, double y)
 {
-    if (w_.ButtonReleased != 0)
+    if (w_.ButtonReleased())
         return;
-    w_.ButtonReleased = -1;
+    w_.SetButtonReleased(true);
     hold_->stop();
     const auto* control = w_.cmdPLControl.at(index);
     if (!control || x < 0 || y < 0 || x >= control->width() || y >= control->height())
@@ -123,38 +123,38 @@ void ListPaneButtons::RunKindCommand(int button, int kind)
     case 1:
     case 2:
         switch (button) {
-        case 2: lists.AddPageLinksToList(k, 2, 0); break;
-        case 3: lists.AddClipboardLinksToList(k); break;
-        case 4: lists.AddFilesFromDialog(k); break;
-        case 5: lists.AddAllFilesInFolder(k); break;
-        case 6: lists.AddItemManually(k); break;
-        case 7: lists.DeleteSelectedToRecycleBin(k); break;
-        case 8: downloads.ShowDownloadSetup(k); break;
+        case 2: lists.AddPageLinksToList(ListKindOf(k), 2, 0); break;
+        case 3: lists.AddClipboardLinksToList(ListKindOf(k)); break;
+        case 4: lists.AddFilesFromDialog(ListKindOf(k)); break;
+        case 5: lists.AddAllFilesInFolder(ListKindOf(k)); break;
+        case 6: lists.AddItemManually(ListKindOf(k)); break;
+        case 7: lists.DeleteSelectedToRecycleBin(ListKindOf(k)); break;
+        case 8: downloads.ShowDownloadSetup(ListKindOf(k)); break;
         default: break;
         }
         break;
     case 3:
         switch (button) {
-        case 2: lists.AddPageLinksToList(3, 2, 0); break;
-        case 3: lists.AddPageLinksToList(3, 3, 1); break;
-        case 4: lists.AddClipboardLinksToList(3); break;
-        case 5: lists.AddFilesFromDialog(3); break;
-        case 6: lists.AddAllFilesInFolder(3); break;
-        case 7: lists.AddItemManually(3); break;
-        case 8: lists.DeleteSelectedToRecycleBin(3); break;
-        case 9: downloads.ShowDownloadSetup(3); break;
+        case 2: lists.AddPageLinksToList(ListKind::Image, 2, 0); break;
+        case 3: lists.AddPageLinksToList(ListKind::Image, 3, 1); break;
+        case 4: lists.AddClipboardLinksToList(ListKind::Image); break;
+        case 5: lists.AddFilesFromDialog(ListKind::Image); break;
+        case 6: lists.AddAllFilesInFolder(ListKind::Image); break;
+        case 7: lists.AddItemManually(ListKind::Image); break;
+        case 8: lists.DeleteSelectedToRecycleBin(ListKind::Image); break;
+        case 9: downloads.ShowDownloadSetup(ListKind::Image); break;
         default: break;
         }
         break;
     case 4:
         switch (button) {
         case 2: lists.CaptureSelectionAsSnippet(); break;
-        case 3: lists.AddFilesFromDialog(4); break;
-        case 4: lists.AddAllFilesInFolder(4); break;
+        case 3: lists.AddFilesFromDialog(ListKind::WebSnippet); break;
+        case 4: lists.AddAllFilesInFolder(ListKind::WebSnippet); break;
         case 5: lists.ShowSnippetViewPage(1, QString()); break;
         case 6: lists.ShowSnippetViewPage(2, QString()); break;
         case 7: lists.ShowSnippetViewPage(3, QString()); break;
-        case 8: lists.DeleteSelectedToRecycleBin(4); break;
+        case 8: lists.DeleteSelectedToRecycleBin(ListKind::WebSnippet); break;
         case 9: menuAtButton(); break;
         default: break;
         }
@@ -162,22 +162,22 @@ void ListPaneButtons::RunKindCommand(int button, int kind)
     case 5:
         switch (button) {
         case 2: lists.AddPageAddress(); break;
-        case 3: lists.AddClipboardLinksToList(5); break;
-        case 4: lists.AddFilesFromDialog(5); break;
-        case 5: lists.AddAllFilesInFolder(5); break;
-        case 6: lists.AddItemManually(5); break;
+        case 3: lists.AddClipboardLinksToList(ListKind::Link); break;
+        case 4: lists.AddFilesFromDialog(ListKind::Link); break;
+        case 5: lists.AddAllFilesInFolder(ListKind::Link); break;
+        case 6: lists.AddItemManually(ListKind::Link); break;
         default: break;
         }
         break;
     case 6:
         switch (button) {
-        case 2: lists.AddPageLinksToList(6, 2, 1); break;
-        case 3: lists.AddPageLinksToList(6, 2, 2); break;
-        case 4: lists.AddClipboardLinksToList(6); break;
-        case 5: lists.AddItemManually(6); break;
-        case 6: downloads.StartListDownload(6, true, 1); break;
-        case 7: downloads.StartListDownload(6, false, 1); break;
-        case 8: downloads.ShowDownloadSetup(6); break;
+        case 2: lists.AddPageLinksToList(ListKind::DownloadFile, 2, 1); break;
+        case 3: lists.AddPageLinksToList(ListKind::DownloadFile, 2, 2); break;
+        case 4: lists.AddClipboardLinksToList(ListKind::DownloadFile); break;
+        case 5: lists.AddItemManually(ListKind::DownloadFile); break;
+        case 6: downloads.StartListDownload(ListKind::DownloadFile, true, 1); break;
+        case 7: downloads.StartListDownload(ListKind::DownloadFile, false, 1); break;
+        case 8: downloads.ShowDownloadSetup(ListKind::DownloadFile); break;
         default: break;
         }
         break;

@@ -70,7 +70,7 @@ void ListPaneDisplay::ShowCurrentList()
         SelectCurrentListItem();
     SizeListColumns();
     if (ListStores::validKind(k) && w_.DisplayFlags[DisplayBottomBar] != 0 && w_.DisplayFlags[DisplayMediaRow] != 0)
-        services_.Media().ShowMediaToolbarForKind(static_cast<int16_t>(k));
+        services_.Media().ShowMediaToolbarForKind(ListKindOf(k));
 }
 
 void ListPaneDisplay::InitListPaneToolbar()

@@ -155,7 +155,7 @@ void ListPaneLayout::LayoutListPane()
 
 void ListPaneLayout::SPLITTER1_MouseDown()
 {
-    w_.ButtonReleased = 0;
+    w_.SetButtonReleased(false);
     w_.Layout.SplitterDragging.set(true);
     if (auto* bar = w_.SPLITTER2.at(0)) {
         bar->zOrder(0);

@@ -19,7 +19,6 @@ namespace {
 constexpr int16_t kImages = 3;
 constexpr int16_t kSnippets = 4;
 constexpr int16_t kLinks = 5;
-constexpr int16_t kViewKind = 1;
 
 // Addresses a link row never opens: they would run script in the tab, or
 // reach the program's own commands.
@@ -41,7 +40,7 @@ ListPlaySteps::ListPlaySteps(frmExplorer& window, ServiceSet& services, ListStor
 void ListPlaySteps::endOfEmptyList(int16_t kind)
 {
     display_.ShowListCount(false);
-    services_.Media().PauseList(0, kind);
+    services_.Media().PauseList(0, ListKindOf(kind));
 }
 
 void ListPlaySteps::endOfList(int16_t kind)
@@ -54,7 +53,7 @@ void ListPlaySteps::endOfList(int16_t kind)
             list->ensureVisible(last);
     }
     display_.ShowListCount(false);
-    services_.Media().PauseList(0, kind);
+    services_.Media().PauseList(0, ListKindOf(kind));
 }
 
 int32_t ListPlaySteps::imageRowsOrEnd()
@@ -194,7 +193,7 @@ void ListPlaySteps::OpenLinkItem(int32_t index)
         w_.ListStepBrowser[kLinks] = browser;
         b->navigate2(target);
     }
-    tabs.SetTabState(browser, kViewKind, kLinks);
+    tabs.SetViewKind(browser, TabViewKind::LinkItem);
     display_.SelectCurrentListItem();
     QCoreApplication::processEvents();
 }

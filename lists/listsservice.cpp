@@ -7,6 +7,7 @@
 #include "lists/listpanedisplay.h"
 #include "lists/listpanelayout.h"
 #include "lists/listplaysteps.h"
+#include "lists/liststates.h"
 #include "lists/liststores.h"
 #include "lists/listviewevents.h"
 #include "lists/pagelinks.h"
@@ -29,7 +30,8 @@ ListsService::ListsService(frmExplorer& window, ServiceSet& services)
       favorites_(std::make_unique<Favorites>(window, services, *links_)),
       playSteps_(std::make_unique<ListPlaySteps>(window, services, *stores_, *display_)),
       events_(std::make_unique<ListViewEvents>(window, services, *stores_, *ops_, *display_)),
-      deletion_(std::make_unique<ListFileDeletion>(window, *stores_, *ops_))
+      deletion_(std::make_unique<ListFileDeletion>(window, *stores_, *ops_)),
+      states_(std::make_unique<ListStates>(window, *stores_))
 {
     snippets_->showSnippet = [this](const QString& path) { snippetView_->ShowSnippetViewPage(0, path); };
 }
@@ -48,6 +50,24 @@ QStringList ListsService::MethodsNotBuiltYet() const
     return {};
 }
 
+ListKind ListsService::CurrentListKind() const { return states_->CurrentListKind(); }
+void ListsService::SetCurrentListKind(ListKind kind) { states_->SetCurrentListKind(kind); }
+int32_t ListsService::ListItemCount(ListKind kind) const { return states_->ListItemCount(kind); }
+int32_t ListsService::ListCurrentItem(ListKind kind) const { return states_->ListCurrentItem(kind); }
+void ListsService::SetListCurrentItem(ListKind kind, int32_t item) { states_->SetListCurrentItem(kind, item); }
+ListPlayState ListsService::ListPlayStateOf(ListKind kind) const { return states_->ListPlayStateOf(kind); }
+void ListsService::SetListPlayState(ListKind kind, ListPlayState state) { states_->SetListPlayState(kind, state); }
+int16_t ListsService::ListViewerBrowser(ListKind kind) const { return states_->ListViewerBrowser(kind); }
+void ListsService::SetListViewerBrowser(ListKind kind, int16_t browserIndex)
+{
+    states_->SetListViewerBrowser(kind, browserIndex);
+}
+int16_t ListsService::ListStepBrowser(ListKind kind) const { return states_->ListStepBrowser(kind); }
+void ListsService::SetListStepBrowser(ListKind kind, int16_t browserIndex)
+{
+    states_->SetListStepBrowser(kind, browserIndex);
+}
+
 void ListsService::HideAddressDropDown() { display_->HideAddressDropDown(); }
 
 void ListsService::SetAddressDropDownColumnWidth(float twips)
@@ -62,17 +82,17 @@ void ListsService::ShowCurrentList() { display_->ShowCurrentList(); }
 void ListsService::SelectCurrentListItem() { display_->SelectCurrentListItem(); }
 void ListsService::SetListButtonPicture(int16_t button, int16_t state) { display_->SetListButtonPicture(button, state); }
 void ListsService::UpdatePlaylistButtons() { display_->UpdatePlaylistButtons(); }
-platform::forms::ListRows* ListsService::ListItems(int16_t kind) { return stores_->at(kind); }
+platform::forms::ListRows* ListsService::ListItems(ListKind kind) { return stores_->at(ListKindNumber(kind)); }
 void ListsService::ShowListCount(bool showSelectedPath) { display_->ShowListCount(showSelectedPath); }
-void ListsService::AddFilesFromDialog(int16_t kind) { playlists_->AddFilesFromDialog(kind); }
-void ListsService::AddAllFilesInFolder(int16_t kind) { playlists_->AddAllFilesInFolder(kind); }
-void ListsService::AddItemManually(int16_t kind) { ops_->AddItemManually(kind); }
+void ListsService::AddFilesFromDialog(ListKind kind) { playlists_->AddFilesFromDialog(ListKindNumber(kind)); }
+void ListsService::AddAllFilesInFolder(ListKind kind) { playlists_->AddAllFilesInFolder(ListKindNumber(kind)); }
+void ListsService::AddItemManually(ListKind kind) { ops_->AddItemManually(ListKindNumber(kind)); }
 void ListsService::AddPageAddress() { ops_->AddPageAddress(); }
 void ListsService::SelectAllListItems() { ops_->SelectAllListItems(); }
 void ListsService::RemoveSelectedItems() { ops_->RemoveSelectedItems(); }
 void ListsService::ClearCurrentList(bool ask) { ops_->ClearCurrentList(ask); }
-void ListsService::DeleteSelectedToRecycleBin(int16_t kind) { deletion_->DeleteSelectedToRecycleBin(kind); }
-void ListsService::LoadItemsIntoListView_Final(int16_t kind) { ops_->LoadItemsIntoListView_Final(kind); }
+void ListsService::DeleteSelectedToRecycleBin(ListKind kind) { deletion_->DeleteSelectedToRecycleBin(ListKindNumber(kind)); }
+void ListsService::LoadItemsIntoListView_Final(ListKind kind) { ops_->LoadItemsIntoListView_Final(ListKindNumber(kind)); }
 void ListsService::OpenPlaylistDialog() { playlists_->OpenPlaylistDialog(); }
 void ListsService::LoadPlaylistFile(const QString& path) { playlists_->LoadPlaylistFile(path); }
 
@@ -81,12 +101,12 @@ int16_t ListsService::SavePlaylistFile(const QString& fileName, bool quiet, bool
     return playlists_->SavePlaylistFile(fileName, quiet, saveAs);
 }
 
-void ListsService::AddPageLinksToList(int16_t kind, int16_t mode, int16_t filter)
+void ListsService::AddPageLinksToList(ListKind kind, int16_t mode, int16_t filter)
 {
-    links_->AddPageLinksToList(kind, mode, filter);
+    links_->AddPageLinksToList(ListKindNumber(kind), mode, filter);
 }
 
-void ListsService::AddClipboardLinksToList(int16_t kind) { links_->AddClipboardLinksToList(kind); }
+void ListsService::AddClipboardLinksToList(ListKind kind) { links_->AddClipboardLinksToList(ListKindNumber(kind)); }
 void ListsService::OpenGroupFolder(int16_t mode, const QString& folder) { favorites_->OpenGroupFolder(mode, folder); }
 void ListsService::SelectGroupFolder() { favorites_->SelectGroupFolder(); }
 void ListsService::AddToFavorites(int16_t mode) { favorites_->AddToFavorites(mode); }

@@ -18,6 +18,7 @@ class ListPaneButtons;
 class ListPaneDisplay;
 class ListPaneLayout;
 class ListPlaySteps;
+class ListStates;
 class ListStores;
 class ListViewEvents;
 class PageLinks;
@@ -50,6 +51,19 @@ public:
     ListPlaySteps& playSteps() { return *playSteps_; }
     ListViewEvents& listEvents() { return *events_; }
     ListFileDeletion& deletion() { return *deletion_; }
+    ListStates& states() { return *states_; }
+
+    ListKind CurrentListKind() const override;
+    void SetCurrentListKind(ListKind kind) override;
+    int32_t ListItemCount(ListKind kind) const override;
+    int32_t ListCurrentItem(ListKind kind) const override;
+    void SetListCurrentItem(ListKind kind, int32_t item) override;
+    ListPlayState ListPlayStateOf(ListKind kind) const override;
+    void SetListPlayState(ListKind kind, ListPlayState state) override;
+    int16_t ListViewerBrowser(ListKind kind) const override;
+    void SetListViewerBrowser(ListKind kind, int16_t browserIndex) override;
+    int16_t ListStepBrowser(ListKind kind) const override;
+    void SetListStepBrowser(ListKind kind, int16_t browserIndex) override;
 
     void HideAddressDropDown() override;
     void SetAddressDropDownColumnWidth(float twips) override;
@@ -59,22 +73,22 @@ public:
     void SelectCurrentListItem() override;
     void SetListButtonPicture(int16_t button, int16_t state) override;
     void UpdatePlaylistButtons() override;
-    platform::forms::ListRows* ListItems(int16_t kind) override;
+    platform::forms::ListRows* ListItems(ListKind kind) override;
     void ShowListCount(bool showSelectedPath) override;
-    void AddFilesFromDialog(int16_t kind) override;
-    void AddAllFilesInFolder(int16_t kind) override;
-    void AddItemManually(int16_t kind) override;
+    void AddFilesFromDialog(ListKind kind) override;
+    void AddAllFilesInFolder(ListKind kind) override;
+    void AddItemManually(ListKind kind) override;
     void AddPageAddress() override;
     void SelectAllListItems() override;
     void RemoveSelectedItems() override;
     void ClearCurrentList(bool ask) override;
-    void DeleteSelectedToRecycleBin(int16_t kind) override;
-    void LoadItemsIntoListView_Final(int16_t kind) override;
+    void DeleteSelectedToRecycleBin(ListKind kind) override;
+    void LoadItemsIntoListView_Final(ListKind kind) override;
     void OpenPlaylistDialog() override;
     void LoadPlaylistFile(const QString& path) override;
     int16_t SavePlaylistFile(const QString& fileName, bool quiet, bool saveAs) override;
-    void AddPageLinksToList(int16_t kind, int16_t mode, int16_t filter) override;
-    void AddClipboardLinksToList(int16_t kind) override;
+    void AddPageLinksToList(ListKind kind, int16_t mode, int16_t filter) override;
+    void AddClipboardLinksToList(ListKind kind) override;
     void OpenGroupFolder(int16_t mode, const QString& folder) override;
     void SelectGroupFolder() override;
     void AddToFavorites(int16_t mode) override;
@@ -108,4 +122,5 @@ private:
     std::unique_ptr<ListPlaySteps> playSteps_;
     std::unique_ptr<ListViewEvents> events_;
     std::unique_ptr<ListFileDeletion> deletion_;
+    std::unique_ptr<ListStates> states_;
 };

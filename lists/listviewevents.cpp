@@ -68,7 +68,7 @@ void ListViewEvents::ListView_ItemClick(int index, int row)
         return;
     const auto k = static_cast<int16_t>(index);
     if (k == 1 || k == 2)
-        services_.Media().StopList(k);
+        services_.Media().StopList(ListKindOf(k));
     const auto i = static_cast<size_t>(k);
     const int32_t old = w_.ListCurrentItem[i];
     const int32_t count = stores_[k].count();
@@ -90,14 +90,14 @@ void ListViewEvents::ListView_DblClick(int index)
     case 3: services_.Media().PlaySelectedItem(0); break;
     case 4:
     case 5: services_.Media().PlaySelectedItem(-1); break;
-    case 6: services_.Downloads().StartListDownload(6, true, w_.ListCurrentItem[6]); break;
+    case 6: services_.Downloads().StartListDownload(ListKind::DownloadFile, true, w_.ListCurrentItem[6]); break;
     default: break;
     }
 }
 
 void ListViewEvents::ListView_MouseDown(int index, int button, double x, double y)
 {
-    w_.ButtonReleased = 0;
+    w_.SetButtonReleased(false);
     if (!ListStores::validKind(index) || button != platform::forms::RightButton)
         return;
     const auto i = static_cast<size_t>(index);
@@ -175,7 +175,7 @@ void ListViewEvents::ListView_OLEDragDrop(int index, const ListDrop& drop)
     }
     // The list now current is brought forward by the next tick, after the
     // drag has ended.
-    w_.TimerStage = 2;
+    w_.SetTimerStage(TimerStage::OpenCurrentList);
 }
 
 void ListViewEvents::StartListDrag()

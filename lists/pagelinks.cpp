@@ -64,7 +64,7 @@ void PageLinks::AddPageLinksToList(int16_t kind, int16_t mode, int16_t filter)
         ops_.LoadItemsIntoListView_Final(kind);
     w_.CurrentListKind = kind;
     QCoreApplication::processEvents();
-    w_.TimerStage = 2;
+    w_.SetTimerStage(TimerStage::OpenCurrentList);
 }
 
 void PageLinks::CollectPageLinks(int16_t kind, int16_t mode, int16_t filter)
@@ -239,7 +239,7 @@ void PageLinks::AddClipboardLinksToList(int16_t kind)
     ops_.LoadItemsIntoListView_Final(kind);
     scratch_.clear();
     QCoreApplication::processEvents();
-    w_.TimerStage = 2;
+    w_.SetTimerStage(TimerStage::OpenCurrentList);
 }
 
 int PageLinks::ExtractSelectionLinks()

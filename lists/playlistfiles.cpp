@@ -227,7 +227,7 @@ void PlaylistFiles::AddFilesFromDialog(int16_t kind)
     if (kind >= 0 && kind <= 8)
         w_.LastFolders[static_cast<size_t>(kind)] = folder;
     QCoreApplication::processEvents();
-    w_.TimerStage = 2;
+    w_.SetTimerStage(TimerStage::OpenCurrentList);
 }
 
 void PlaylistFiles::AddAllFilesInFolder(int16_t kind)

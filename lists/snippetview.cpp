@@ -316,7 +316,7 @@ void SnippetView::ShowSnippetViewPage(int16_t mode, const QString& path)
     if (platform::browser::IBrowser* b = written ? tabs.Browser(browser) : nullptr) {
         w_.ListStepBrowser[4] = browser;
         b->navigate2(QUrl::fromLocalFile(pageFile).toString(QUrl::FullyEncoded));
-        tabs.SetTabState(browser, 1, 4);
+        tabs.SetViewKind(browser, TabViewKind::SnippetView);
     }
     services_.Lists().SelectCurrentListItem();
     tabs.SetTabTitle(static_cast<int16_t>(tab), lastName);

@@ -304,7 +304,7 @@ void WebSnippets::CaptureSelectionAsSnippet()
     stores_[4].add(std::move(row));
     ops_.LoadItemsIntoListView_Final(4);
     QCoreApplication::processEvents();
-    w_.TimerStage = 2;
+    w_.SetTimerStage(TimerStage::OpenCurrentList);
 }
 
 void WebSnippets::RewriteSnippetFile(const QString& oldPath, QString& newPath, const QString& name,

@@ -55,7 +55,7 @@ void firstTick(frmExplorer& f)
     f.services().Menus().SetButtonTooltips();
     if (f.GeneralOptionBytes[OptUseTxtAutoComplete] == 1)
         EnableAddressAutoComplete(f);
-    f.TimerStage = 9;
+    f.SetTimerStage(TimerStage::Housekeeping);
 }
 
 void PollSingleInstanceHandOff(frmExplorer& f)
@@ -108,8 +108,8 @@ void playerTick(frmExplorer& f)
     const bool video = f.ListPlayState[2] == 2;
     if (!audio && !video)
         return;
-    if (!f.PositionKnobGlide && f.ButtonReleased != 0)
-        f.services().Media().MediaTimerTick(f.CurrentListKind);
+    if (!f.PositionKnobGlide && f.ButtonReleased())
+        f.services().Media().MediaTimerTick(ListKindOf(f.CurrentListKind));
     if (audio && f.CurrentListKind != 1 && f.services().Media().IsAudioStopped())
         f.services().Media().OnAudioItemEnded();
     if (video && f.CurrentListKind != 2 && f.services().Media().IsVideoStopped())
@@ -154,15 +154,14 @@ void AppTimer_Timer(frmExplorer& f, int index)
     const auto running = f.TickRunning.tryHold();
     if (!running)
         return;
-    switch (f.TimerStage) {
-    case 0: firstTick(f); break;
-    case 1: WatchMenuBarPopup(f); break;
-    case 2:
-        f.TimerStage = 9;
+    switch (f.CurrentTimerStage()) {
+    case TimerStage::FirstTick: firstTick(f); break;
+    case TimerStage::MenuBarPopup: WatchMenuBarPopup(f); break;
+    case TimerStage::OpenCurrentList:
+        f.SetTimerStage(TimerStage::Housekeeping);
         f.services().Lists().ShowCurrentList();
         break;
-    case 9: housekeeping(f); break;
-    default: break;
+    case TimerStage::Housekeeping: housekeeping(f); break;
     }
 }
 

@@ -29,7 +29,7 @@ int16_t formControlBase(const frmExplorer& f, int index)
 
 void cmdWBControl_MouseDown(frmExplorer& f, int index)
 {
-    f.ButtonReleased = 0;
+    f.SetButtonReleased(false);
     if (index != navbutton::TabNumber)
         SetNavButtonPicture(f, static_cast<int16_t>(index), 2);
     switch (index) {
@@ -42,7 +42,7 @@ void cmdWBControl_MouseDown(frmExplorer& f, int index)
 
 void cmdWBControl_MouseUp(frmExplorer& f, int index)
 {
-    f.ButtonReleased = -1;
+    f.SetButtonReleased(true);
     if (index != navbutton::TabNumber && IsCursorOverControl(f, f.cmdWBControl[index]))
         SetNavButtonPicture(f, static_cast<int16_t>(index), 1);
 }
@@ -63,7 +63,7 @@ void cmdWBControl_Click(frmExplorer& f, int index)
 
 void cmdAppOpt_MouseDown(frmExplorer& f, int index, int button)
 {
-    f.ButtonReleased = 0;
+    f.SetButtonReleased(false);
     SetAppButtonPicture(f, static_cast<int16_t>(index), 2);
     auto& tabs = f.services().Tabs();
     if (index >= 1 && index <= 4 && button == 2) {
@@ -87,14 +87,14 @@ void cmdAppOpt_MouseDown(frmExplorer& f, int index, int button)
 
 void cmdAppOpt_MouseUp(frmExplorer& f, int index)
 {
-    f.ButtonReleased = -1;
+    f.SetButtonReleased(true);
     if (IsCursorOverControl(f, f.cmdAppOpt[index]))
         SetAppButtonPicture(f, static_cast<int16_t>(index), 1);
 }
 
 void cmdFormControl_MouseDown(frmExplorer& f, int index)
 {
-    f.ButtonReleased = 0;
+    f.SetButtonReleased(false);
     const bool maximised = f.DisplayFlags[DisplayMaximised] != 0;
     // A maximised window does not move.
     if (index == formbutton::Move && maximised)
@@ -108,7 +108,7 @@ void cmdFormControl_MouseDown(frmExplorer& f, int index)
 
 void cmdFormControl_MouseUp(frmExplorer& f, int index)
 {
-    f.ButtonReleased = -1;
+    f.SetButtonReleased(true);
     if (index == formbutton::Move && f.DisplayFlags[DisplayMaximised] != 0)
         return;
     if (IsCursorOverControl(f, f.cmdFormControl[index]))

@@ -43,7 +43,7 @@ void ExplorerState::Initialize(float twipsScale)
     MinFormHeight = scaled(6675, twipsScale);
     MinPaneWidth = scaled(2880, twipsScale);
     SavedMasterVolume = -1;
-    TimerStage = 0;
+    SetTimerStage(TimerStage::FirstTick);
 
     for (int k = 1; k <= 6; ++k) {
         ListViewerBrowser[k] = -1;

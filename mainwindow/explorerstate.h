@@ -6,6 +6,7 @@
 // Integers are 16-bit; a "flag" holds 0 for false and -1 for true.
 
 #include "core/busyflag.h"
+#include "contracts/timerstage.h"
 #include "core/mainsettings.h"
 #include "mainwindow/windowlayout.h"
 
@@ -76,9 +77,7 @@ struct ExplorerState : MainSettings {
     int16_t MinFormWidth = 0;
     int16_t MinFormHeight = 0;
     int16_t MinPaneWidth = 0;        // the side pane's width at load and its least
-    int16_t TimerStage = 0;
     quintptr MainHwnd = 0;           // set at the first timer tick
-    Flag ButtonReleased = 0;         // set by the key poll
     int16_t CurrentListKind = 0;     // from the settings at Load
     QString PendingUrl;
     QString TempPagePrefix;          // set at Load
@@ -115,4 +114,17 @@ struct ExplorerState : MainSettings {
     // The Initialize event: every field above to its initial value, in order.
     // twipsScale is the screen's scale factor (1.0 at 15 twips per pixel).
     void Initialize(float twipsScale);
+
+    // What the 100-ms timer does at its next tick.
+    TimerStage CurrentTimerStage() const { return timerStage_; }
+    void SetTimerStage(TimerStage stage) { timerStage_ = stage; }
+    // The mouse button of the last press on one of the window's buttons,
+    // captions, tabs or lists is up again (the key poll sees it too): held
+    // buttons repeat and knobs glide until then.
+    bool ButtonReleased() const { return buttonReleased_; }
+    void SetButtonReleased(bool released) { buttonReleased_ = released; }
+
+private:
+    TimerStage timerStage_ = TimerStage::FirstTick;
+    bool buttonReleased_ = false;
 };

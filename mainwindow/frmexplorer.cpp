@@ -292,7 +292,7 @@ void frmExplorer::allowNavigation()
 {
     NavigationHeld.set(false);
     BlankPagePath = platform::paths::programFolder() + QStringLiteral("\\Common\\Z5_BlankPage.HTM");
-    TimerStage = 0;
+    SetTimerStage(TimerStage::FirstTick);
 }
 
 void frmExplorer::Form_Resize()

@@ -80,7 +80,7 @@ void LayoutMediaControlCenter(frmExplorer& f)
             f.services().Media().HideMediaToolbar();
         } else {
             SetSkinPicture(f.SkinPiece[skinpiece::BottomLeft], skinpic::BottomLeftMediaRowShown);
-            f.services().Media().ShowMediaToolbarForKind(f.CurrentListKind);
+            f.services().Media().ShowMediaToolbarForKind(ListKindOf(f.CurrentListKind));
         }
         SetSkinPicture(showHide, skinpic::HideMediaRow);
         showHide.setToolTipText(

@@ -47,8 +47,8 @@ void PressMenuBarCaption(frmExplorer& f, int index, int button, int shift)
 {
     if (index < 0 || index > 4)
         return;
-    f.ButtonReleased = 0;
-    f.TimerStage = 1;
+    f.SetButtonReleased(false);
+    f.SetTimerStage(TimerStage::MenuBarPopup);
     f.OpenMenuIndex = static_cast<int16_t>(index);
     f.MenuBarActive = -1;
     f.cmdMenu[index].setForeColor(ColorFromSkinText(f.Hover().MenuCaptionOpenColor()));
@@ -84,7 +84,7 @@ void EndMenuBarMode(frmExplorer& f)
 {
     if (f.services().Menus().SubClassStatus() || rollOverPending)
         return;
-    f.TimerStage = 9;
+    f.SetTimerStage(TimerStage::Housekeeping);
     // The menu side lets its image holder and last items go.
     f.services().Menus().EndMenuBarMode();
     f.MenuBarActive = 0;
@@ -97,7 +97,7 @@ void EndMenuBarMode(frmExplorer& f)
 
 void HandleBrowserClick(frmExplorer& f, int code)
 {
-    f.ButtonReleased = 0;
+    f.SetButtonReleased(false);
     QCoreApplication::processEvents();
     if (!IsCursorOverControl(f, f.PicHolder[picholder::Body]))
         return;

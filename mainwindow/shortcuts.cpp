@@ -89,8 +89,8 @@ void Shortcuts::PollHotKeys()
     }
     if (reinterpret_cast<quintptr>(input::activeWindow()) != f.MainHwnd)
         return;
-    if (f.ButtonReleased == 0 && !mouseButtonDown())
-        f.ButtonReleased = -1;
+    if (!f.ButtonReleased() && !mouseButtonDown())
+        f.SetButtonReleased(true);
     if (IsKeyDown(kEscape)) {
         f.services().Tabs().StopEverything();
         return;
@@ -116,7 +116,7 @@ void Shortcuts::PollHotKeys()
         switch (key) {
         case kUp: media.PlayPreviousItem(2); break;
         case kDown: media.PlayNextItem(2); break;
-        case kLeft: media.PauseList(0, f.CurrentListKind); break;
+        case kLeft: media.PauseList(0, ListKindOf(f.CurrentListKind)); break;
         default: media.PlaySelectedItem(0); break;
         }
         return;

@@ -25,7 +25,7 @@ void SPLITTER2_MouseDown(frmExplorer& f, int index)
 {
     if (index != splitterbar::Vertical && index != splitterbar::Horizontal)
         return;
-    f.ButtonReleased = 0;
+    f.SetButtonReleased(false);
     f.Layout.SplitterDragging.set(true);
     if (auto* drag = dragBarOf(f, index)) {
         drag->zOrder(0);
@@ -74,7 +74,7 @@ void SPLITTER2_MouseUp(frmExplorer& f, int index)
     f.services().Tabs().EnsureTabsForViewMode(true);
     f.LockControl(false);
     f.Layout.SplitterDragging.set(false);
-    f.ButtonReleased = -1;
+    f.SetButtonReleased(true);
     own->setVisible(true);
     drag->setVisible(false);
 }

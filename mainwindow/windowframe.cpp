@@ -120,7 +120,7 @@ int FramePointer(int index, double x, double y, double w, double h)
 
 void SkinPiece_MouseDown(frmExplorer& f, int index, int button, int, double x, double y)
 {
-    f.ButtonReleased = 0;
+    f.SetButtonReleased(false);
     if (maximised(f) || !f.SkinPiece.exists(index))
         return;
     const auto& piece = f.SkinPiece[index];

@@ -299,7 +299,7 @@ void ImageViewer::PlayImageListStep()
         m_.services.Lists().NextImageListItem();
     } else {
         const int s = f.Layout.PaneCount() - 1;
-        const platform::forms::ListRows* rows = m_.services.Lists().ListItems(kImageList);
+        const platform::forms::ListRows* rows = m_.services.Lists().ListItems(ListKind::Image);
         const QString current = rows ? rows->column(f.ListCurrentItem[kImageList], 1) : QString();
         if (s < 0 || s >= static_cast<int>(f.ListItemRecord.size())
             || f.ListItemRecord[static_cast<size_t>(s)][1] == current)
@@ -318,7 +318,7 @@ void ImageViewer::StopImageList()
         holder().setVisible(false);
     const int16_t viewer = f.ListViewerBrowser[kImageList];
     if (viewer >= 0) {
-        tabs.SetTabState(viewer, 1, 1);
+        tabs.SetViewKind(viewer, TabViewKind::WebPage);
         tabs.UpdateTabTitle(tabs.TabOfBrowser(viewer) - f.TabButtonOffset);
     }
     f.ListViewerBrowser[kImageList] = -1;

@@ -114,7 +114,7 @@ void MediaEngine::PlayAudioItem()
     }
     m_.services.Lists().SelectCurrentListItem();
     m_.services.Media().UpdateTransportButtons();
-    const platform::forms::ListRows* rows = m_.services.Lists().ListItems(1);
+    const platform::forms::ListRows* rows = m_.services.Lists().ListItems(ListKind::Audio);
     const QString path = rows ? rows->column(index, 1) : QString();
     bool opened = false;
     if (path != OpenAudioPath || f.RepeatFlags[1] != 0) {
@@ -162,7 +162,7 @@ void MediaEngine::PlayVideoItem()
         OpenVideoPath.clear();
         m_.video->HideVideoArea(true);
     }
-    const platform::forms::ListRows* rows = m_.services.Lists().ListItems(2);
+    const platform::forms::ListRows* rows = m_.services.Lists().ListItems(ListKind::Video);
     const QString path = rows ? rows->column(index, 1) : QString();
     bool opened = false;
     if (path != OpenVideoPath || f.RepeatFlags[2] != 0) {
@@ -294,7 +294,7 @@ void MediaEngine::CloseVideoPlayer()
     const int16_t browser = f.ListViewerBrowser[2];
     if (browser >= 0) {
         ITabsService& tabs = m_.services.Tabs();
-        tabs.SetTabState(browser, 1, 1);
+        tabs.SetViewKind(browser, TabViewKind::WebPage);
         tabs.UpdateTabTitle(tabs.TabOfBrowser(browser) - f.TabButtonOffset);
     }
     f.ListViewerBrowser[2] = -1;
@@ -325,7 +325,7 @@ void MediaEngine::downloadPlaying(int16_t kind, const QString& source, bool just
     // Only an item from the Net that has just been opened is fetched.
     if (!justOpened || source.isEmpty() || IsLocalItem(source))
         return;
-    const platform::forms::ListRows* rows = m_.services.Lists().ListItems(kind);
+    const platform::forms::ListRows* rows = m_.services.Lists().ListItems(ListKindOf(kind));
     const int32_t index = m_.f.ListCurrentItem[kind];
     if (!rows || index < 1 || index > rows->count())
         return;

@@ -61,7 +61,7 @@ void MediaService::wireSliderTracks()
     auto& boxes = window_.ImageBox.events();
     boxes.mouseDown = [this, other = boxes.mouseDown](int i, int button, int shift, double x, double y) {
         if (i == 4 || i == 5) {
-            window_.ButtonReleased = 0;
+            window_.SetButtonReleased(false);
             if (i == 4)
                 sliders_->DragVolumeKnob(1, static_cast<float>(x));
             else
@@ -99,7 +99,7 @@ void MediaService::CloseAudioPlayer()
     engine_->CloseAudioPlayer();
 }
 
-void MediaService::MediaTimerTick(int16_t)
+void MediaService::MediaTimerTick(ListKind)
 {
     sliders_->MediaTimerTick();
 }
@@ -139,14 +139,14 @@ void MediaService::PlaySelectedItem(int16_t mode)
     play_->PlaySelectedItem(mode);
 }
 
-void MediaService::PauseList(int16_t scope, int16_t kind)
+void MediaService::PauseList(int16_t scope, ListKind kind)
 {
-    play_->PauseList(scope, kind);
+    play_->PauseList(scope, ListKindNumber(kind));
 }
 
-void MediaService::StopList(int16_t kind)
+void MediaService::StopList(ListKind kind)
 {
-    play_->StopList(kind);
+    play_->StopList(ListKindNumber(kind));
 }
 
 void MediaService::CloseVideoPlayer()
@@ -165,9 +165,9 @@ void MediaService::PlaceVideoView()
         video_->PlaceVideoView();
 }
 
-void MediaService::ShowMediaToolbarForKind(int16_t kind)
+void MediaService::ShowMediaToolbarForKind(ListKind kind)
 {
-    toolbar_->ShowMediaToolbarForKind(kind);
+    toolbar_->ShowMediaToolbarForKind(ListKindNumber(kind));
 }
 
 void MediaService::HideMediaToolbar()

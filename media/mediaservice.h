@@ -48,7 +48,7 @@ public:
     void StopAudio() override;
     void StopVideo() override;
     void CloseAudioPlayer() override;
-    void MediaTimerTick(int16_t kind) override;
+    void MediaTimerTick(ListKind kind) override;
     bool IsAudioStopped() override;
     bool IsVideoStopped() override;
     void OnAudioItemEnded() override;
@@ -56,8 +56,8 @@ public:
     void PlayPreviousItem(int16_t mode) override;
     void PlayNextItem(int16_t mode) override;
     void PlaySelectedItem(int16_t mode) override;
-    void PauseList(int16_t scope, int16_t kind) override;
-    void StopList(int16_t kind) override;
+    void PauseList(int16_t scope, ListKind kind) override;
+    void StopList(ListKind kind) override;
     void CloseVideoPlayer() override;
     void PrepareVideoView() override;
     void PlaceVideoView() override;
@@ -70,7 +70,7 @@ public:
     void HideImageViewer() override;
     void ShowViewerImage(int16_t cell, const QString& path, int32_t widthPx, int32_t heightPx) override;
     void ClearViewerImage(int16_t cell) override;
-    void ShowMediaToolbarForKind(int16_t kind) override;
+    void ShowMediaToolbarForKind(ListKind kind) override;
     void HideMediaToolbar() override;
     void RefreshMediaButtonPictures() override;
     void SetMediaButtonPicture(int16_t index, int16_t state) override;

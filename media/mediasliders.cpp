@@ -68,7 +68,7 @@ void MediaSliders::DragVolumeKnob(uint8_t mode, float X)
         volumeKind_ = k;
         volumeTarget_ = X + t[MinX] - t[HalfKnob] - t[KnobWidth] / 2;
         volumeCur_ = f.VolumeKnobX[k];
-        volumeGlide_->start(kGlide, [this] { return volumeStep(); }, [this] { return m_.f.ButtonReleased == 0; },
+        volumeGlide_->start(kGlide, [this] { return volumeStep(); }, [this] { return !m_.f.ButtonReleased(); },
                             [this] { endVolumeGlide(); });
         return;
     }
@@ -169,7 +169,7 @@ void MediaSliders::DragPositionKnob(uint8_t mode, float X)
             positionCur_ = stepTowards(positionCur_, positionTarget_);
             moveKnob(15, positionCur_);
             return true;
-        }, [this] { return m_.f.ButtonReleased == 0; }, [this] { endPositionGlide(); });
+        }, [this] { return !m_.f.ButtonReleased(); }, [this] { endPositionGlide(); });
         return;
     }
     positionCur_ = X + f.PositionKnobX[k] - t[HalfKnob];

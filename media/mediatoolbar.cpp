@@ -324,13 +324,13 @@ void MediaToolbar::cmdMediaControl_MouseMove(int index, int button, double x, do
 
 bool MediaToolbar::held(int index) const
 {
-    return m_.f.ButtonReleased == 0 && pointerOver && pointerOver(index);
+    return !m_.f.ButtonReleased() && pointerOver && pointerOver(index);
 }
 
 void MediaToolbar::cmdMediaControl_MouseDown(int index, int button)
 {
     frmExplorer& f = m_.f;
-    f.ButtonReleased = 0;
+    f.SetButtonReleased(false);
     SetMediaButtonPicture(static_cast<int16_t>(index), 2);
     int16_t& k = f.CurrentListKind;
     switch (index) {
@@ -401,7 +401,7 @@ bool MediaToolbar::stepThroughList(int index)
             end = true;
         }
     }
-    if (platform::forms::ListRows* rows = m_.services.Lists().ListItems(k)) {
+    if (platform::forms::ListRows* rows = m_.services.Lists().ListItems(ListKindOf(k))) {
         if (i >= 1 && i <= rows->count()) {
             rows->clearSelection();
             rows->setCurrentRow(i);
@@ -423,7 +423,7 @@ bool MediaToolbar::stepDelay(int index)
 void MediaToolbar::cmdMediaControl_MouseUp(int index, double x, double y)
 {
     frmExplorer& f = m_.f;
-    f.ButtonReleased = -1;
+    f.SetButtonReleased(true);
     // The release ends a held button's loop before its command runs.
     hold_->stop();
     SetMediaButtonPicture(static_cast<int16_t>(index), 4);

@@ -50,7 +50,7 @@ void PlayControl::PlaySelectedItem(int16_t mode)
     // One item at a time: nothing starts while an open waits.
     if (m_.engine->Opening())
         return;
-    platform::forms::ListRows* rows = k >= 1 && k <= 6 ? m_.services.Lists().ListItems(k) : nullptr;
+    platform::forms::ListRows* rows = k >= 1 && k <= 6 ? m_.services.Lists().ListItems(ListKindOf(k)) : nullptr;
     if (k >= 1 && k <= 6) {
         f.ListItemCount[k] = rows ? rows->count() : 0;
         if (f.ListItemCount[k] == 0)
@@ -60,7 +60,7 @@ void PlayControl::PlaySelectedItem(int16_t mode)
         if (f.ListCurrentItem[k] < 1 || f.ListCurrentItem[k] > f.ListItemCount[k])
             f.ListCurrentItem[k] = 1;
         if (ListDownloadOptions[k].mid(1, 1) == QLatin1String("1") || k == 6) {
-            m_.services.Downloads().StartListDownload(k, true, f.ListCurrentItem[k]);
+            m_.services.Downloads().StartListDownload(ListKindOf(k), true, f.ListCurrentItem[k]);
             return;
         }
         if (mode == 0)

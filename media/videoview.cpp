@@ -121,7 +121,7 @@ void VideoView::PrepareVideoView()
     ITabsService& tabs = m_.services.Tabs();
     if (f.ListViewerBrowser[2] == -1) {
         f.ListViewerBrowser[2] = tabs.TabBrowserMap(tabs.CurrentTab());
-        tabs.SetTabState(f.ListViewerBrowser[2], 1, 2);
+        tabs.SetViewKind(f.ListViewerBrowser[2], TabViewKind::VideoPlayer);
     }
     for (int k = 3; k <= 5; ++k)
         if (f.ListViewerBrowser[2] == f.ListViewerBrowser[k])

@@ -105,9 +105,8 @@ int32_t ShowMenuBelowCaption(clsPopupMenu& menu, const Control& caption)
     return menu.ShowPopupMenu(left, top + height, left - screenWidth, top, left + screenWidth, top + height, true);
 }
 
-void SetButtonTooltips(Form& form, int16_t& timerStage)
+void SetButtonTooltips(Form& form)
 {
-    timerStage = 9;
     static const struct {
         const char* control;
         int index;

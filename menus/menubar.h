@@ -47,6 +47,6 @@ bool HoverMenuBarCaption(platform::forms::Form& form, int index, const MenuBarCa
 int32_t ShowMenuBelowCaption(clsPopupMenu& menu, const platform::forms::Control& caption);
 
 // Gives the window's buttons, labels and pictures their tooltips from the
-// language file (one blank before and after each text) and sets
-// TimerStage := 9. Controls the window does not have are passed over.
-void SetButtonTooltips(platform::forms::Form& form, int16_t& timerStage);
+// language file (one blank before and after each text). Controls the
+// window does not have are passed over.
+void SetButtonTooltips(platform::forms::Form& form);

@@ -40,18 +40,18 @@ const std::map<QString, Run>& operations()
              s.Lists().SavePlaylistFile(path, false, truth(op, 0));
          }},
         {QStringLiteral("ShowCurrentList"), [](ServiceSet& s, ExplorerState&, const MenuOperation&) { s.Lists().ShowCurrentList(); }},
-        {QStringLiteral("AddPageLinksToList"), [](ServiceSet& s, ExplorerState&, const MenuOperation& op) { s.Lists().AddPageLinksToList(number(op, 0), number(op, 1), number(op, 2)); }},
-        {QStringLiteral("AddClipboardLinksToList"), [](ServiceSet& s, ExplorerState&, const MenuOperation& op) { s.Lists().AddClipboardLinksToList(number(op, 0)); }},
-        {QStringLiteral("AddFilesFromDialog"), [](ServiceSet& s, ExplorerState&, const MenuOperation& op) { s.Lists().AddFilesFromDialog(number(op, 0)); }},
-        {QStringLiteral("AddAllFilesInFolder"), [](ServiceSet& s, ExplorerState&, const MenuOperation& op) { s.Lists().AddAllFilesInFolder(number(op, 0)); }},
-        {QStringLiteral("AddItemManually"), [](ServiceSet& s, ExplorerState&, const MenuOperation& op) { s.Lists().AddItemManually(number(op, 0)); }},
+        {QStringLiteral("AddPageLinksToList"), [](ServiceSet& s, ExplorerState&, const MenuOperation& op) { s.Lists().AddPageLinksToList(ListKindOf(number(op, 0)), number(op, 1), number(op, 2)); }},
+        {QStringLiteral("AddClipboardLinksToList"), [](ServiceSet& s, ExplorerState&, const MenuOperation& op) { s.Lists().AddClipboardLinksToList(ListKindOf(number(op, 0))); }},
+        {QStringLiteral("AddFilesFromDialog"), [](ServiceSet& s, ExplorerState&, const MenuOperation& op) { s.Lists().AddFilesFromDialog(ListKindOf(number(op, 0))); }},
+        {QStringLiteral("AddAllFilesInFolder"), [](ServiceSet& s, ExplorerState&, const MenuOperation& op) { s.Lists().AddAllFilesInFolder(ListKindOf(number(op, 0))); }},
+        {QStringLiteral("AddItemManually"), [](ServiceSet& s, ExplorerState&, const MenuOperation& op) { s.Lists().AddItemManually(ListKindOf(number(op, 0))); }},
         {QStringLiteral("AddPageAddress"), [](ServiceSet& s, ExplorerState&, const MenuOperation&) { s.Lists().AddPageAddress(); }},
-        {QStringLiteral("DeleteSelectedToRecycleBin"), [](ServiceSet& s, ExplorerState&, const MenuOperation& op) { s.Lists().DeleteSelectedToRecycleBin(number(op, 0)); }},
+        {QStringLiteral("DeleteSelectedToRecycleBin"), [](ServiceSet& s, ExplorerState&, const MenuOperation& op) { s.Lists().DeleteSelectedToRecycleBin(ListKindOf(number(op, 0))); }},
         {QStringLiteral("CaptureSelectionAsSnippet"), [](ServiceSet& s, ExplorerState&, const MenuOperation&) { s.Lists().CaptureSelectionAsSnippet(); }},
         {QStringLiteral("ShowSnippetViewPage"), [](ServiceSet& s, ExplorerState&, const MenuOperation& op) { s.Lists().ShowSnippetViewPage(number(op, 0), QString()); }},
-        {QStringLiteral("ShowDownloadSetup"), [](ServiceSet& s, ExplorerState&, const MenuOperation& op) { s.Downloads().ShowDownloadSetup(number(op, 0)); }},
+        {QStringLiteral("ShowDownloadSetup"), [](ServiceSet& s, ExplorerState&, const MenuOperation& op) { s.Downloads().ShowDownloadSetup(ListKindOf(number(op, 0))); }},
         {QStringLiteral("ClearDownloadStatusList"), [](ServiceSet& s, ExplorerState&, const MenuOperation&) { s.Downloads().ClearDownloadStatusList(); }},
-        {QStringLiteral("StartListDownload"), [](ServiceSet& s, ExplorerState&, const MenuOperation& op) { s.Downloads().StartListDownload(number(op, 0), truth(op, 1), number(op, 2)); }},
+        {QStringLiteral("StartListDownload"), [](ServiceSet& s, ExplorerState&, const MenuOperation& op) { s.Downloads().StartListDownload(ListKindOf(number(op, 0)), truth(op, 1), number(op, 2)); }},
     };
     return table;
 }

@@ -83,7 +83,7 @@ void MenusService::cmdMenu_MouseDown(int16_t index, int, int)
     if (!menu_ || index < 0 || index > 4)
         return;
     openIndex_ = index;
-    w_.TimerStage = 1;
+    w_.SetTimerStage(TimerStage::MenuBarPopup);
     w_.MenuBarActive = -1;
     const MenuState s = GatherMenuState(w_);
     switch (index) {
@@ -203,9 +203,9 @@ void MenusService::RollOverMenuBar()
 
 void MenusService::EndMenuBarMode()
 {
-    if (w_.TimerStage != 1)
+    if (w_.CurrentTimerStage() != TimerStage::MenuBarPopup)
         return;
-    w_.TimerStage = 9;
+    w_.SetTimerStage(TimerStage::Housekeeping);
     if (w_.MenuBarActive != 0) {
         w_.MenuBarActive = 0;
         for (int i = 0; i <= menucaption::Last; ++i)
@@ -216,7 +216,7 @@ void MenusService::EndMenuBarMode()
 
 void MenusService::SetButtonTooltips()
 {
-    ::SetButtonTooltips(w_, w_.TimerStage);
+    ::SetButtonTooltips(w_);
 }
 
 // Beside the tab button, on the window's popup menu.
@@ -468,7 +468,7 @@ void MenusService::organizeFavorites()
 
 void MenusService::startButtonMenu()
 {
-    w_.TimerStage = 1;
+    w_.SetTimerStage(TimerStage::MenuBarPopup);
     openIndex_ = -1;
 }
 
@@ -568,7 +568,7 @@ MenuState GatherMenuState(frmExplorer& w)
     s.favoritesFolderFirst = w.FavoritesFolderFirst != 0;
     s.favoritesFolder = platform::paths::toLocal(GetSpecialFolder(1));
     for (int16_t i = 0; i < tabs.TabCount(); ++i) {
-        const int kind = tabs.GetTabState(tabs.TabBrowserMap(i), 1);
+        const int kind = tabs.GetTabState(tabs.TabBrowserMap(i), FieldViewKind);
         s.tabCaptions << TabCaption(i + 1, tabs.TabTitle(i), kind);
     }
     s.currentTab = tabs.CurrentTab();

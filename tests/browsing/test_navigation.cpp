@@ -107,7 +107,7 @@ protected:
         window = &program->window();
         window->show();
         // The start-up tick would open this test program's own arguments.
-        window->TimerStage = 9;
+        window->SetTimerStage(TimerStage::Housekeeping);
         window->MainHwnd = reinterpret_cast<quintptr>(window->window());
         services.Tabs().SetTabStateRecord(0, QStringLiteral("0|1|0|0|0|-1"));
         window->move(0, 0, 12000, 8000);
@@ -641,8 +641,8 @@ TEST_F(WindowNavigation, TheOpenCommandOpensWhatTheDialogGivesByItsKind)
     services.Tabs().OpenFileDialogCommand();
     EXPECT_NE(window->DisplayFlags[DisplaySidePane], 0);
     EXPECT_EQ(window->CurrentListKind, 3);
-    ASSERT_NE(services.Lists().ListItems(3), nullptr);
-    EXPECT_EQ(services.Lists().ListItems(3)->count(), 2);
+    ASSERT_NE(services.Lists().ListItems(ListKind::Image), nullptr);
+    EXPECT_EQ(services.Lists().ListItems(ListKind::Image)->count(), 2);
     EXPECT_TRUE(window->ListView.exists(3) && window->ListView[3].visible());
     EXPECT_EQ(window->ListView[3].itemText(2), QStringLiteral("two.png"));
 
@@ -678,8 +678,8 @@ TEST_F(WindowNavigation, AHandedOverPlaylistLoadsWithoutATab)
     EXPECT_EQ(model().TabCount(), tabs);
     EXPECT_FALSE(QFile::exists(handOff + QStringLiteral("/1")));
     EXPECT_EQ(window->CurrentListKind, 1);
-    ASSERT_NE(services.Lists().ListItems(1), nullptr);
-    EXPECT_EQ(services.Lists().ListItems(1)->count(), 3);
+    ASSERT_NE(services.Lists().ListItems(ListKind::Audio), nullptr);
+    EXPECT_EQ(services.Lists().ListItems(ListKind::Audio)->count(), 3);
     EXPECT_EQ(window->ListCurrentItem[1], 2);
     EXPECT_NE(window->DisplayFlags[DisplaySidePane], 0);
 }

@@ -287,7 +287,7 @@ TEST(TabLifecycle, SwitchingAndGoingToTabs)
 {
     TabsFixture f;
     f.open({"http://a/", "http://b/"});
-    f.state.ButtonReleased = -1;
+    f.state.SetButtonReleased(true);
     const struct {
         int from;
         int direction;

@@ -36,7 +36,7 @@ TEST_F(HandOff, WritesTheListStartsTheManagerAndShowsItsStatus)
     window->ListDelayTime[6] = 2.5f;
     window->CurrentListKind = 6;
     fakes.currentTabBlank = false;
-    downloads->StartListDownload(6, true, 1);
+    downloads->StartListDownload(ListKind::DownloadFile, true, 1);
 
     const QStringList names = ListedDownloadLists(listed());
     ASSERT_EQ(names.size(), 1);
@@ -63,7 +63,7 @@ TEST_F(HandOff, NamesNeverClashAndTheSettingsKeepTen)
     window->CurrentListKind = 6;
     window->ListFilePath[6] = "/lists/a|b #1 %20 é.z5p";
     for (int i = 0; i < 3; ++i)
-        downloads->StartListDownload(6, true, 2); // from the second item: the list stays
+        downloads->StartListDownload(ListKind::DownloadFile, true, 2); // from the second item: the list stays
     QStringList names = ListedDownloadLists(listed());
     ASSERT_EQ(names.size(), 3);
     // Within one minute the names are numbered; never two the same.
@@ -76,7 +76,7 @@ TEST_F(HandOff, NamesNeverClashAndTheSettingsKeepTen)
     EXPECT_EQ(rows(6).count(), 1);
     const QString oldest = names[2];
     for (int i = 0; i < 9; ++i)
-        downloads->StartListDownload(6, false, 1);
+        downloads->StartListDownload(ListKind::DownloadFile, false, 1);
     names = ListedDownloadLists(listed());
     EXPECT_EQ(names.size(), 10);
     EXPECT_FALSE(names.contains(oldest));
@@ -113,7 +113,7 @@ TEST_F(HandOff, ItemsWithoutAnAbsoluteFolderAskForTheSetUpFirst)
                 clickControl(w, "Check1(0)");
             clickControl(w, "cmdButton1(0)");
         });
-        downloads->StartListDownload(6, true, 1);
+        downloads->StartListDownload(ListKind::DownloadFile, true, 1);
         EXPECT_EQ(listed().isEmpty(), !c.handed) << c.what;
         EXPECT_EQ(messages().size(), c.messages) << c.what;
     }

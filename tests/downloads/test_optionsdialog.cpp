@@ -199,7 +199,7 @@ TEST_F(OptionsDialog, TheSetUpFillsTheItemsAsAnswered)
                 box->setText(chosen);
             clickControl(w, "cmdButton1(0)");
         });
-        downloads->ShowDownloadSetup(5);
+        downloads->ShowDownloadSetup(ListKind::Link);
         EXPECT_EQ(shown, "/remembered") << c.what;
         EXPECT_EQ(folders(5), c.after) << c.what;
         EXPECT_EQ(messages().size(), c.answer ? 1 : 0) << c.what;

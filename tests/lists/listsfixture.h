@@ -68,7 +68,7 @@ protected:
         services.SetDialogs(dialogs.get());
         window->show();
         // No start page: the first tick would ask the fake tabs for one.
-        window->TimerStage = 9;
+        window->SetTimerStage(TimerStage::Housekeeping);
         window->move(0, 0, 12000, 8000);
         window->window()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window->window(), 5000));

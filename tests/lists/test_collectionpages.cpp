@@ -167,7 +167,7 @@ TEST_F(CollectionPages, TenThousandLinksGiveTenThousandRows)
         body += "<a href='m/" + QByteArray::number(i) + ".mp3'>song " + QByteArray::number(i) + "</a>\n";
     server.serve("/many.html", body + "</body></html>");
     ASSERT_TRUE(load(server.address("/many.html")));
-    lists().AddPageLinksToList(1, 2, 0);
+    lists().AddPageLinksToList(ListKind::Audio, 2, 0);
     ASSERT_EQ(lists().stores()[1].count(), 10000);
     EXPECT_EQ(lists().stores()[1].column(10000, 1), server.address("/m/9999.mp3"));
     EXPECT_EQ(lists().stores()[1].column(1, 4), QStringLiteral("song 0"));

@@ -203,16 +203,16 @@ TEST_F(Collections, LinkAddressesResolveByTheirForm)
                            {"A", "http://o/n.mp3", "n"},
                            {"A", "http://o/n.mp3", "again"},
                            {"A", "http://o/page.html", "not audio"}}}});
-    lists->AddPageLinksToList(1, 2, 0);
+    lists->AddPageLinksToList(ListKind::Audio, 2, 0);
     EXPECT_EQ(column(1, 1), (QStringList{"http://site/x/b/c.mp3", "http://site/x/y/z/b/c2.mp3",
                                          "http://site/x/y/z/play?file=a%20b.mp3", "file:///music/f.mp3",
                                          "ftp://ftp.o/pub/g.mp3", "http://o/n.mp3"}));
     EXPECT_EQ(column(1, 0), (QStringList{"c.mp3", "c2.mp3", "a b.mp3", "f.mp3", "g.mp3", "n.mp3"}));
     EXPECT_EQ(column(1, 2), QStringList(6, doc));
     EXPECT_EQ(window->CurrentListKind, 1);
-    EXPECT_EQ(window->TimerStage, 2);
+    EXPECT_EQ(window->CurrentTimerStage(), TimerStage::OpenCurrentList);
     // The same page again adds nothing.
-    lists->AddPageLinksToList(1, 2, 0);
+    lists->AddPageLinksToList(ListKind::Audio, 2, 0);
     EXPECT_EQ(rows(1).count(), 6);
 }
 
@@ -221,12 +221,12 @@ TEST_F(Collections, TheDownloadListTakesItsFolderUnlessOfflineAndFiltersArchives
     links = linksAnswer({{page.location, {{"A", "http://o/a.zip", "z"}, {"A", "http://o/b.pdf", "p"}}}});
     ListTargetDirectory[6] = QStringLiteral("/dl");
     ListDownloadOptions[6] = QStringLiteral("001000");
-    lists->AddPageLinksToList(6, 2, 2);
+    lists->AddPageLinksToList(ListKind::DownloadFile, 2, 2);
     EXPECT_EQ(column(6, 1), QStringList{"http://o/a.zip"});
     EXPECT_EQ(column(6, 3), QStringList{"/dl"});
     rows(6).clear();
     ListDownloadOptions[6] = QStringLiteral("101000");
-    lists->AddPageLinksToList(6, 2, 1);
+    lists->AddPageLinksToList(ListKind::DownloadFile, 2, 1);
     EXPECT_EQ(column(6, 1), (QStringList{"http://o/a.zip", "http://o/b.pdf"}));
     EXPECT_EQ(column(6, 3), (QStringList{"", ""}));
 }
@@ -241,7 +241,7 @@ TEST_F(Collections, AddLinksOnPageTakesTheSelectionsLinksOrEveryLinkWithoutOne)
     rows(5).add(QStringLiteral("already"));
     rows(5).setColumn(1, 1, QStringLiteral("http://site/a.mp3"));
     // Nothing selected: every link, each once, no duplicate test against the list.
-    lists->AddClipboardLinksToList(5);
+    lists->AddClipboardLinksToList(ListKind::Link);
     EXPECT_EQ(column(5, 0), (QStringList{"already", "A song", "b.mp3", "i.gif"}));
     EXPECT_EQ(column(5, 1).mid(1), (QStringList{"http://site/a.mp3", "javascript:play('music/b.mp3')", "http://site/i.gif"}));
     EXPECT_TRUE(lists->pageLinks().scratch().empty());
@@ -249,7 +249,7 @@ TEST_F(Collections, AddLinksOnPageTakesTheSelectionsLinksOrEveryLinkWithoutOne)
     // A selection holding one of them.
     rows(5).clear();
     selection = QStringLiteral("<HTML><BODY><a href=\"i.gif\">x</a> text</BODY></HTML>");
-    lists->AddClipboardLinksToList(5);
+    lists->AddClipboardLinksToList(ListKind::Link);
     EXPECT_EQ(column(5, 1), QStringList{"http://site/i.gif"});
 }
 

@@ -259,7 +259,7 @@ TEST_F(ListInput, ClicksDoubleClicksAndTheRightButtonOnTheRows)
     fakes.calls.clear();
     QTest::mouseClick(viewport, Qt::RightButton, {}, rowCentre(audio, 3));
     EXPECT_EQ(fakes.calls.count(QStringLiteral("ShowListViewEditMenu")), 1);
-    EXPECT_EQ(window->ButtonReleased, 0);
+    EXPECT_FALSE(window->ButtonReleased());
     window->ListPlayState[1] = 2;
     events().ListView_MouseDown(1, platform::forms::RightButton, 10, 10);
     window->ListPlayState[1] = 1;
@@ -307,7 +307,7 @@ TEST_F(ListInput, DropsGoToTheListsTheirTypesFit)
     EXPECT_EQ(texts(3), QStringList{QStringLiteral("pic.png")});
     EXPECT_EQ(rows(1).count(), 0);
     EXPECT_EQ(window->CurrentListKind, 3);
-    EXPECT_EQ(window->TimerStage, 2) << "the image list comes forward at the next tick";
+    EXPECT_EQ(window->CurrentTimerStage(), TimerStage::OpenCurrentList) << "the image list comes forward at the next tick";
 
     ASSERT_TRUE(drop(3, files({dir + QStringLiteral("/clip.asf")})));
     EXPECT_EQ(texts(1), QStringList{QStringLiteral("clip.asf")});
@@ -394,7 +394,7 @@ TEST_F(ListInput, SelectedLocalFilesGoToTheTrashAndTheirRowsLeave)
     // Only the Net row: told, nothing else.
     rows(1).selectRows({2});
     answerMessages(3);
-    lists->DeleteSelectedToRecycleBin(1);
+    lists->DeleteSelectedToRecycleBin(ListKind::Audio);
     EXPECT_EQ(asked, QStringList{QStringLiteral("Files on the Net can not be deleted !")});
     EXPECT_EQ(rows(1).count(), 5);
 
@@ -402,7 +402,7 @@ TEST_F(ListInput, SelectedLocalFilesGoToTheTrashAndTheirRowsLeave)
     asked.clear();
     rows(1).selectRows({1, 2, 3});
     answerMessages(2);
-    lists->DeleteSelectedToRecycleBin(1);
+    lists->DeleteSelectedToRecycleBin(ListKind::Audio);
     EXPECT_EQ(asked, (QStringList{QStringLiteral("Your selection contains Files on the Net"),
                                   QStringLiteral("Are you sure you want to send the selected files to the Recycle Bin?")}));
     EXPECT_EQ(rows(1).count(), 5);
@@ -411,7 +411,7 @@ TEST_F(ListInput, SelectedLocalFilesGoToTheTrashAndTheirRowsLeave)
     // Yes.
     asked.clear();
     answerMessages(3);
-    lists->DeleteSelectedToRecycleBin(1);
+    lists->DeleteSelectedToRecycleBin(ListKind::Audio);
     EXPECT_EQ(texts(1), (QStringList{QStringLiteral("folder"), QStringLiteral("keep")}));
     EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/one.wav")));
     EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/two.wav")));
@@ -426,7 +426,7 @@ TEST_F(ListInput, SelectedLocalFilesGoToTheTrashAndTheirRowsLeave)
     // asked about in the singular.
     asked.clear();
     rows(1).selectRows({1});
-    lists->DeleteSelectedToRecycleBin(1);
+    lists->DeleteSelectedToRecycleBin(ListKind::Audio);
     EXPECT_EQ(asked, QStringList{QStringLiteral("Are you sure you want to send the selected file to the Recycle Bin ?")});
     EXPECT_TRUE(QFileInfo(dir + QStringLiteral("/folder.wav")).isDir());
     EXPECT_EQ(texts(1), QStringList{QStringLiteral("keep")});
@@ -438,7 +438,7 @@ TEST_F(ListInput, SelectedLocalFilesGoToTheTrashAndTheirRowsLeave)
     display().ShowListCount(false);
     rows(1).selectRows({2});
     asked.clear();
-    lists->DeleteSelectedToRecycleBin(1);
+    lists->DeleteSelectedToRecycleBin(ListKind::Audio);
     EXPECT_EQ(texts(1), (QStringList{QStringLiteral("keep"), QStringLiteral("stuck")}));
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked[1], QStringLiteral("Files that could not be sent to the Recycle Bin: 1"));

@@ -34,7 +34,7 @@ TEST_F(ListsWindow, RemovingTheSelectionKeepsTheTopmostRemovedRowCurrent)
     EXPECT_EQ(window->ListItemCount[2], 4);
     EXPECT_EQ(window->ListCurrentItem[2], 3);
     EXPECT_EQ(rows(2).selectedRows(), ints({3}));
-    EXPECT_EQ(window->ButtonReleased, -1) << "no button counts as held after the rows went";
+    EXPECT_TRUE(window->ButtonReleased()) << "no button counts as held after the rows went";
 
     // The last rows gone: the current row is the new last one.
     rows(2).selectRows({3, 4});
@@ -152,7 +152,7 @@ TEST_F(ListsWindow, AFolderByTypeFillsEachFittingListAndEndsOnTheHighest)
     EXPECT_EQ(texts(1), QStringList({"a.mp3", "d.wav"}));
     EXPECT_EQ(texts(3), QStringList({"b.png"}));
     EXPECT_EQ(window->CurrentListKind, 3);
-    EXPECT_EQ(window->TimerStage, 2);
+    EXPECT_EQ(window->CurrentTimerStage(), TimerStage::OpenCurrentList);
     // Without sub-folders, and for one kind only.
     ops().AddFolderFiles(folder, false, 1);
     EXPECT_EQ(texts(1), QStringList({"a.mp3", "d.wav", "a.mp3"}));

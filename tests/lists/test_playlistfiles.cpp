@@ -261,7 +261,7 @@ TEST_F(ListsWindow, FilesChosenInTheDialogAreAddedInItsOrder)
     playlists().AddFilesFromDialog(1);
     EXPECT_EQ(texts(1), QStringList({"b.wav", "SONG.MP3", "a.mid"}));
     EXPECT_EQ(window->LastFolders[1], dir + QLatin1Char('/'));
-    EXPECT_EQ(window->TimerStage, 2);
+    EXPECT_EQ(window->CurrentTimerStage(), TimerStage::OpenCurrentList);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Select Audio File|")));
 

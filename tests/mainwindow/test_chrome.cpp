@@ -514,7 +514,7 @@ TEST_F(Chrome, MovingFromOneButtonToTheNextRestoresTheFirstBeforeLightingTheSeco
     QTest::mouseMove(handle(), centreOf(f.cmdShowHide[3]));
     EXPECT_TRUE(showsPicture(f.cmdShowHide[3], 138));
     QTest::mouseMove(handle(), centreOf(f.PicHolder[0]));
-    f.TimerStage = 9;
+    f.SetTimerStage(TimerStage::Housekeeping);
     f.AppTimer_Timer(0);
     EXPECT_TRUE(showsPicture(f.cmdShowHide[3], 137));
     EXPECT_EQ(f.Hover().HoverElementId(), -1);
@@ -700,7 +700,7 @@ TEST_F(Chrome, ToggleImageInfoClearsTheStatusFirstAndRelaysNothing)
 TEST_F(Chrome, TheFirstTickOpensTheStartPageAndTakesTheWindowItself)
 {
     frmExplorer& f = open();
-    ASSERT_TRUE(testenv::waitFor([&] { return f.TimerStage == 9; }));
+    ASSERT_TRUE(testenv::waitFor([&] { return f.CurrentTimerStage() == TimerStage::Housekeeping; }));
     EXPECT_EQ(f.MainHwnd, reinterpret_cast<quintptr>(f.window()));
     EXPECT_TRUE(fakes.calls.contains(QStringLiteral("SetTabStateRecord(0,0|1|0|0|0|-1)")));
     EXPECT_TRUE(fakes.calls.contains(QStringLiteral("OpenWB_StartPage(2)")));
@@ -717,7 +717,7 @@ TEST_F(Chrome, TheFirstTickOffersTypedAddressesOnlyWhenAutoCompleteIsOn)
     for (const char* option : {"0", "1"}) {
         setSetting(QStringLiteral("USETXTAUTOCOMPLETE"), QString::fromLatin1(option));
         frmExplorer& f = open();
-        ASSERT_TRUE(testenv::waitFor([&] { return f.TimerStage == 9; }));
+        ASSERT_TRUE(testenv::waitFor([&] { return f.CurrentTimerStage() == TimerStage::Housekeeping; }));
         const QStringList offered = f.WBTextBox[0].completions();
         if (QString::fromLatin1(option) == QLatin1String("1")) {
             EXPECT_EQ(offered, (QStringList{QStringLiteral("http://typed.example/"), QStringLiteral("http://second.example/a")}));
@@ -739,7 +739,7 @@ TEST_F(Chrome, ATickDuringAWaitInsideAnEarlierTickDoesNotReenterIt)
         --depth;
     };
     frmExplorer& f = open();
-    ASSERT_TRUE(testenv::waitFor([&] { return f.TimerStage == 9; }));
+    ASSERT_TRUE(testenv::waitFor([&] { return f.CurrentTimerStage() == TimerStage::Housekeeping; }));
     QTest::qWait(300);
     EXPECT_EQ(deepest, 1);
     EXPECT_EQ(fakes.calls.count(QStringLiteral("OpenWB_StartPage(2)")), 1);
@@ -757,19 +757,19 @@ TEST_F(Chrome, HousekeepingAndPlayerTicksCallTheirRoutinesInOrder)
     };
     const Case cases[] = {
         {"housekeeping, one instance off", [](frmExplorer& w, RecordingServices&) {
-             w.TimerStage = 9;
+             w.SetTimerStage(TimerStage::Housekeeping);
              w.GeneralOptionBytes[OptRunOneInstanceOnly] = 0;
              w.TickCounter = 9;
          }, 0, {QStringLiteral("CloseDuplicatePopupTabs"), QStringLiteral("RefreshDownloadStatusFrames"), QStringLiteral("FixScrollOfCurrentPage")}},
         {"housekeeping, tenth tick reads hand-offs, pending folder opens", [](frmExplorer& w, RecordingServices&) {
-             w.TimerStage = 9;
+             w.SetTimerStage(TimerStage::Housekeeping);
              w.GeneralOptionBytes[OptRunOneInstanceOnly] = 1;
              w.TickCounter = 9;
              w.PendingUrl = QStringLiteral("C:\\Group");
          }, 0, {QStringLiteral("ReadHandOffFiles"), QStringLiteral("OpenGroupFolder(2,C:\\Group)"), QStringLiteral("CloseDuplicatePopupTabs"),
                 QStringLiteral("RefreshDownloadStatusFrames"), QStringLiteral("FixScrollOfCurrentPage")}},
-        {"lists stage", [](frmExplorer& w, RecordingServices&) { w.TimerStage = 2; }, 0, {QStringLiteral("ShowCurrentList")}},
-        {"menu stage, popup closed", [](frmExplorer& w, RecordingServices&) { w.TimerStage = 1; }, 0, {QStringLiteral("EndMenuBarMode")}},
+        {"lists stage", [](frmExplorer& w, RecordingServices&) { w.SetTimerStage(TimerStage::OpenCurrentList); }, 0, {QStringLiteral("ShowCurrentList")}},
+        {"menu stage, popup closed", [](frmExplorer& w, RecordingServices&) { w.SetTimerStage(TimerStage::MenuBarPopup); }, 0, {QStringLiteral("EndMenuBarMode")}},
         {"nothing playing", [](frmExplorer& w, RecordingServices&) {
              w.ListPlayState[1] = 1;
              w.ListPlayState[2] = 1;
@@ -777,13 +777,13 @@ TEST_F(Chrome, HousekeepingAndPlayerTicksCallTheirRoutinesInOrder)
         {"audio in front", [](frmExplorer& w, RecordingServices& s) {
              w.ListPlayState[1] = 2;
              w.CurrentListKind = 1;
-             w.ButtonReleased = -1;
+             w.SetButtonReleased(true);
              s.audioStopped = true;
          }, 2, {QStringLiteral("MediaTimerTick(1)")}},
         {"audio behind the image list ended", [](frmExplorer& w, RecordingServices& s) {
              w.ListPlayState[1] = 2;
              w.CurrentListKind = 3;
-             w.ButtonReleased = 0;
+             w.SetButtonReleased(false);
              s.audioStopped = true;
          }, 2, {QStringLiteral("OnAudioItemEnded")}},
         {"image slide show", [](frmExplorer& w, RecordingServices&) {
@@ -825,7 +825,7 @@ TEST_F(Chrome, TheSlideShowDelayComesFromTheDelayLabel)
 TEST_F(Chrome, AWindowManagerCloseEndsTheWindowAtTheNextTickWithTheSettingsWrittenFirst)
 {
     frmExplorer& f = open();
-    ASSERT_TRUE(testenv::waitFor([&] { return f.TimerStage == 9; }));
+    ASSERT_TRUE(testenv::waitFor([&] { return f.CurrentTimerStage() == TimerStage::Housekeeping; }));
     // Pages of this run, of another live instance and of an ended run.
     const QString temp = platform::paths::privateTempFolder();
     const QString ownStem = QFileInfo(platform::paths::toLocal(f.TempPagePrefix)).fileName();

@@ -109,7 +109,7 @@ protected:
         QList<int> seen{window->ListCurrentItem[1]};
         testenv::waitFor(
             [&] {
-                media->MediaTimerTick(1);
+                media->MediaTimerTick(ListKind::Audio);
                 if (seen.last() != window->ListCurrentItem[1])
                     seen << window->ListCurrentItem[1];
                 return window->ListPlayState[1] == 0 || seen.size() > 6;
@@ -173,7 +173,7 @@ TEST_F(Player, AdvanceRulesOnTheRealEngine)
     // The item ends (300 ms) and starts again near its beginning.
     EXPECT_TRUE(testenv::waitFor(
         [&] {
-            media->MediaTimerTick(1);
+            media->MediaTimerTick(ListKind::Audio);
             return status(QStringLiteral("position")) < 100;
         },
         10000));
@@ -201,7 +201,7 @@ TEST_F(Player, AdvanceRulesOnTheRealEngine)
     audioRows({QStringLiteral("b.wav")});
     media->PlaySelectedItem(0);
     ASSERT_TRUE(testenv::waitFor([&] { return status(QStringLiteral("position")) > 100; }, 10000));
-    media->PauseList(0, 1);
+    media->PauseList(0, ListKind::Audio);
     const qint64 paused = status(QStringLiteral("position"));
     EXPECT_EQ(window->ListPlayState[1], 1);
     media->PlaySelectedItem(0);
@@ -239,7 +239,7 @@ TEST_F(Player, CommandStringsOfTheOperations)
         EXPECT_EQ(media->engine().MediaItemTimes[1], 1500);
     }
     // The same item again, Repeat off: only play.
-    media->PauseList(0, 1);
+    media->PauseList(0, ListKind::Audio);
     mci.take();
     media->PlaySelectedItem(0);
     EXPECT_FALSE(mci.take().join(QLatin1Char('|')).contains(QLatin1String("open")));
@@ -305,11 +305,11 @@ TEST_F(Player, WithoutACardTheKnobSetsThePlayersVolume)
     // click held glides to the quarter mark (X is the pointer on the track).
     media->DragVolumeKnob(2, 2000);
     EXPECT_EQ(status(QStringLiteral("volume")), 1000);
-    window->ButtonReleased = -1;
+    window->SetButtonReleased(true);
     media->DragVolumeKnob(1, 375 + 60 + 60);
     ASSERT_TRUE(testenv::waitFor([&] { return !window->VolumeKnobGlide; }, 10000));
     EXPECT_FLOAT_EQ(window->VolumeKnobX[1], 2490);
-    window->ButtonReleased = 0;
+    window->SetButtonReleased(false);
     media->DragVolumeKnob(1, 375 + 120);
     ASSERT_TRUE(testenv::waitFor([&] { return !window->VolumeKnobGlide; }, 20000));
     EXPECT_FLOAT_EQ(window->VolumeKnobX[1], 1375);
@@ -440,7 +440,7 @@ TEST_F(Player, APlayingNetItemIsHandedToTheDownloadManagerOnce)
         media->engine().CloseAudioPlayer();
         media->PlaySelectedItem(0);
         // Resumed after a pause: the item is not opened again, nothing more starts.
-        media->PauseList(0, 1);
+        media->PauseList(0, ListKind::Audio);
         media->PlaySelectedItem(0);
         const QString expected = platform::paths::programPath(QStringLiteral("/Tool/Z5DownLoad.exe")) + QStringLiteral(" 1 ")
                                  + c.source + QStringLiteral("|||||") + c.folder + QLatin1Char('/') + c.text;
@@ -506,7 +506,7 @@ TEST_F(Player, APlayingNetWavIsFetchedByTheRealDownloadManager)
     const QString url = server.url(QStringLiteral("/song.wav")).toString();
     playOnly(url);
     EXPECT_TRUE(testenv::waitFor([&] { return status(QStringLiteral("position")) > 0; }, 30000)) << "the Net WAV plays";
-    media->PauseList(0, 1);
+    media->PauseList(0, ListKind::Audio);
     media->PlaySelectedItem(0);
     EXPECT_EQ(started, QStringList{QStringLiteral("Z5DownLoad.exe 1 ") + url + QStringLiteral("|||||") + target
                                    + QStringLiteral("/song.wav")});
@@ -535,7 +535,7 @@ TEST_F(Player, ItemsThatCannotBeOpenedAreNamedAndPassedOver)
     bool goodPlayed = false;
     testenv::waitFor(
         [&] {
-            media->MediaTimerTick(1);
+            media->MediaTimerTick(ListKind::Audio);
             if (window->ListCurrentItem[1] == 4 && status(QStringLiteral("position")) > 0)
                 goodPlayed = true;
             return window->ListPlayState[1] == 0;
@@ -594,7 +594,7 @@ TEST_F(Player, AnItemOfUnknownLengthPlaysUntilItsStreamEnds)
     const bool ended = testenv::waitFor(
         [&] {
             furthest = std::max(furthest, status(QStringLiteral("position")));
-            media->MediaTimerTick(1);
+            media->MediaTimerTick(ListKind::Audio);
             return window->ListPlayState[1] == 0;
         },
         30000);

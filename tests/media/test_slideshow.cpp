@@ -377,7 +377,7 @@ TEST_F(Slideshow, ImagesStartedInTheVideoTabCloseTheVideo)
     addRow(3, QStringLiteral("red"), picture(QStringLiteral("red.png"), Qt::red, "PNG"));
     const int16_t tab = services.Tabs().TabBrowserMap(services.Tabs().CurrentTab());
     window->ListViewerBrowser[2] = tab;
-    services.Tabs().SetTabState(tab, 1, 2);
+    services.Tabs().SetViewKind(tab, TabViewKind::VideoPlayer);
     play(3, QStringLiteral("30"));
     EXPECT_EQ(window->ListViewerBrowser[2], -1);
     EXPECT_EQ(window->ListViewerBrowser[3], tab);

@@ -66,7 +66,7 @@ protected:
     void showKind(int kind)
     {
         window->CurrentListKind = static_cast<int16_t>(kind);
-        media->ShowMediaToolbarForKind(static_cast<int16_t>(kind));
+        media->ShowMediaToolbarForKind(ListKindOf(kind));
     }
     // A press and a release over the middle of the button.
     void click(int i, int mouse = LeftButton)
@@ -238,7 +238,7 @@ TEST_F(Toolbar, PlayPauseStopNextAndBackRunOnTheReleaseOverTheButton)
     bar().cmdMediaControl_MouseDown(2, LeftButton);
     bar().cmdMediaControl_MouseUp(2, -10, -10);
     EXPECT_EQ(window->ListPlayState[1], 0);
-    EXPECT_EQ(window->ButtonReleased, -1);
+    EXPECT_TRUE(window->ButtonReleased());
 
     // Change Playlist: left goes up and wraps, right goes down and wraps.
     window->CurrentListKind = 6;

@@ -134,9 +134,7 @@ TEST(MenuBar, TooltipsFromTheLanguageFileAsPlainText)
 {
     BarForm form;
     LanguageFilePath = languageFile("[BUTTON]\n4001=<b>Help</b> & more\n[MENUNAME]\n07=Verlauf\n");
-    int16_t timerStage = 1;
-    SetButtonTooltips(form, timerStage);
-    EXPECT_EQ(timerStage, 9);
+    SetButtonTooltips(form);
     const struct {
         Control* control;
         const char* tip;

@@ -6,6 +6,7 @@
 // their calls keep one order.
 
 #include "contracts/services.h"
+#include "platform/win/listrows.h"
 
 #include <QMap>
 #include <QStringList>
@@ -90,6 +91,14 @@ public:
     QString clickedElementHtml;
     // The rows the lists answer with, by list kind (none unless set).
     std::array<platform::forms::ListRows*, 7> listItems{};
+    ListKind currentListKind = ListKind::None;
+    std::array<int32_t, 7> listCurrentItem{};
+    std::array<ListPlayState, 7> listPlayState{ListPlayState::PlayerClosed, ListPlayState::NotPlaying,
+                                               ListPlayState::NotPlaying,   ListPlayState::NotPlaying,
+                                               ListPlayState::NotPlaying,   ListPlayState::NotPlaying,
+                                               ListPlayState::NotPlaying};
+    std::array<int16_t, 7> listViewerBrowser{-1, -1, -1, -1, -1, -1, -1};
+    std::array<int16_t, 7> listStepBrowser{-1, -1, -1, -1, -1, -1, -1};
 
     const char* implementationName() const override { return "recording fake"; }
 
@@ -101,7 +110,7 @@ public:
     QString TabLocation(int16_t tab) const override { return tabLocations.value(tab); }
     int16_t TabOfBrowser(int16_t browser) const override { return static_cast<int16_t>(tabBrowsers.lastIndexOf(browser)); }
     platform::browser::IBrowser* CurrentBrowser() const override { return currentBrowser; }
-    int16_t GetTabState(int16_t, int16_t) const override { return 0; }
+    int16_t GetTabState(int16_t, TabStateField) const override { return 0; }
     void NavigateInNewTab(const QString& url) override { add(QStringLiteral("NavigateInNewTab(%1)").arg(url)); }
     void CloseTab(int16_t t, bool) override { rec("CloseTab", t); }
     void CloseTabs(int16_t m) override { rec("CloseTabs", m); }
@@ -178,7 +187,7 @@ public:
     }
     void NavigateCurrentTab(const QString& url) override { add(QStringLiteral("NavigateCurrentTab(%1)").arg(url)); }
     platform::browser::IBrowser* Browser(int16_t b) const override { return browsers.value(b, nullptr); }
-    void SetTabState(int16_t b, int16_t field, int16_t value) override
+    void SetTabState(int16_t b, TabStateField field, int16_t value) override
     {
         add(QStringLiteral("SetTabState(%1,%2,%3)").arg(b).arg(field).arg(value));
     }
@@ -243,7 +252,23 @@ public:
         return {};
     }
 
-    // Lists
+    // Lists: the state the fake keeps as the lists service does; each list
+    // counts the rows it was given in listItems.
+    ListKind CurrentListKind() const override { return currentListKind; }
+    void SetCurrentListKind(ListKind kind) override { currentListKind = kind; }
+    int32_t ListItemCount(ListKind k) const override
+    {
+        const platform::forms::ListRows* rows = listItems[ListKindIndex(k)];
+        return rows ? rows->count() : 0;
+    }
+    int32_t ListCurrentItem(ListKind k) const override { return listCurrentItem[ListKindIndex(k)]; }
+    void SetListCurrentItem(ListKind k, int32_t item) override { listCurrentItem[ListKindIndex(k)] = item; }
+    ListPlayState ListPlayStateOf(ListKind k) const override { return listPlayState[ListKindIndex(k)]; }
+    void SetListPlayState(ListKind k, ListPlayState state) override { listPlayState[ListKindIndex(k)] = state; }
+    int16_t ListViewerBrowser(ListKind k) const override { return listViewerBrowser[ListKindIndex(k)]; }
+    void SetListViewerBrowser(ListKind k, int16_t b) override { listViewerBrowser[ListKindIndex(k)] = b; }
+    int16_t ListStepBrowser(ListKind k) const override { return listStepBrowser[ListKindIndex(k)]; }
+    void SetListStepBrowser(ListKind k, int16_t b) override { listStepBrowser[ListKindIndex(k)] = b; }
     void HideAddressDropDown() override { rec("HideAddressDropDown"); }
     void SetAddressDropDownColumnWidth(float) override {}
     void ShowListPane(bool, LayoutRect&) override { rec("ShowListPane"); }
@@ -262,22 +287,22 @@ public:
     void OpenLinkItem(int32_t i) override { rec("OpenLinkItem", i); }
     // Both the lists' and the downloads' fetches.
     void StopAllFetches() override { rec("StopAllFetches"); }
-    platform::forms::ListRows* ListItems(int16_t k) override { return k >= 0 && k <= 6 ? listItems[static_cast<size_t>(k)] : nullptr; }
+    platform::forms::ListRows* ListItems(ListKind k) override { return listItems[ListKindIndex(k)]; }
     void ShowListCount(bool showPath) override { rec("ShowListCount", showPath); }
-    void AddFilesFromDialog(int16_t k) override { rec("AddFilesFromDialog", k); }
-    void AddAllFilesInFolder(int16_t k) override { rec("AddAllFilesInFolder", k); }
-    void AddItemManually(int16_t k) override { rec("AddItemManually", k); }
+    void AddFilesFromDialog(ListKind k) override { rec("AddFilesFromDialog", k); }
+    void AddAllFilesInFolder(ListKind k) override { rec("AddAllFilesInFolder", k); }
+    void AddItemManually(ListKind k) override { rec("AddItemManually", k); }
     void AddPageAddress() override { rec("AddPageAddress"); }
-    void AddPageLinksToList(int16_t k, int16_t a, int16_t b) override
+    void AddPageLinksToList(ListKind k, int16_t mode, int16_t filter) override
     {
-        add(QStringLiteral("AddPageLinksToList(%1,%2,%3)").arg(k).arg(a).arg(b));
+        add(QStringLiteral("AddPageLinksToList(%1,%2,%3)").arg(ListKindNumber(k)).arg(mode).arg(filter));
     }
-    void AddClipboardLinksToList(int16_t k) override { rec("AddClipboardLinksToList", k); }
+    void AddClipboardLinksToList(ListKind k) override { rec("AddClipboardLinksToList", k); }
     void SelectAllListItems() override { rec("SelectAllListItems"); }
     void RemoveSelectedItems() override { rec("RemoveSelectedItems"); }
     void ClearCurrentList(bool ask) override { rec("ClearCurrentList", ask); }
-    void DeleteSelectedToRecycleBin(int16_t k) override { rec("DeleteSelectedToRecycleBin", k); }
-    void LoadItemsIntoListView_Final(int16_t k) override { rec("LoadItemsIntoListView_Final", k); }
+    void DeleteSelectedToRecycleBin(ListKind k) override { rec("DeleteSelectedToRecycleBin", k); }
+    void LoadItemsIntoListView_Final(ListKind k) override { rec("LoadItemsIntoListView_Final", k); }
     void OpenPlaylistDialog() override { rec("OpenPlaylistDialog"); }
     void LoadPlaylistFile(const QString& path) override { add(QStringLiteral("LoadPlaylistFile(%1)").arg(path)); }
     int16_t SavePlaylistFile(const QString& name, bool, bool saveAs) override
@@ -317,7 +342,7 @@ public:
     void StopAudio() override { rec("StopAudio"); }
     void StopVideo() override { rec("StopVideo"); }
     void CloseAudioPlayer() override { rec("CloseAudioPlayer"); }
-    void MediaTimerTick(int16_t k) override { rec("MediaTimerTick", k); }
+    void MediaTimerTick(ListKind k) override { rec("MediaTimerTick", k); }
     bool IsAudioStopped() override { return audioStopped; }
     bool IsVideoStopped() override { return videoStopped; }
     void OnAudioItemEnded() override { rec("OnAudioItemEnded"); }
@@ -325,8 +350,8 @@ public:
     void PlayPreviousItem(int16_t m) override { rec("PlayPreviousItem", m); }
     void PlayNextItem(int16_t m) override { rec("PlayNextItem", m); }
     void PlaySelectedItem(int16_t m) override { rec("PlaySelectedItem", m); }
-    void PauseList(int16_t s, int16_t k) override { add(QStringLiteral("PauseList(%1,%2)").arg(s).arg(k)); }
-    void StopList(int16_t k) override { rec("StopList", k); }
+    void PauseList(int16_t s, ListKind k) override { add(QStringLiteral("PauseList(%1,%2)").arg(s).arg(ListKindNumber(k))); }
+    void StopList(ListKind k) override { rec("StopList", k); }
     void CloseVideoPlayer() override { rec("CloseVideoPlayer"); }
     void PrepareVideoView() override { rec("PrepareVideoView"); }
     void PlaceVideoView() override { rec("PlaceVideoView"); }
@@ -342,7 +367,7 @@ public:
         add(QStringLiteral("ShowViewerImage(%1,%2,%3,%4)").arg(c).arg(path).arg(w).arg(h));
     }
     void ClearViewerImage(int16_t c) override { rec("ClearViewerImage", c); }
-    void ShowMediaToolbarForKind(int16_t k) override { rec("ShowMediaToolbarForKind", k); }
+    void ShowMediaToolbarForKind(ListKind k) override { rec("ShowMediaToolbarForKind", k); }
     void HideMediaToolbar() override { rec("HideMediaToolbar"); }
     void RefreshMediaButtonPictures() override { rec("RefreshMediaButtonPictures"); }
     void SetMediaButtonPicture(int16_t i, int16_t s) override
@@ -370,11 +395,11 @@ public:
         pageEvents << url;
         add(QStringLiteral("HandlePageEvent(%1)").arg(url));
     }
-    void StartListDownload(int16_t k, bool all, int32_t from) override
+    void StartListDownload(ListKind k, bool all, int32_t from) override
     {
-        add(QStringLiteral("StartListDownload(%1,%2,%3)").arg(k).arg(all).arg(from));
+        add(QStringLiteral("StartListDownload(%1,%2,%3)").arg(ListKindNumber(k)).arg(all).arg(from));
     }
-    void ShowDownloadSetup(int16_t k) override { rec("ShowDownloadSetup", k); }
+    void ShowDownloadSetup(ListKind k) override { rec("ShowDownloadSetup", k); }
     void ClearDownloadStatusList() override { rec("ClearDownloadStatusList"); }
     void PrepareFetchSlots() override { rec("PrepareFetchSlots"); }
     void StartFetchSlot(int16_t s, int32_t i) override { add(QStringLiteral("StartFetchSlot(%1,%2)").arg(s).arg(i)); }
@@ -392,6 +417,7 @@ public:
 private:
     void add(const QString& call) { log_.add(call); }
     void rec(const char* name) { add(QString::fromLatin1(name)); }
+    void rec(const char* name, ListKind kind) { rec(name, static_cast<int>(ListKindNumber(kind))); }
     void rec(const char* name, int arg)
     {
         add(QString::fromLatin1(name) + QLatin1Char('(') + QString::number(arg) + QLatin1Char(')'));

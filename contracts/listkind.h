@@ -1,0 +1,60 @@
+#pragma once
+
+// The six lists of the lists pane, by the number each is known by in the
+// settings ("LASTPLAYLIST"), in playlist files and in the pane's control
+// indexes, and the state of a list's player.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+enum class ListKind : int16_t {
+    None = 0,
+    Audio = 1,
+    Video = 2,
+    Image = 3,
+    WebSnippet = 4,
+    Link = 5,
+    DownloadFile = 6,
+};
+
+// The six lists in their order.
+inline constexpr std::array<ListKind, 6> kListKinds{ListKind::Audio,      ListKind::Video, ListKind::Image,
+                                                    ListKind::WebSnippet, ListKind::Link,  ListKind::DownloadFile};
+
+constexpr bool IsListKind(ListKind kind)
+{
+    return kind >= ListKind::Audio && kind <= ListKind::DownloadFile;
+}
+
+// The kind a stored or computed number names; None for anything but 1-6.
+constexpr ListKind ListKindOf(int number)
+{
+    return number >= 1 && number <= 6 ? static_cast<ListKind>(number) : ListKind::None;
+}
+
+// The number of a kind, as settings, files and control indexes keep it.
+constexpr int16_t ListKindNumber(ListKind kind)
+{
+    return static_cast<int16_t>(kind);
+}
+
+// The index of a kind in a per-kind array of seven (element 0 holds no list).
+constexpr std::size_t ListKindIndex(ListKind kind)
+{
+    return static_cast<std::size_t>(kind);
+}
+
+// The lists a media player plays (audio and video).
+constexpr bool IsPlayerList(ListKind kind)
+{
+    return kind == ListKind::Audio || kind == ListKind::Video;
+}
+
+// The state of a list's playing. For the audio and video lists it follows
+// the list's player; the image, snippet and link lists step on a timer.
+enum class ListPlayState : int16_t {
+    PlayerClosed = 0,
+    NotPlaying = 1,
+    Playing = 2,
+};
