@@ -17,10 +17,13 @@ public:
     virtual void CreatePopupMenu(QWidget* ownerWindow) = 0;
     // True while a popup is tracking.
     virtual bool SubClassStatus() const = 0;
-    // The menu-bar caption pressed: opens that menu (0 File .. 4 Window).
-    virtual void cmdMenu_MouseDown(int16_t index, int button, int shift) = 0;
+    // The menu-bar caption pressed: opens its menu below it (0 File, 1 Edit,
+    // 2 View, 3 Tools, 4 Window); any mouse button, any modifiers.
+    virtual void cmdMenu_MouseDown(int16_t caption) = 0;
     virtual void ShowHelpMenu() = 0;
-    virtual void ShowUserListMenu(int16_t list) = 0;
+    // The menu of one of the user's quick lists (1 folders, 2 mail, 3 start
+    // pages, 4 searches), beside its button.
+    virtual void ShowUserListMenu(int16_t quickList) = 0;
     virtual void ShowCloseTabMenu() = 0;
     virtual void ShowGoToTabMenu() = 0;
     virtual void ShowFavoritesMenu() = 0;
@@ -29,17 +32,14 @@ public:
     // The media toolbar's menu, beside its first button.
     virtual void ShowMediaMenu() = 0;
     // The side pane's menus: the playlist menu and the snippet view's format
-    // menu beside a button (twips of the window's client area), the list
-    // edit menu at a point.
+    // menu beside a button (its rectangle in twips of the window's client
+    // area), the list edit menu at a point (twips of the client area).
     virtual void ShowPlaylistMenu(int32_t left, int32_t top, int32_t width, int32_t height) = 0;
     virtual void ShowPlaylistFormatMenu(int32_t left, int32_t top, int32_t width, int32_t height) = 0;
     virtual void ShowListViewEditMenu(float x, float y) = 0;
-    // While a menu-bar popup is open: follow the mouse along the bar; once
-    // it closed: leave menu-bar mode.
-    virtual void RollOverMenuBar() = 0;
+    // Once the popup has closed: menu-bar mode ends. (While a popup tracks,
+    // the window itself follows the mouse along the bar.)
     virtual void EndMenuBarMode() = 0;
-    // The holder of the menu image list is built anew with the next skin.
-    virtual void UnloadMenuImageHolder() = 0;
     // The tooltips of the skinned buttons from the language file.
     virtual void SetButtonTooltips() = 0;
     // The menu of a tab button ("Close", "Clear"), shown with its top-left

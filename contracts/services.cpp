@@ -44,7 +44,7 @@ std::vector<ServiceSet::Listing> ServiceSet::Implementations() const
         {QStringLiteral("IMenusService"), name(Menus()),
          split("CreatePopupMenu SubClassStatus cmdMenu_MouseDown ShowHelpMenu ShowUserListMenu ShowCloseTabMenu "
                "ShowGoToTabMenu ShowFavoritesMenu ShowHistoryMenu ShowTabListMenu ShowMediaMenu ShowPlaylistMenu "
-               "ShowPlaylistFormatMenu ShowListViewEditMenu RollOverMenuBar EndMenuBarMode UnloadMenuImageHolder "
+               "ShowPlaylistFormatMenu ShowListViewEditMenu EndMenuBarMode "
                "SetButtonTooltips ShowTabMenu")},
         {QStringLiteral("IListsService"), name(Lists()),
          split("CurrentListKind SetCurrentListKind ListItemCount ListCurrentItem SetListCurrentItem ListPlayStateOf "

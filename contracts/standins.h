@@ -95,7 +95,7 @@ public:
     const char* implementationName() const override { return "null"; }
     void CreatePopupMenu(QWidget*) override {}
     bool SubClassStatus() const override { return false; }
-    void cmdMenu_MouseDown(int16_t, int, int) override {}
+    void cmdMenu_MouseDown(int16_t) override {}
     void ShowHelpMenu() override {}
     void ShowUserListMenu(int16_t) override {}
     void ShowCloseTabMenu() override {}
@@ -107,9 +107,7 @@ public:
     void ShowPlaylistMenu(int32_t, int32_t, int32_t, int32_t) override {}
     void ShowPlaylistFormatMenu(int32_t, int32_t, int32_t, int32_t) override {}
     void ShowListViewEditMenu(float, float) override {}
-    void RollOverMenuBar() override {}
     void EndMenuBarMode() override {}
-    void UnloadMenuImageHolder() override {}
     void SetButtonTooltips() override {}
     QString ShowTabMenu(int32_t, int32_t, int32_t, int32_t) override { return {}; }
 };

@@ -11,7 +11,7 @@
 #include "platform/base/commandline.h"
 #include "platform/base/vbrt.h"
 
-#include <QCoreApplication>
+#include <QTimer>
 
 #include <cmath>
 
@@ -104,38 +104,76 @@ void WatchMenuBarPopup(frmExplorer& f)
 
 void playerTick(frmExplorer& f)
 {
-    const bool audio = f.ListPlayState[1] == 2;
-    const bool video = f.ListPlayState[2] == 2;
+    const IListsService& lists = f.services().Lists();
+    const bool audio = lists.ListPlayStateOf(ListKind::Audio) == ListPlayState::Playing;
+    const bool video = lists.ListPlayStateOf(ListKind::Video) == ListPlayState::Playing;
     if (!audio && !video)
         return;
+    // The list in front is followed by the media tick, a player running
+    // behind another list is watched only for its end.
+    const ListKind shown = lists.CurrentListKind();
+    IMediaService& media = f.services().Media();
     if (!f.PositionKnobGlide && f.ButtonReleased())
-        f.services().Media().MediaTimerTick(ListKindOf(f.CurrentListKind));
-    if (audio && f.CurrentListKind != 1 && f.services().Media().IsAudioStopped())
-        f.services().Media().OnAudioItemEnded();
-    if (video && f.CurrentListKind != 2 && f.services().Media().IsVideoStopped())
-        f.services().Media().OnVideoItemEnded();
+        media.MediaTimerTick(shown);
+    if (audio && shown != ListKind::Audio && media.IsAudioStopped())
+        media.OnAudioItemEnded();
+    if (video && shown != ListKind::Video && media.IsVideoStopped())
+        media.OnVideoItemEnded();
 }
 
-void slideShowTick(frmExplorer& f, int k)
+// The slide-show timer of a list, and the list of a slide-show timer.
+int slideShowTimerOf(ListKind kind)
 {
-    if (auto* t = f.AppTimer.at(k))
-        t->setEnabled(false);
-    if (k == 3)
-        QCoreApplication::processEvents();
-    if (f.ListPlayState[k] != 2)
+    switch (kind) {
+    case ListKind::Image: return apptimer::ImageShow;
+    case ListKind::WebSnippet: return apptimer::SnippetShow;
+    case ListKind::Link: return apptimer::LinkShow;
+    default: return -1;
+    }
+}
+
+ListKind listOfSlideShowTimer(int timer)
+{
+    for (const ListKind kind : {ListKind::Image, ListKind::WebSnippet, ListKind::Link})
+        if (slideShowTimerOf(kind) == timer)
+            return kind;
+    return ListKind::None;
+}
+
+// One step of a playing list's slide show; each show routine enables the
+// list's timer again for the next step.
+void stepSlideShow(frmExplorer& f, ListKind kind)
+{
+    IListsService& lists = f.services().Lists();
+    if (lists.ListPlayStateOf(kind) != ListPlayState::Playing)
         return;
-    f.ListCurrentItem[k] += 1;
-    if (k == 3) {
+    lists.SetListCurrentItem(kind, lists.ListCurrentItem(kind) + 1);
+    switch (kind) {
+    case ListKind::Image:
         // One image, or the next page of them.
         if (f.ImagesPerView < 2)
-            f.services().Lists().NextImageListItem();
+            lists.NextImageListItem();
         else
-            f.services().Lists().ShowImageListItem();
-    } else if (k == 4) {
-        f.services().Lists().ShowSnippetListItem();
-    } else {
-        f.services().Lists().ShowLinkListItem();
+            lists.ShowImageListItem();
+        break;
+    case ListKind::WebSnippet: lists.ShowSnippetListItem(); break;
+    default: lists.ShowLinkListItem(); break;
     }
+}
+
+void slideShowTick(frmExplorer& f, int timer)
+{
+    if (auto* t = f.AppTimer.at(timer))
+        t->setEnabled(false);
+    const ListKind kind = listOfSlideShowTimer(timer);
+    if (kind != ListKind::Image) {
+        stepSlideShow(f, kind);
+        return;
+    }
+    // The image list steps after the events already waiting have run, so
+    // that a Pause or Stop pressed just before stops it first: from the main
+    // loop, not inside this tick.
+    QTimer::singleShot(0, f.window(), [&f] { stepSlideShow(f, ListKind::Image); });
 }
 
 } // namespace
@@ -145,7 +183,7 @@ void AppTimer_Timer(frmExplorer& f, int index)
     if (index != apptimer::Housekeeping) {
         if (index == apptimer::Media)
             playerTick(f);
-        else if (index >= apptimer::ImageShow && index <= apptimer::LinkShow)
+        else if (listOfSlideShowTimer(index) != ListKind::None)
             slideShowTick(f, index);
         return;
     }
@@ -165,9 +203,10 @@ void AppTimer_Timer(frmExplorer& f, int index)
     }
 }
 
-void SetAutoAdvanceDelay(frmExplorer& f, int16_t kind)
+void SetAutoAdvanceDelay(frmExplorer& f, ListKind kind)
 {
-    if (kind < 3 || kind > 5)
+    const int timer = slideShowTimerOf(kind);
+    if (timer < 0)
         return;
     float delay = static_cast<float>(vb::val(f.APPLabel[applabel::Delay].caption()));
     if (!std::isfinite(delay) || delay < 0)
@@ -175,7 +214,7 @@ void SetAutoAdvanceDelay(frmExplorer& f, int16_t kind)
     if (delay == 0)
         delay = 0.055f;
     const double ms = std::min(vb::roundHalfEven(delay * 1000.0), 2147483647.0);
-    if (auto* t = f.AppTimer.at(kind))
+    if (auto* t = f.AppTimer.at(timer))
         t->setInterval(static_cast<int>(ms));
-    f.ListDelayTime[kind] = delay;
+    f.ListDelayTime[ListKindIndex(kind)] = delay;
 }

@@ -10,7 +10,6 @@
 #include "mainwindow/windowplacement.h"
 #include "platform/win/windowservices.h"
 
-#include <QCoreApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -100,10 +99,10 @@ void cmdFormControl_MouseDown(frmExplorer& f, int index)
     if (index == formbutton::Move && maximised)
         return;
     SetSkinPicture(f.cmdFormControl[index], static_cast<int16_t>(formControlBase(f, index) + 2));
-    if (index == formbutton::Move) {
-        QCoreApplication::processEvents();
-        StartWindowDrag(f);
-    }
+    // The window system moves the window from here on; the pressed picture
+    // shows as soon as this press has been handled.
+    if (index == formbutton::Move)
+        StartWindowDrag(f.window());
 }
 
 void cmdFormControl_MouseUp(frmExplorer& f, int index)

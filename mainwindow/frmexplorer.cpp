@@ -185,11 +185,9 @@ void frmExplorer::wireEvents()
     cmdMenu.events().mouseMove = [this](int index, int, int, double, double) {
         Hover().HoverEnter(static_cast<int16_t>(3000 + index));
     };
-    cmdMenu.events().mouseDown = [this](int index, int button, int shift, double, double) {
-        PressMenuBarCaption(*this, index, button, shift);
-    };
+    cmdMenu.events().mouseDown = [this](int index, int, int, double, double) { PressMenuBarCaption(*this, index); };
     WireSkinnedButtons(*this);
-    WireWindowFrame(*this);
+    WireWindowFrame(SkinPiece, *this);
 }
 
 void frmExplorer::LockControl(bool lock)
@@ -242,7 +240,7 @@ void frmExplorer::Form_Load()
     UrlCracker = urlCracker_.get();
     // 7.-9. Settings, skin, colours.
     LoadMainSettings(*this);
-    CurrentListKind = ShownListKind;
+    services().Lists().SetCurrentListKind(ListKindOf(ShownListKind));
     BindSkinLibrary();
     Hover().ApplySkinColors();
     if (StartPageDuringLoad) {
@@ -261,7 +259,6 @@ void frmExplorer::Form_Load()
     // 13. The ring of closed tabs is the tab model's, made at the first close.
     // 14.-15. Captions, pictures, progress colours.
     SetMenuBarCaptions(false);
-    QCoreApplication::processEvents();
     Hover().ApplySkinPictures();
     Hover().ApplyProgressBarColors();
     // 17.-18. The busy picture and the colour bar.
@@ -322,7 +319,7 @@ void frmExplorer::Form_Unload()
     services().Tabs().BeginUnload();
     CloseRequested = -1;
     // The settings are on disk before the window goes.
-    ShownListKind = CurrentListKind;
+    ShownListKind = ListKindNumber(services().Lists().CurrentListKind());
     // A maximised or full-screen window keeps the rectangle it was restored
     // to: saving the work area instead would lose the user's normal size.
     WindowRectTwips current;

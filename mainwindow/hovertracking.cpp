@@ -221,7 +221,6 @@ void HoverTracking::ApplySkinPictures()
     SetSkinPicture(f.ImageBox[imagebox::ProgressBand], skinpic::ProgressBand);
     SetSkinPicture(f.ImageBox[imagebox::ColourBar], skinpic::ColourBar);
     SetStretchedPicture(f.ImageBox[imagebox::TabStrip], skinpic::TabStrip);
-    f.services().Menus().UnloadMenuImageHolder();
 }
 
 void HoverTracking::ApplyProgressBarColors()

@@ -80,7 +80,7 @@ void LayoutMediaControlCenter(frmExplorer& f)
             f.services().Media().HideMediaToolbar();
         } else {
             SetSkinPicture(f.SkinPiece[skinpiece::BottomLeft], skinpic::BottomLeftMediaRowShown);
-            f.services().Media().ShowMediaToolbarForKind(ListKindOf(f.CurrentListKind));
+            f.services().Media().ShowMediaToolbarForKind(f.services().Lists().CurrentListKind());
         }
         SetSkinPicture(showHide, skinpic::HideMediaRow);
         showHide.setToolTipText(
@@ -88,9 +88,9 @@ void LayoutMediaControlCenter(frmExplorer& f)
     }
 }
 
-void LayoutMediaToolbar(frmExplorer& f, int16_t kind)
+void LayoutMediaToolbar(frmExplorer& f, ListKind kind)
 {
-    f.trace("LayoutMediaToolbar", kind);
+    f.trace("LayoutMediaToolbar", ListKindNumber(kind));
     const bool fullScreen = f.Placement().FullScreenMode() != 0;
     const double gap = SkinTwips(126);
     const double base = f.SkinPiece[skinpiece::Bottom].top();
@@ -107,12 +107,12 @@ void LayoutMediaToolbar(frmExplorer& f, int16_t kind)
     x = row(f, {2}, x, top) + gap;
 
     const double labelTop = top + SkinTwips(111);
-    if (kind == 1 || kind == 2) {
+    if (IsPlayerList(kind)) {
         x = row(f, {3, 4, 5, 6, 7}, x, top);
-        if (kind == 2)
+        if (kind == ListKind::Video)
             x = row(f, {9, 10, 11, 8}, x, top);
         // The sliders: volume, then position.
-        const int k = kind;
+        const size_t k = ListKindIndex(kind);
         double s = x + gap;
         const double tTrack = base + SkinTwips(140);
         const double tKnob = base + SkinTwips(141);
@@ -131,9 +131,9 @@ void LayoutMediaToolbar(frmExplorer& f, int16_t kind)
                                                       : f.PositionTrack[0] + f.PositionTrack[3] * f.PositionFraction[k];
         place(f, 15, f.PositionKnobX[k], tKnob);
         x = s + position.width();
-    } else if (kind >= 3 && kind <= 5) {
+    } else if (kind == ListKind::Image || kind == ListKind::WebSnippet || kind == ListKind::Link) {
         x = row(f, {3, 4, 6, 7}, x, top) + gap;
-        if (kind == 3)
+        if (kind == ListKind::Image)
             x = row(f, {8}, x, top);
         // The delay display.
         const double d = x + gap;
@@ -150,7 +150,7 @@ void LayoutMediaToolbar(frmExplorer& f, int16_t kind)
             if (Control* c = f.cmdMediaControl.at(b))
                 c->zOrder(0);
         x = d + display.width();
-    } else if (kind == 6) {
+    } else if (kind == ListKind::DownloadFile) {
         x = row(f, {3, 7}, x, top);
     }
 

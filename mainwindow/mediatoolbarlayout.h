@@ -4,6 +4,8 @@
 // button, and the left-to-right placement of the media buttons, sliders and
 // delay display for a list kind.
 
+#include "contracts/listkind.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -11,7 +13,8 @@
 class frmExplorer;
 
 void LayoutMediaControlCenter(frmExplorer& f);
-// kind: 1 audio, 2 video, 3 image, 4 web snippet, 5 link, 6 download file.
-void LayoutMediaToolbar(frmExplorer& f, int16_t kind);
+// The buttons the list uses; ListKind::None places the row's first buttons
+// only.
+void LayoutMediaToolbar(frmExplorer& f, ListKind kind);
 // Unloads every control of the window with that name and index.
 void UnloadNamedControl(frmExplorer& f, const QString& name, int16_t index);

@@ -43,16 +43,16 @@ bool IsCursorOnControl(const platform::forms::Control& control)
            && p.y() <= origin.y() + w->height();
 }
 
-void PressMenuBarCaption(frmExplorer& f, int index, int button, int shift)
+void PressMenuBarCaption(frmExplorer& f, int caption)
 {
-    if (index < 0 || index > 4)
+    if (caption < 0 || caption > menucaption::Last)
         return;
     f.SetButtonReleased(false);
     f.SetTimerStage(TimerStage::MenuBarPopup);
-    f.OpenMenuIndex = static_cast<int16_t>(index);
+    f.OpenMenuIndex = static_cast<int16_t>(caption);
     f.MenuBarActive = -1;
-    f.cmdMenu[index].setForeColor(ColorFromSkinText(f.Hover().MenuCaptionOpenColor()));
-    f.services().Menus().cmdMenu_MouseDown(static_cast<int16_t>(index), button, shift);
+    f.cmdMenu[caption].setForeColor(ColorFromSkinText(f.Hover().MenuCaptionOpenColor()));
+    f.services().Menus().cmdMenu_MouseDown(static_cast<int16_t>(caption));
 }
 
 void RollOverMenuBar(frmExplorer& f)
@@ -98,7 +98,6 @@ void EndMenuBarMode(frmExplorer& f)
 void HandleBrowserClick(frmExplorer& f, int code)
 {
     f.SetButtonReleased(false);
-    QCoreApplication::processEvents();
     if (!IsCursorOverControl(f, f.PicHolder[picholder::Body]))
         return;
     if (f.Layout.SplitterDragging || GroupOpening != 0)

@@ -23,9 +23,10 @@ void PaintTabButtonCaption(platform::forms::PictureBox& button, const QString& t
 // The pointer lies over the control, its right and bottom edges included.
 bool IsCursorOnControl(const platform::forms::Control& control);
 
-// The press of menu-bar caption index: the window enters menu-bar mode and
-// the menus open that caption's menu.
-void PressMenuBarCaption(frmExplorer& f, int index, int button = 1, int shift = 0);
+// The press of a menu-bar caption (any button): the window enters
+// menu-bar mode, the caption takes the open colour and the menus open its
+// menu.
+void PressMenuBarCaption(frmExplorer& f, int caption);
 
 // Application-timer ticks while a popup of the window is showing: while it
 // tracks, a pointer on another caption closes it and opens that caption's

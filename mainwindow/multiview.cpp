@@ -3,9 +3,8 @@
 #include "core/fileclasses.h"
 #include "core/globals.h"
 #include "contracts/services.h"
+#include "mainwindow/frmexplorer.h"
 #include "mainwindow/splitters.h"
-
-#include <QCoreApplication>
 
 #include <cmath>
 
@@ -303,7 +302,6 @@ void SetArrangeMode(frmExplorer& f, const QString& key)
     }
     f.services().Tabs().LayoutViewPanes(true, f.services().Tabs().TabCount(), f.Layout.PaneCount());
     f.services().Tabs().EnsureTabsForViewMode(true);
-    QCoreApplication::processEvents();
 }
 
 void BringSplittersToFront(frmExplorer& f)

@@ -10,12 +10,14 @@
 // right, 4 two left one right, 5 one left two right, 6 one top two bottom,
 // 7 two top one bottom, 8 left/right, 9 top/bottom, 10 two by two.
 
-#include "mainwindow/frmexplorer.h"
+#include "mainwindow/windowlayout.h"
 
 #include <QString>
 #include <QVector>
 
 #include <cstdint>
+
+class frmExplorer;
 
 // At most this many panes are laid out.
 inline constexpr int kMaxPanes = 16;

@@ -21,6 +21,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace input = platform::inputstate;
 
 namespace {
@@ -44,6 +46,14 @@ QLineEdit* focusedTextBox(frmExplorer& f)
     if (!edit || !f.window() || edit->window() != f.window())
         return nullptr;
     return edit;
+}
+
+// The list after the one shown, in the order of kListKinds; after the last
+// (or none) the first.
+ListKind nextList(ListKind shown)
+{
+    const auto* at = std::find(kListKinds.begin(), kListKinds.end(), shown);
+    return at == kListKinds.end() || at + 1 == kListKinds.end() ? kListKinds.front() : *(at + 1);
 }
 
 // The letter after the first "&" of a caption (the first character without one), upper-cased.
@@ -116,7 +126,7 @@ void Shortcuts::PollHotKeys()
         switch (key) {
         case kUp: media.PlayPreviousItem(2); break;
         case kDown: media.PlayNextItem(2); break;
-        case kLeft: media.PauseList(0, ListKindOf(f.CurrentListKind)); break;
+        case kLeft: media.PauseList(0, f.services().Lists().CurrentListKind()); break;
         default: media.PlaySelectedItem(0); break;
         }
         return;
@@ -125,13 +135,15 @@ void Shortcuts::PollHotKeys()
 
 bool CanUseMediaKeys(const frmExplorer& f)
 {
-    const int k = f.CurrentListKind;
-    const int32_t items = k >= 1 && k <= 6 ? f.ListItemCount[k] : 0;
+    const IListsService& lists = f.services().Lists();
+    const ListKind shown = lists.CurrentListKind();
+    const int32_t items = IsListKind(shown) ? lists.ListItemCount(shown) : 0;
     if (items < 1 && f.Placement().FullScreenMode() == 0)
         return false;
     const ITabsService& tabs = f.services().Tabs();
     const int16_t b = tabs.TabBrowserMap(tabs.CurrentTab());
-    if (f.ImagesPerView < 2 && b != f.ListViewerBrowser[2] && b != f.ListViewerBrowser[3])
+    if (f.ImagesPerView < 2 && b != lists.ListViewerBrowser(ListKind::Video)
+        && b != lists.ListViewerBrowser(ListKind::Image))
         return false;
     return true;
 }
@@ -179,10 +191,13 @@ void Shortcuts::RunShortcutCommand(int command, int functionKey)
     case 14:
         ToggleHideAll(f, f.DisplayFlags[DisplayTopBar] == 0 && f.DisplayFlags[DisplayBottomBar] == 0);
         break;
-    case 15:
-        f.CurrentListKind = static_cast<int16_t>(f.CurrentListKind + 1 > 6 ? 1 : f.CurrentListKind + 1);
-        f.services().Lists().ShowCurrentList();
+    case 15: {
+        // The next list, after the last the first.
+        IListsService& lists = f.services().Lists();
+        lists.SetCurrentListKind(nextList(lists.CurrentListKind()));
+        lists.ShowCurrentList();
         break;
+    }
     case 16: tabs.ReopenClosedTab(); break;
     case 17: tabs.RefreshPage(); break;
     default: break;

@@ -1,12 +1,12 @@
 #include "mainwindow/windowframe.h"
 
-#include "mainwindow/frmexplorer.h"
-#include "mainwindow/windowplacement.h"
+#include "mainwindow/controlindex.h"
+#include "mainwindow/explorerstate.h"
 #include "platform/win/control.h"
 #include "platform/win/twips.h"
 #include "platform/win/windowservices.h"
 
-#include <QCoreApplication>
+#include <QWidget>
 
 namespace {
 
@@ -34,9 +34,16 @@ Qt::Edges edgesOf(int hitCode)
 using platform::forms::toPixelsX;
 using platform::forms::toPixelsY;
 
-bool maximised(const frmExplorer& f)
+using Pieces = platform::forms::ControlArray<platform::forms::Image>;
+
+bool maximised(const ExplorerState& state)
 {
-    return f.DisplayFlags[DisplayMaximised] != 0;
+    return state.DisplayFlags[DisplayMaximised] != 0;
+}
+
+Qt::MouseButton heldButton(int button)
+{
+    return button == 2 ? Qt::RightButton : button == 4 ? Qt::MiddleButton : Qt::LeftButton;
 }
 
 } // namespace
@@ -118,63 +125,59 @@ int FramePointer(int index, double x, double y, double w, double h)
     }
 }
 
-void SkinPiece_MouseDown(frmExplorer& f, int index, int button, int, double x, double y)
+namespace {
+
+void SkinPiece_MouseDown(Pieces& pieces, ExplorerState& state, int index, int button, double x, double y)
 {
-    f.SetButtonReleased(false);
-    if (maximised(f) || !f.SkinPiece.exists(index))
+    state.SetButtonReleased(false);
+    if (maximised(state) || !pieces.exists(index))
         return;
-    const auto& piece = f.SkinPiece[index];
-    const double titleHeight = f.SkinPiece.exists(4) ? f.SkinPiece[skinpiece::Top].height() : 0;
+    const auto& piece = pieces[index];
+    const double titleHeight = pieces.exists(skinpiece::Top) ? pieces[skinpiece::Top].height() : 0;
     const int code = FrameHitCode(index, x, y, piece.width(), piece.height(), titleHeight);
     const QPoint pressAt = piece.widget()->mapToGlobal(QPoint(toPixelsX(x), toPixelsY(y)));
     // Any button moves or sizes the window.
+    QWidget* window = piece.widget()->window();
     if (code == HitCaption)
-        StartWindowDrag(f, pressAt, button);
+        StartWindowDrag(window, pressAt, button);
     else if (code != HitNone)
-        StartFrameResize(f, code, pressAt, button);
+        StartFrameResize(window, code, pressAt, button);
 }
 
-void SkinPiece_MouseMove(frmExplorer& f, int index, int, int, double x, double y)
+void SkinPiece_MouseMove(Pieces& pieces, const ExplorerState& state, int index, double x, double y)
 {
-    if (!f.SkinPiece.exists(index))
+    if (!pieces.exists(index))
         return;
-    auto& piece = f.SkinPiece[index];
-    piece.setMousePointer(maximised(f) ? 0 : FramePointer(index, x, y, piece.width(), piece.height()));
+    auto& piece = pieces[index];
+    piece.setMousePointer(maximised(state) ? 0 : FramePointer(index, x, y, piece.width(), piece.height()));
 }
 
-static Qt::MouseButton heldButton(int button)
-{
-    return button == 2 ? Qt::RightButton : button == 4 ? Qt::MiddleButton : Qt::LeftButton;
-}
+} // namespace
 
-void StartFrameResize(frmExplorer& f, int hitCode, std::optional<QPoint> pressAt, int button)
+void StartFrameResize(QWidget* window, int hitCode, std::optional<QPoint> pressAt, int button)
 {
     const Qt::Edges edges = edgesOf(hitCode);
     if (!edges)
         return;
-    // Pending events run, but not the drag's own pointer moves: the window
-    // system's sizing starts from where the pointer is when it takes over.
-    {
-        const BusyFlag::Hold handing(f.Placement().FrameHandOver);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        platform::forms::Control::releaseCapture();
-    }
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    platform::windows::startSystemResize(f.window(), edges, pressAt, heldButton(button));
+    // Handed over from this press, before any of the drag's own pointer
+    // moves is seen: the window system's sizing starts from where the
+    // pointer is when it takes over.
+    platform::forms::Control::releaseCapture();
+    platform::windows::startSystemResize(window, edges, pressAt, heldButton(button));
 }
 
-void StartWindowDrag(frmExplorer& f, std::optional<QPoint> pressAt, int button)
+void StartWindowDrag(QWidget* window, std::optional<QPoint> pressAt, int button)
 {
     platform::forms::Control::releaseCapture();
-    platform::windows::startSystemMove(f.window(), pressAt, heldButton(button));
+    platform::windows::startSystemMove(window, pressAt, heldButton(button));
 }
 
-void WireWindowFrame(frmExplorer& f)
+void WireWindowFrame(Pieces& pieces, ExplorerState& state)
 {
-    f.SkinPiece.events().mouseDown = [&f](int index, int button, int shift, double x, double y) {
-        SkinPiece_MouseDown(f, index, button, shift, x, y);
+    pieces.events().mouseDown = [&pieces, &state](int index, int button, int, double x, double y) {
+        SkinPiece_MouseDown(pieces, state, index, button, x, y);
     };
-    f.SkinPiece.events().mouseMove = [&f](int index, int button, int shift, double x, double y) {
-        SkinPiece_MouseMove(f, index, button, shift, x, y);
+    pieces.events().mouseMove = [&pieces, &state](int index, int, int, double x, double y) {
+        SkinPiece_MouseMove(pieces, state, index, x, y);
     };
 }

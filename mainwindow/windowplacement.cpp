@@ -157,8 +157,8 @@ void WindowPlacement::ToggleFullScreen(int16_t mode)
         // A work area as large as the screen gives no size change, so no
         // Resize event would take the page holder back off the chrome.
         f.Form_Resize();
-        if (f.CurrentListKind >= 1)
-            LayoutMediaToolbar(f, f.CurrentListKind);
+        if (const ListKind shown = f.services().Lists().CurrentListKind(); shown != ListKind::None)
+            LayoutMediaToolbar(f, shown);
         setFullScreenChromeVisible(f, true);
         restoreLabelGeometry(f);
         f.services().Media().RefreshMediaButtonPictures();
@@ -172,31 +172,33 @@ void WindowPlacement::ToggleFullScreen(int16_t mode)
         win::setWindowState(window, win::StateNormal);
     f.move(toTwipsX(screen.left()), toTwipsY(screen.top()), toTwipsX(screen.width()), toTwipsY(screen.height()));
     f.Layout.LayoutLock.set(false);
+    // The window's own Resize (the normal layout at the new size) runs now:
+    // arriving after the full-screen layout below, it would undo it.
     QCoreApplication::processEvents();
     f.LockControl(true);
     keepLabelGeometry(f);
     ApplySkinLayout(f);
-    if (f.CurrentListKind >= 1)
-        LayoutMediaToolbar(f, f.CurrentListKind);
+    IListsService& lists = f.services().Lists();
+    const ListKind shown = lists.CurrentListKind();
+    if (shown != ListKind::None)
+        LayoutMediaToolbar(f, shown);
     setFullScreenChromeVisible(f, false);
     f.PicHolder[picholder::Body].move(-30, -30, f.width() + 60, f.height() + 60);
     f.Layout.SetSingleView();
     // The tab of the current list's viewer is the one shown.
     ITabsService& tabs = f.services().Tabs();
-    int16_t shown = tabs.CurrentTab();
-    const int kind = f.CurrentListKind;
-    if (kind >= 1 && kind < static_cast<int>(f.ListViewerBrowser.size())) {
-        const int16_t viewer = f.ListViewerBrowser[kind];
+    int16_t tab = tabs.CurrentTab();
+    if (IsListKind(shown)) {
+        const int16_t viewer = lists.ListViewerBrowser(shown);
         if (viewer != -1) {
-            if (const int16_t tab = tabs.TabOfBrowser(viewer); tab >= 0)
-                shown = tab;
-        } else if (shown >= 0 && shown < tabs.TabCount()) {
-            f.ListViewerBrowser[kind] = tabs.TabBrowserMap(shown);
+            if (const int16_t viewerTab = tabs.TabOfBrowser(viewer); viewerTab >= 0)
+                tab = viewerTab;
+        } else if (tab >= 0 && tab < tabs.TabCount()) {
+            lists.SetListViewerBrowser(shown, tabs.TabBrowserMap(tab));
         }
     }
-    tabs.SelectTab(shown);
+    tabs.SelectTab(tab);
     f.PicHolder[picholder::Body].zOrder(0);
-    QCoreApplication::processEvents();
     f.LockControl(false);
 }
 

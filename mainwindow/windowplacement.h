@@ -2,10 +2,7 @@
 
 // The borderless window's placements: over the desktop work area
 // (maximised) or at the remembered normal rectangle, checked against the
-// work area first; the full-screen view; and the flag the frame's resize
-// holds while it hands the window to the window system.
-
-#include "core/busyflag.h"
+// work area first; and the full-screen view.
 
 #include <cstdint>
 
@@ -32,9 +29,6 @@ public:
     int16_t FullScreenMode() const { return fullScreenMode_; }
     // For a layout made as the full-screen view would make it.
     void SetFullScreenMode(int16_t mode) { fullScreenMode_ = mode; }
-
-    // A resize of the frame is being handed to the window system.
-    BusyFlag FrameHandOver;
 
 private:
     frmExplorer& f;

@@ -265,7 +265,7 @@ void MediaToolbar::ShowMediaToolbarForKind(int16_t kind)
         break;
     default: break;
     }
-    LayoutMediaToolbar(f, kind);
+    LayoutMediaToolbar(f, ListKindOf(kind));
     UpdateTransportButtons();
 }
 
@@ -375,7 +375,7 @@ void MediaToolbar::startHold(int index)
                                                                           static_cast<double>(kMaxDelayTenths)))
                                             : 0;
         hold_->start(kDelayTiming, [this, index] { return stepDelay(index); }, holding,
-                     [this, k] { SetAutoAdvanceDelay(m_.f, k); });
+                     [this, k] { SetAutoAdvanceDelay(m_.f, ListKindOf(k)); });
     }
 }
 

@@ -76,7 +76,7 @@ void PlayControl::PlaySelectedItem(int16_t mode)
     case 5:
         if (b == f.ListViewerBrowser[2])
             m_.engine->CloseVideoPlayer();
-        SetAutoAdvanceDelay(f, k);
+        SetAutoAdvanceDelay(f, ListKindOf(k));
         if (k == 3) {
             if (b == f.ListViewerBrowser[4])
                 PauseList(0, 4);

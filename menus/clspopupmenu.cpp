@@ -2,7 +2,6 @@
 
 #include "core/globals.h"
 #include "menus/clsncmetrics.h"
-#include "menus/modcustommenu.h"
 #include "platform/win/systemfonts.h"
 #include "platform/win/twips.h"
 #include "skinlib/art/artpalette.h"

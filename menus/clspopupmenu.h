@@ -12,6 +12,7 @@
 // never collide with sub-menu handles.
 
 #include "core/hooksubclass.h"
+#include "menus/modcustommenu.h"
 #include "platform/win/imagelist.h"
 #include "platform/win/popupmenus.h"
 
@@ -29,7 +30,7 @@
 class QPainter;
 class clsNCMetrics;
 
-class clsPopupMenu : public clsISubclass {
+class clsPopupMenu : public clsISubclass, public MenuHookClient {
 public:
     using MenuHandle = platform::menus::MenuHandle;
 
@@ -96,7 +97,7 @@ public:
     // Raises Click for the first item whose shortcut is the key with exactly
     // these modifiers; false when none matches. While a menu is open the
     // menu closes first and Click follows once its loop has ended.
-    bool FireAccelerator(int keyCode, int mask);
+    bool FireAccelerator(int keyCode, int mask) override;
 
     // Read access to an item's record (nullptr out of range) and to the
     // measured item height.

@@ -6,15 +6,12 @@
 #include "platform/win/controls.h"
 #include "platform/win/form.h"
 #include "platform/win/twips.h"
-#include "skinlib/art/artpalette.h"
 
-#include <QCoreApplication>
 #include <QScreen>
 #include <QWidget>
 
 using platform::forms::Control;
 using platform::forms::Form;
-using platform::forms::Label;
 
 namespace {
 
@@ -24,11 +21,6 @@ Control* findControl(Form& form, const QString& name, int index)
         if (c->name() == name && c->index() == index)
             return c;
     return nullptr;
-}
-
-Label* caption(Form& form, int index)
-{
-    return dynamic_cast<Label*>(findControl(form, QStringLiteral("cmdMenu"), index));
 }
 
 int twipsX()
@@ -42,53 +34,6 @@ int twipsY()
 }
 
 } // namespace
-
-void SetMenuBarCaptions(Form& form, bool showMnemonics)
-{
-    static const struct {
-        const char* key;
-        const char* withMnemonic;
-        const char* plain;
-        const char* blanks;
-    } captions[] = {
-        {"01", "&File", "File", "   "}, {"02", "&Edit", "Edit", "   "},   {"03", "&View", "View", "   "},
-        {"04", "&Tools", "Tools", "   "}, {"05", "&Window", "Window", " "},
-    };
-    for (int i = 0; i < 5; ++i) {
-        Label* label = caption(form, i);
-        if (!label)
-            continue;
-        const auto& c = captions[i];
-        QString text = GetLangString(QStringLiteral("MENUNAME"), QLatin1String(c.key),
-                                     QLatin1String(showMnemonics ? c.withMnemonic : c.plain));
-        if (!showMnemonics)
-            text.remove(QLatin1Char('&'));
-        label->setUseMnemonic(true);
-        label->setCaption(text + QLatin1String(c.blanks));
-    }
-}
-
-void PressMenuBarCaption(Form& form, int index, const MenuBarCaptionColors& colours, int16_t& buttonReleased)
-{
-    buttonReleased = 0;
-    if (Label* label = caption(form, index))
-        label->setForeColor(skinart::colourFromSkinString(colours.pressed));
-}
-
-bool HoverMenuBarCaption(Form& form, int index, const MenuBarCaptionColors& colours, int16_t& hoverElementId,
-                         const std::function<void(int16_t)>& setHoverElement)
-{
-    const auto code = static_cast<int16_t>(kMenuBarHoverBase + index);
-    if (hoverElementId == code)
-        return false;
-    if (setHoverElement)
-        setHoverElement(hoverElementId);
-    hoverElementId = code;
-    if (Label* label = caption(form, index))
-        label->setForeColor(skinart::colourFromSkinString(colours.hover));
-    QCoreApplication::processEvents();
-    return true;
-}
 
 int32_t ShowMenuBelowCaption(clsPopupMenu& menu, const Control& caption)
 {

@@ -91,19 +91,19 @@ void addSeparator(clsPopupMenu& m, int32_t parent)
 
 } // namespace
 
-QString TabCaption(int tabNumber, const QString& title, int viewKind)
+QString TabCaption(int tabNumber, const QString& title, TabViewKind viewKind)
 {
     QString text = title;
     switch (viewKind) {
-    case 1:
-    case 4:
-    case 5:
+    case TabViewKind::WebPage:
+    case TabViewKind::SnippetView:
+    case TabViewKind::LinkItem:
         if (text.isEmpty())
             text = lang("MESSAGE", "9022", "Blank Page");
         break;
-    case 2: text = lang("MESSAGE", "9100", "Video Player"); break;
-    case 3: text = lang("MESSAGE", "9101", "Image Viewer"); break;
-    case 6: text = lang("MESSAGE", "9102", "Download Status"); break;
+    case TabViewKind::VideoPlayer: text = lang("MESSAGE", "9100", "Video Player"); break;
+    case TabViewKind::ImageViewer: text = lang("MESSAGE", "9101", "Image Viewer"); break;
+    case TabViewKind::DownloadStatus: text = lang("MESSAGE", "9102", "Download Status"); break;
     default: break;
     }
     return QString::number(tabNumber) + QStringLiteral(" : ") + text;
@@ -263,7 +263,7 @@ void BuildToolsMenu(clsPopupMenu& m, const MenuState& s)
         return check([n](const MenuState& st) { return st.displayOptions[static_cast<size_t>(n - 1)]; });
     };
     const auto popup = [](int n) { return radio([n](const MenuState& st) { return st.popupMode == n; }); };
-    const auto kind = [](int n) { return radio([n](const MenuState& st) { return st.listKind == n; }); };
+    const auto kind = [](ListKind k) { return radio([k](const MenuState& st) { return st.listKind == k; }); };
     const auto translations = [&s](clsPopupMenu& menu, int32_t self) {
         for (const QuickListLine& l : ReadQuickList(s.translationList)) {
             if (l.separator)
@@ -295,12 +295,12 @@ void BuildToolsMenu(clsPopupMenu& m, const MenuState& s)
         item(10, lang("MENU-04", "040304", "Use Same Window for Popup"), "TOOL", "TOOL_POPUP4", popup(4)),
         sep(),
         head(0, lang("MENU-04", "0410", "Collection Tools")),
-        item(16, lang("MENU-04", "041001", "Audio"), "MPLAYLIST", "MPLAYLIST_CMODE1", kind(1)),
-        item(16, lang("MENU-04", "041002", "Video"), "MPLAYLIST", "MPLAYLIST_CMODE2", kind(2)),
-        item(16, lang("MENU-04", "041003", "Image"), "MPLAYLIST", "MPLAYLIST_CMODE3", kind(3)),
-        item(16, lang("MENU-04", "041004", "Web-Snippet"), "MPLAYLIST", "MPLAYLIST_CMODE4", kind(4)),
-        item(16, lang("MENU-04", "041005", "Link"), "MPLAYLIST", "MPLAYLIST_CMODE5", kind(5)),
-        item(16, lang("MENU-04", "041006", "Download"), "MPLAYLIST", "MPLAYLIST_CMODE6", kind(6)),
+        item(16, lang("MENU-04", "041001", "Audio"), "MPLAYLIST", "MPLAYLIST_CMODE1", kind(ListKind::Audio)),
+        item(16, lang("MENU-04", "041002", "Video"), "MPLAYLIST", "MPLAYLIST_CMODE2", kind(ListKind::Video)),
+        item(16, lang("MENU-04", "041003", "Image"), "MPLAYLIST", "MPLAYLIST_CMODE3", kind(ListKind::Image)),
+        item(16, lang("MENU-04", "041004", "Web-Snippet"), "MPLAYLIST", "MPLAYLIST_CMODE4", kind(ListKind::WebSnippet)),
+        item(16, lang("MENU-04", "041005", "Link"), "MPLAYLIST", "MPLAYLIST_CMODE5", kind(ListKind::Link)),
+        item(16, lang("MENU-04", "041006", "Download"), "MPLAYLIST", "MPLAYLIST_CMODE6", kind(ListKind::DownloadFile)),
         sep(),
         head(0, lang("MENU-04", "0406", "Utilities")),
         item(24, lang("MENU-04", "040601", "File Utilities ..."), "TOOL", "TOOL_FILEUTILITIES", fixed(-1), never),
@@ -479,16 +479,21 @@ void BuildMediaMenu(clsPopupMenu& m, const MenuState& s)
         return m.AddItem(lang("MENU-10", key, english), media, 0, parent, icon, enabled, command);
     };
     m.Clear();
-    for (int list = 1; list <= 2; ++list) {
-        heading(list == 1 ? "030201" : "030202", list == 1 ? "AUDIO LIST" : "VIDEO LIST");
-        const QString n = QString::number(list);
-        add("1001", "Repeat", QStringLiteral("MMEDIA_REPEAT") + n, tick(s.repeat[static_cast<size_t>(list)]));
-        add("1002", "Single", QStringLiteral("MMEDIA_SINGLE") + n, tick(s.single[static_cast<size_t>(list)]));
-        add("1003", "Shuffle", QStringLiteral("MMEDIA_SHUFFL") + n, tick(s.shuffle[static_cast<size_t>(list)]));
+    // The commands' keys end in the list's number.
+    const auto key = [](const char* command, ListKind list) -> QString {
+        return QLatin1String(command) + QString::number(ListKindNumber(list));
+    };
+    for (const ListKind list : {ListKind::Audio, ListKind::Video}) {
+        const bool audio = list == ListKind::Audio;
+        heading(audio ? "030201" : "030202", audio ? "AUDIO LIST" : "VIDEO LIST");
+        const size_t i = ListKindIndex(list);
+        add("1001", "Repeat", key("MMEDIA_REPEAT", list), tick(s.repeat[i]));
+        add("1002", "Single", key("MMEDIA_SINGLE", list), tick(s.single[i]));
+        add("1003", "Shuffle", key("MMEDIA_SHUFFL", list), tick(s.shuffle[i]));
         addSeparator(m, 0);
     }
     heading("030203", "IMAGE LIST");
-    add("1001", "Repeat", QStringLiteral("MMEDIA_REPEAT3"), tick(s.repeat[3]));
+    add("1001", "Repeat", key("MMEDIA_REPEAT", ListKind::Image), tick(s.repeat[ListKindIndex(ListKind::Image)]));
     if (!s.fullScreen)
         add("1005", "Display Image Information", QStringLiteral("MMEDIA_IINFO"), tick(s.display[4]));
     add("1006", "Automatic Image Resizing", QStringLiteral("MMEDIA_RESIZE"),
@@ -548,17 +553,20 @@ void addFormatEntries(clsPopupMenu& m, const MenuState& s, int32_t parent)
 
 void BuildPlaylistMenu(clsPopupMenu& m, const MenuState& s)
 {
+    // By list, in the order of kListKinds.
     static const char* const keys[6] = {"030201", "030202", "030203", "030204", "030205", "030206"};
     static const char* const names[6] = {"Audio List", "Video List", "Image List", "Web-Snippet List", "Link List",
                                          "Download File List"};
+    const auto keyOf = [](ListKind kind) { return keys[ListKindIndex(kind) - 1]; };
+    const auto nameOf = [](ListKind kind) { return names[ListKindIndex(kind) - 1]; };
     const QString pl = QStringLiteral("MPLAYLIST");
-    const int k = s.listKind;
+    const ListKind shown = s.listKind;
     m.Clear();
-    const QString heading = k >= 1 && k <= 6 ? lang("MENU-03", keys[k - 1], names[k - 1]).toUpper() : QString();
+    const QString heading = IsListKind(shown) ? lang("MENU-03", keyOf(shown), nameOf(shown)).toUpper() : QString();
     const int32_t h = m.AddItem(heading, {}, 0, 0, menuicon::Title, true, {});
-    for (int i = 1; i <= 6; ++i)
-        m.AddItem(lang("MENU-03", keys[i - 1], names[i - 1]), pl, 0, h, i == k ? menuicon::Radio : menuicon::Off, true,
-                  QStringLiteral("MPLAYLIST_CMODE%1").arg(i));
+    for (const ListKind kind : kListKinds)
+        m.AddItem(lang("MENU-03", keyOf(kind), nameOf(kind)), pl, 0, h, kind == shown ? menuicon::Radio : menuicon::Off,
+                  true, QStringLiteral("MPLAYLIST_CMODE%1").arg(ListKindNumber(kind)));
     addSeparator(m, 0);
     m.AddItem(lang("MENU-09", "0901", "Open Play List ..."), pl, 0, 0, menuicon::None, true,
               QStringLiteral("MPLAYLIST_OPEN"));
@@ -574,19 +582,19 @@ void BuildPlaylistMenu(clsPopupMenu& m, const MenuState& s)
     m.AddItem(lang("MENU-09", "0905", "Close Play List"), pl, 0, 0, menuicon::None, true,
               QStringLiteral("MPLAYLIST_PLCLOSE"));
     addSeparator(m, 0);
-    if (k < 1 || k > 6)
+    if (!IsListKind(shown))
         return;
     m.AddItem(lang("MENU-09", "0910", "OPTIONS"), {}, 0, 0, 9, false, {});
     addSeparator(m, 0);
     for (const ListCommand& c : ListCommands()) {
-        if (c.kind != k)
+        if (c.kind != shown)
             continue;
         if (c.item == 0)
             addSeparator(m, 0);
         else
             m.AddItem(lang("MENU-09", c.langKey, c.english), pl, 0, 0, menuicon::None, true, ListCommandKey(c));
     }
-    if (k == 4) {
+    if (shown == ListKind::WebSnippet) {
         const int32_t setup = m.AddItem(lang("MENU-09", "0934", "View Setup"), {}, 0, 0, menuicon::None, true, {});
         addFormatEntries(m, s, setup);
     }

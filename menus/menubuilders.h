@@ -5,6 +5,9 @@
 // the service gathers from the window as the menu opens and tests write by
 // hand. Every command key a builder gives is a row of the dispatcher.
 
+#include "contracts/listkind.h"
+#include "contracts/tabs.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -50,7 +53,7 @@ struct MenuState {
     // Tools.
     std::array<bool, 5> displayOptions{};
     int popupMode = 0;
-    int listKind = 1;
+    ListKind listKind = ListKind::Audio; // the list the side pane shows
     bool isDefaultBrowser = false;
     QString translationList; // local path of the list file read
     // Favorites.
@@ -61,7 +64,8 @@ struct MenuState {
     QStringList tabCaptions;
     int currentTab = 0;
     int viewMode = 0;
-    // Media: RepeatFlags 1-3, SingleFlags and ShuffleFlags 1-2.
+    // Media, by list (ListKindIndex): repeat for the audio, video and image
+    // lists, single and shuffle for the audio and video lists.
     std::array<bool, 4> repeat{};
     std::array<bool, 3> single{};
     std::array<bool, 3> shuffle{};
@@ -79,9 +83,10 @@ struct MenuState {
 };
 
 // The text a tab is listed with: its number, " : " and its title or the
-// name of the view it shows (kind 2 video player, 3 image viewer, 6
-// download status, blank titles of pages "Blank Page").
-QString TabCaption(int tabNumber, const QString& title, int viewKind);
+// name of the view it shows (the video player, the image viewer, the
+// download status; a page, snippet view or link item without a title is
+// "Blank Page").
+QString TabCaption(int tabNumber, const QString& title, TabViewKind viewKind);
 
 // Builders: clear the menu and add the items.
 void BuildFileMenu(clsPopupMenu& m, const MenuState& s);

@@ -222,13 +222,13 @@ std::vector<CommandRow> makeRows()
                      [n](Host& h, const Item& it) { h.quickListLookup(n, it.caption); }});
     }
 
-    // ---- MPLAYLIST: list kinds ----
-    for (int n = 1; n <= 6; ++n)
-        r.push_back({QStringLiteral("MPLAYLIST"), QStringLiteral("MPLAYLIST_CMODE%1").arg(n),
-                     [n](Host& h, const Item&) {
-                         h.state().CurrentListKind = static_cast<int16_t>(n);
+    // ---- MPLAYLIST: the lists, by their numbers ----
+    for (const ListKind kind : kListKinds)
+        r.push_back({QStringLiteral("MPLAYLIST"), QStringLiteral("MPLAYLIST_CMODE%1").arg(ListKindNumber(kind)),
+                     [kind](Host& h, const Item&) {
+                         h.setCurrentListKind(kind);
                          h.toggleBar(QStringLiteral("SHOW_SIDEPANE"));
-                         h.deferred(QStringLiteral("ShowCurrentList(%1)").arg(n));
+                         h.deferred(QStringLiteral("ShowCurrentList(%1)").arg(ListKindNumber(kind)));
                      }});
 
     add(deferredRow("MPLAYLIST", "MPLAYLIST_OPEN", QStringLiteral("OpenPlaylistDialog")));
@@ -245,7 +245,7 @@ std::vector<CommandRow> makeRows()
     for (const ListCommand& c : ListCommands())
         if (c.item > 0)
             r.push_back({QStringLiteral("MPLAYLIST"), ListCommandKey(c),
-                         [op = QString::fromLatin1(c.operation)](Host& h, const Item&) { h.deferred(op); }});
+                         [op = c.operation](Host& h, const Item&) { h.deferred(op); }});
 
     // ---- MMEDIA ----
     add(row("MMEDIA", "MMEDIA_VIEWSTAT", [](Host& h, const Item& it) {
@@ -265,20 +265,16 @@ std::vector<CommandRow> makeRows()
                          h.state().ImagesPerView = static_cast<uint8_t>(n);
                          h.showImageViewerTab();
                      }});
-    for (int n = 1; n <= 3; ++n)
-        r.push_back({QStringLiteral("MMEDIA"), QStringLiteral("MMEDIA_REPEAT%1").arg(n), [n](Host& h, const Item&) {
-                         auto& f = h.state().RepeatFlags[static_cast<size_t>(n)];
-                         f = f != 0 ? 0 : -1;
-                     }});
-    for (int n = 1; n <= 2; ++n) {
-        r.push_back({QStringLiteral("MMEDIA"), QStringLiteral("MMEDIA_SINGLE%1").arg(n), [n](Host& h, const Item&) {
-                         auto& f = h.state().SingleFlags[static_cast<size_t>(n)];
-                         f = f != 0 ? 0 : -1;
-                     }});
-        r.push_back({QStringLiteral("MMEDIA"), QStringLiteral("MMEDIA_SHUFFL%1").arg(n), [n](Host& h, const Item&) {
-                         auto& f = h.state().ShuffleFlags[static_cast<size_t>(n)];
-                         f = f != 0 ? 0 : -1;
-                     }});
+    // The player options, by list; the keys end in the list's number.
+    const auto flip = [](Flag& flag) { flag = flag != 0 ? 0 : -1; };
+    for (const ListKind k : {ListKind::Audio, ListKind::Video, ListKind::Image})
+        r.push_back({QStringLiteral("MMEDIA"), QStringLiteral("MMEDIA_REPEAT%1").arg(ListKindNumber(k)),
+                     [k, flip](Host& h, const Item&) { flip(h.state().RepeatFlags[ListKindIndex(k)]); }});
+    for (const ListKind k : {ListKind::Audio, ListKind::Video}) {
+        r.push_back({QStringLiteral("MMEDIA"), QStringLiteral("MMEDIA_SINGLE%1").arg(ListKindNumber(k)),
+                     [k, flip](Host& h, const Item&) { flip(h.state().SingleFlags[ListKindIndex(k)]); }});
+        r.push_back({QStringLiteral("MMEDIA"), QStringLiteral("MMEDIA_SHUFFL%1").arg(ListKindNumber(k)),
+                     [k, flip](Host& h, const Item&) { flip(h.state().ShuffleFlags[ListKindIndex(k)]); }});
     }
     return r;
 }
@@ -289,64 +285,76 @@ const std::vector<ListCommand>& ListCommands()
 {
     static const std::vector<ListCommand> table = [] {
         std::vector<ListCommand> t;
-        const auto sep = [&t](int kind) { t.push_back({kind, 0, "", "", ""}); };
+        const auto add = [&t](ListKind kind, int item, const char* langKey, const char* english, QString operation) {
+            t.push_back({kind, item, langKey, english, std::move(operation)});
+        };
+        const auto sep = [&t](ListKind kind) { t.push_back({kind, 0, "", "", {}}); };
+        // An operation on a list, by the list's number: "name(number)" or
+        // "name(number, more)".
+        const auto on = [](const char* name, ListKind kind, const char* more = "") {
+            return QStringLiteral("%1(%2%3)").arg(QLatin1String(name)).arg(ListKindNumber(kind)).arg(QLatin1String(more));
+        };
         // Audio and video share their block.
-        for (int k : {1, 2}) {
-            const bool audio = k == 1;
-            t.push_back({k, 1, audio ? "0921" : "0922", audio ? "Add Links To Audio Files" : "Add Links To Video Files",
-                         audio ? "AddPageLinksToList(1, 2, 0)" : "AddPageLinksToList(2, 2, 0)"});
-            t.push_back({k, 2, "0911", "Add Links On Page", audio ? "AddClipboardLinksToList(1)" : "AddClipboardLinksToList(2)"});
+        for (const ListKind k : {ListKind::Audio, ListKind::Video}) {
+            const bool audio = k == ListKind::Audio;
+            add(k, 1, audio ? "0921" : "0922", audio ? "Add Links To Audio Files" : "Add Links To Video Files",
+                on("AddPageLinksToList", k, ", 2, 0"));
+            add(k, 2, "0911", "Add Links On Page", on("AddClipboardLinksToList", k));
             sep(k);
-            t.push_back({k, 3, "0912", "Add Files ...", audio ? "AddFilesFromDialog(1)" : "AddFilesFromDialog(2)"});
-            t.push_back({k, 4, "0913", "Add All Files In Folder ...", audio ? "AddAllFilesInFolder(1)" : "AddAllFilesInFolder(2)"});
+            add(k, 3, "0912", "Add Files ...", on("AddFilesFromDialog", k));
+            add(k, 4, "0913", "Add All Files In Folder ...", on("AddAllFilesInFolder", k));
             sep(k);
-            t.push_back({k, 5, "0914", "Add Manually ...", audio ? "AddItemManually(1)" : "AddItemManually(2)"});
+            add(k, 5, "0914", "Add Manually ...", on("AddItemManually", k));
             sep(k);
-            t.push_back({k, 6, "0915", "Delete Selected Files",
-                         audio ? "DeleteSelectedToRecycleBin(1)" : "DeleteSelectedToRecycleBin(2)"});
+            add(k, 6, "0915", "Delete Selected Files", on("DeleteSelectedToRecycleBin", k));
             sep(k);
-            t.push_back({k, 7, "0916", "Download Setup ...", audio ? "ShowDownloadSetup(1)" : "ShowDownloadSetup(2)"});
+            add(k, 7, "0916", "Download Setup ...", on("ShowDownloadSetup", k));
         }
-        t.push_back({3, 1, "0923", "Add Links To Image Files", "AddPageLinksToList(3, 2, 0)"});
-        t.push_back({3, 2, "0924", "Add Images On Page", "AddPageLinksToList(3, 3, 1)"});
-        t.push_back({3, 3, "0911", "Add Links On Page", "AddClipboardLinksToList(3)"});
-        sep(3);
-        t.push_back({3, 4, "0912", "Add Files ...", "AddFilesFromDialog(3)"});
-        t.push_back({3, 5, "0913", "Add All Files In Folder ...", "AddAllFilesInFolder(3)"});
-        sep(3);
-        t.push_back({3, 6, "0914", "Add Manually ...", "AddItemManually(3)"});
-        sep(3);
-        t.push_back({3, 7, "0915", "Delete Selected Files", "DeleteSelectedToRecycleBin(3)"});
-        sep(3);
-        t.push_back({3, 8, "0916", "Download Setup ...", "ShowDownloadSetup(3)"});
-        t.push_back({4, 1, "0925", "Add Web Snippet", "CaptureSelectionAsSnippet"});
-        sep(4);
-        t.push_back({4, 2, "0912", "Add Files ...", "AddFilesFromDialog(4)"});
-        t.push_back({4, 3, "0913", "Add All Files In Folder ...", "AddAllFilesInFolder(4)"});
-        sep(4);
-        t.push_back({4, 4, "0931", "View All", "ShowSnippetViewPage(1)"});
-        t.push_back({4, 5, "0932", "View Selected Files", "ShowSnippetViewPage(2)"});
-        sep(4);
-        t.push_back({4, 6, "0933", "Merge Selected Files", "ShowSnippetViewPage(3)"});
-        sep(4);
-        t.push_back({4, 7, "0915", "Delete Selected Files", "DeleteSelectedToRecycleBin(4)"});
-        sep(4);
-        t.push_back({5, 1, "0926", "Add Page Address", "AddPageAddress"});
-        t.push_back({5, 2, "0911", "Add Links On Page", "AddClipboardLinksToList(5)"});
-        sep(5);
-        t.push_back({5, 3, "0912", "Add Files ...", "AddFilesFromDialog(5)"});
-        t.push_back({5, 4, "0913", "Add All Files In Folder ...", "AddAllFilesInFolder(5)"});
-        sep(5);
-        t.push_back({5, 5, "0914", "Add Manually ...", "AddItemManually(5)"});
-        t.push_back({6, 1, "0927", "Add Links To Files", "AddPageLinksToList(6, 2, 1)"});
-        t.push_back({6, 2, "0928", "Add Links To EXE, ZIP, RAR Files", "AddPageLinksToList(6, 2, 2)"});
-        t.push_back({6, 3, "0911", "Add Links On Page", "AddClipboardLinksToList(6)"});
-        sep(6);
-        t.push_back({6, 4, "0914", "Add Manually ...", "AddItemManually(6)"});
-        t.push_back({6, 5, "0935", "Download All", "StartListDownload(6, True, 1)"});
-        t.push_back({6, 6, "0936", "Download Selected Files", "StartListDownload(6, False, 1)"});
-        sep(6);
-        t.push_back({6, 7, "0916", "Download Setup ...", "ShowDownloadSetup(6)"});
+        const ListKind image = ListKind::Image;
+        add(image, 1, "0923", "Add Links To Image Files", on("AddPageLinksToList", image, ", 2, 0"));
+        add(image, 2, "0924", "Add Images On Page", on("AddPageLinksToList", image, ", 3, 1"));
+        add(image, 3, "0911", "Add Links On Page", on("AddClipboardLinksToList", image));
+        sep(image);
+        add(image, 4, "0912", "Add Files ...", on("AddFilesFromDialog", image));
+        add(image, 5, "0913", "Add All Files In Folder ...", on("AddAllFilesInFolder", image));
+        sep(image);
+        add(image, 6, "0914", "Add Manually ...", on("AddItemManually", image));
+        sep(image);
+        add(image, 7, "0915", "Delete Selected Files", on("DeleteSelectedToRecycleBin", image));
+        sep(image);
+        add(image, 8, "0916", "Download Setup ...", on("ShowDownloadSetup", image));
+        const ListKind snippet = ListKind::WebSnippet;
+        add(snippet, 1, "0925", "Add Web Snippet", QStringLiteral("CaptureSelectionAsSnippet"));
+        sep(snippet);
+        add(snippet, 2, "0912", "Add Files ...", on("AddFilesFromDialog", snippet));
+        add(snippet, 3, "0913", "Add All Files In Folder ...", on("AddAllFilesInFolder", snippet));
+        sep(snippet);
+        // The snippet view's pages: 1 all, 2 the selected files, 3 merged.
+        add(snippet, 4, "0931", "View All", QStringLiteral("ShowSnippetViewPage(1)"));
+        add(snippet, 5, "0932", "View Selected Files", QStringLiteral("ShowSnippetViewPage(2)"));
+        sep(snippet);
+        add(snippet, 6, "0933", "Merge Selected Files", QStringLiteral("ShowSnippetViewPage(3)"));
+        sep(snippet);
+        add(snippet, 7, "0915", "Delete Selected Files", on("DeleteSelectedToRecycleBin", snippet));
+        sep(snippet);
+        const ListKind link = ListKind::Link;
+        add(link, 1, "0926", "Add Page Address", QStringLiteral("AddPageAddress"));
+        add(link, 2, "0911", "Add Links On Page", on("AddClipboardLinksToList", link));
+        sep(link);
+        add(link, 3, "0912", "Add Files ...", on("AddFilesFromDialog", link));
+        add(link, 4, "0913", "Add All Files In Folder ...", on("AddAllFilesInFolder", link));
+        sep(link);
+        add(link, 5, "0914", "Add Manually ...", on("AddItemManually", link));
+        const ListKind download = ListKind::DownloadFile;
+        add(download, 1, "0927", "Add Links To Files", on("AddPageLinksToList", download, ", 2, 1"));
+        add(download, 2, "0928", "Add Links To EXE, ZIP, RAR Files", on("AddPageLinksToList", download, ", 2, 2"));
+        add(download, 3, "0911", "Add Links On Page", on("AddClipboardLinksToList", download));
+        sep(download);
+        add(download, 4, "0914", "Add Manually ...", on("AddItemManually", download));
+        add(download, 5, "0935", "Download All", on("StartListDownload", download, ", True, 1"));
+        add(download, 6, "0936", "Download Selected Files", on("StartListDownload", download, ", False, 1"));
+        sep(download);
+        add(download, 7, "0916", "Download Setup ...", on("ShowDownloadSetup", download));
         return t;
     }();
     return table;
@@ -354,7 +362,7 @@ const std::vector<ListCommand>& ListCommands()
 
 QString ListCommandKey(const ListCommand& c)
 {
-    return QStringLiteral("MPLAYLIST_CMODE%1_%2").arg(c.kind).arg(c.item);
+    return QStringLiteral("MPLAYLIST_CMODE%1_%2").arg(ListKindNumber(c.kind)).arg(c.item);
 }
 
 const std::vector<CommandRow>& CommandRows()

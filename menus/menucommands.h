@@ -4,6 +4,8 @@
 // what each does. The builders give the same keys; a row whose key is "*"
 // serves any key of its menu that no other row names.
 
+#include "contracts/listkind.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +32,8 @@ public:
     virtual ~IMenuCommandHost() = default;
     virtual ExplorerState& state() = 0;
     virtual void saveSetting(const QString& name, const QString& value) = 0;
+    // The list the side pane shows (the lists' state).
+    virtual void setCurrentListKind(ListKind kind) = 0;
 
     virtual void openNewTab() = 0;
     virtual void closeTab(int tab) = 0;
@@ -88,15 +92,16 @@ struct CommandRow {
 
 const std::vector<CommandRow>& CommandRows();
 
-// The commands of one list kind's block in the playlist menu, in menu order;
-// an entry with item 0 is a separator. The keys are "MPLAYLIST_CMODE" & kind
-// & "_" & item; the dispatcher's rows for them come from this table.
+// The commands of one list's block in the playlist menu, in menu order; an
+// entry with item 0 is a separator. The keys are "MPLAYLIST_CMODE", the
+// list's number, "_" and the item; the dispatcher's rows for them come from
+// this table.
 struct ListCommand {
-    int kind = 0;
+    ListKind kind = ListKind::None;
     int item = 0;
     const char* langKey = "";
     const char* english = "";
-    const char* operation = ""; // what the row asks of the lists subsystem
+    QString operation; // what the row asks of the lists subsystem
 };
 const std::vector<ListCommand>& ListCommands();
 QString ListCommandKey(const ListCommand& c);

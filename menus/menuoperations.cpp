@@ -35,8 +35,8 @@ const std::map<QString, Run>& operations()
         {QStringLiteral("OpenPlaylistDialog"), [](ServiceSet& s, ExplorerState&, const MenuOperation&) { s.Lists().OpenPlaylistDialog(); }},
         {QStringLiteral("SavePlaylistFile"),
          [](ServiceSet& s, ExplorerState& w, const MenuOperation& op) {
-             const int k = w.CurrentListKind;
-             const QString path = k >= 1 && k <= 6 ? w.ListFilePath[static_cast<size_t>(k)] : QString();
+             const ListKind k = s.Lists().CurrentListKind();
+             const QString path = IsListKind(k) ? w.ListFilePath[ListKindIndex(k)] : QString();
              s.Lists().SavePlaylistFile(path, false, truth(op, 0));
          }},
         {QStringLiteral("ShowCurrentList"), [](ServiceSet& s, ExplorerState&, const MenuOperation&) { s.Lists().ShowCurrentList(); }},

@@ -27,14 +27,11 @@
 #include "core/quicklist.h"
 #include "platform/base/paths.h"
 #include "platform/win/ibrowser.h"
-#include "platform/win/popupmenus.h"
 #include "platform/win/twips.h"
 
-#include <QCursor>
 #include <QDir>
 #include <QProcess>
 #include <QScreen>
-#include <QTimer>
 #include <QUrl>
 
 using platform::browser::IBrowser;
@@ -78,27 +75,26 @@ bool MenusService::SubClassStatus() const
     return menu_ && menu_->SubClassStatus();
 }
 
-void MenusService::cmdMenu_MouseDown(int16_t index, int, int)
+void MenusService::cmdMenu_MouseDown(int16_t caption)
 {
-    if (!menu_ || index < 0 || index > 4)
+    if (!menu_ || caption < 0 || caption > menucaption::Last)
         return;
-    openIndex_ = index;
     w_.SetTimerStage(TimerStage::MenuBarPopup);
     w_.MenuBarActive = -1;
-    const MenuState s = GatherMenuState(w_);
-    switch (index) {
-    case 0: BuildFileMenu(*menu_, s); break;
-    case 1: BuildEditMenu(*menu_, s); break;
-    case 2: BuildViewMenu(*menu_, s); break;
-    case 3: BuildToolsMenu(*menu_, s); break;
+    const MenuState s = menuState();
+    switch (caption) {
+    case menucaption::File: BuildFileMenu(*menu_, s); break;
+    case menucaption::Edit: BuildEditMenu(*menu_, s); break;
+    case menucaption::View: BuildViewMenu(*menu_, s); break;
+    case menucaption::Tools: BuildToolsMenu(*menu_, s); break;
     default:
         if (tabs().TabCount() == 1 || w_.Layout.PaneCount() == 1)
             w_.Layout.SetViewMode(0);
-        BuildWindowMenu(*menu_, GatherMenuState(w_));
+        BuildWindowMenu(*menu_, menuState());
         break;
     }
     menu_->setImageList(MenuIconStrip());
-    ShowMenuBelowCaption(*menu_, w_.cmdMenu[index]);
+    ShowMenuBelowCaption(*menu_, w_.cmdMenu[caption]);
 }
 
 void MenusService::ShowHelpMenu()
@@ -108,32 +104,33 @@ void MenusService::ShowHelpMenu()
     showBeside(w_.cmdAppOpt[quickbutton::Help]);
 }
 
-void MenusService::ShowUserListMenu(int16_t list)
+void MenusService::ShowUserListMenu(int16_t quickList)
 {
     startButtonMenu();
-    if (!BuildUserListMenu(*menu_, list, ResolveQuickListPath(list)))
+    if (!BuildUserListMenu(*menu_, quickList, ResolveQuickListPath(quickList)))
         return;
-    showBeside(w_.cmdAppOpt[list]);
+    // Quick lists 1-4 have the buttons of the same index.
+    showBeside(w_.cmdAppOpt[quickList]);
 }
 
 void MenusService::ShowCloseTabMenu()
 {
     startButtonMenu();
-    BuildCloseTabMenu(*menu_, GatherMenuState(w_));
+    BuildCloseTabMenu(*menu_, menuState());
     showBeside(w_.cmdAppOpt[quickbutton::CloseTabMenu]);
 }
 
 void MenusService::ShowGoToTabMenu()
 {
     startButtonMenu();
-    BuildGoToTabMenu(*menu_, GatherMenuState(w_));
+    BuildGoToTabMenu(*menu_, menuState());
     showBeside(w_.cmdAppOpt[quickbutton::GoToTabMenu]);
 }
 
 void MenusService::ShowFavoritesMenu()
 {
     startButtonMenu();
-    BuildFavoritesMenu(*menu_, GatherMenuState(w_));
+    BuildFavoritesMenu(*menu_, menuState());
     showBelow(w_.cmdWBControl[navbutton::Favorites]);
 }
 
@@ -147,14 +144,14 @@ void MenusService::ShowHistoryMenu()
 void MenusService::ShowTabListMenu()
 {
     startButtonMenu();
-    BuildTabListMenu(*menu_, GatherMenuState(w_));
+    BuildTabListMenu(*menu_, menuState());
     showBelow(w_.cmdWBControl[navbutton::TabList]);
 }
 
 void MenusService::ShowMediaMenu()
 {
     startButtonMenu();
-    BuildMediaMenu(*menu_, GatherMenuState(w_));
+    BuildMediaMenu(*menu_, menuState());
     menu_->setImageList(MenuIconStrip());
     const auto [l, t, wd, h] = anchor(w_.cmdMediaControl[0]);
     menu_->ShowPopupMenu(l, t, l, t, l + wd, t + h, true);
@@ -163,7 +160,7 @@ void MenusService::ShowMediaMenu()
 void MenusService::ShowPlaylistMenu(int32_t left, int32_t top, int32_t width, int32_t height)
 {
     startButtonMenu();
-    BuildPlaylistMenu(*menu_, GatherMenuState(w_));
+    BuildPlaylistMenu(*menu_, menuState());
     menu_->setImageList(MenuIconStrip());
     menu_->ShowPopupMenu(left + width, top, left, top, left + width, top + height, true);
 }
@@ -171,7 +168,7 @@ void MenusService::ShowPlaylistMenu(int32_t left, int32_t top, int32_t width, in
 void MenusService::ShowPlaylistFormatMenu(int32_t left, int32_t top, int32_t width, int32_t height)
 {
     startButtonMenu();
-    BuildPlaylistFormatMenu(*menu_, GatherMenuState(w_));
+    BuildPlaylistFormatMenu(*menu_, menuState());
     menu_->setImageList(MenuIconStrip());
     menu_->ShowPopupMenu(left + width, top, left, top, left + width, top + height, true);
 }
@@ -181,24 +178,6 @@ void MenusService::ShowListViewEditMenu(float x, float y)
     startButtonMenu();
     BuildListEditMenu(*menu_);
     menu_->ShowPopupMenu(static_cast<int32_t>(x), static_cast<int32_t>(y), 0, 0, 0, 0, true);
-}
-
-// The pointer over another caption of the bar while a bar menu is open:
-// that caption's menu replaces the open one.
-void MenusService::RollOverMenuBar()
-{
-    if (w_.MenuBarActive == 0 || openIndex_ < 0)
-        return;
-    for (int i = 0; i <= menucaption::Last; ++i) {
-        QWidget* c = w_.cmdMenu[i].widget();
-        if (i == openIndex_ || !c || !c->isVisible())
-            continue;
-        if (c->rect().contains(c->mapFromGlobal(QCursor::pos()))) {
-            platform::menus::endMenu();
-            QTimer::singleShot(0, w_.window(), [this, i] { cmdMenu_MouseDown(static_cast<int16_t>(i), 1, 0); });
-            return;
-        }
-    }
 }
 
 void MenusService::EndMenuBarMode()
@@ -211,7 +190,6 @@ void MenusService::EndMenuBarMode()
         for (int i = 0; i <= menucaption::Last; ++i)
             w_.cmdMenu[i].setForeColor(ColorFromSkinText(w_.Hover().MenuCaptionColor()));
     }
-    openIndex_ = -1;
 }
 
 void MenusService::SetButtonTooltips()
@@ -255,6 +233,11 @@ void MenusService::deferred(const QString& operation)
 void MenusService::saveSetting(const QString& name, const QString& value)
 {
     SaveZ5Setting(HiveCurrentUser, name, value);
+}
+
+void MenusService::setCurrentListKind(ListKind kind)
+{
+    services_.Lists().SetCurrentListKind(kind);
 }
 
 void MenusService::openNewTab()
@@ -466,7 +449,6 @@ void MenusService::organizeFavorites()
 void MenusService::startButtonMenu()
 {
     w_.SetTimerStage(TimerStage::MenuBarPopup);
-    openIndex_ = -1;
 }
 
 // Beside a button of the option bar: from its top right corner,
@@ -519,7 +501,7 @@ void MenusService::onInitPopup(int32_t parent)
     const QString name = menu_->MenuName(parent);
     const QString path = menu_->HierarchyPath(parent, 1, QStringLiteral("\\"));
     if (name == QLatin1String("FAVORITES")) {
-        const MenuState s = GatherMenuState(w_);
+        const MenuState s = menuState();
         LoadFavoritesFolder(*menu_, parent, platform::paths::toLocal(GetSpecialFolder(1) + QLatin1Char('\\') + path), s);
     } else if (name == QLatin1String("HISTORY")) {
         QString key;
@@ -535,10 +517,15 @@ void MenusService::onInitPopup(int32_t parent)
     }
 }
 
-MenuState GatherMenuState(frmExplorer& w)
+MenuState MenusService::menuState() const
+{
+    return GatherMenuState(w_, services_, w_.Placement().FullScreenMode() != 0);
+}
+
+MenuState GatherMenuState(const ExplorerState& w, ServiceSet& services, bool fullScreen)
 {
     MenuState s;
-    ITabCommands& tabs = w.services().Tabs();
+    ITabCommands& tabs = services.Tabs();
     IBrowser* b = tabs.CurrentBrowser();
     s.pageShown = b && !IsBlankPageUrl(b->locationURL()) && !b->locationURL().isEmpty();
     if (b) {
@@ -558,32 +545,31 @@ MenuState GatherMenuState(frmExplorer& w)
     for (int n = 1; n <= 5; ++n)
         s.displayOptions[static_cast<size_t>(n - 1)] = GetIeDisplayOption(static_cast<int16_t>(n));
     s.popupMode = w.PopupControlMode;
-    s.listKind = w.CurrentListKind;
+    const IListsService& lists = services.Lists();
+    s.listKind = lists.CurrentListKind();
     s.isDefaultBrowser = IsDefaultBrowser();
     s.translationList = ResolveQuickListPath(0);
     s.favoritesSortOrder = w.FavoritesSortOrder;
     s.favoritesFolderFirst = w.FavoritesFolderFirst != 0;
     s.favoritesFolder = platform::paths::toLocal(GetSpecialFolder(1));
-    for (int16_t i = 0; i < tabs.TabCount(); ++i) {
-        const int kind = tabs.GetTabState(tabs.TabBrowserMap(i), FieldViewKind);
-        s.tabCaptions << TabCaption(i + 1, tabs.TabTitle(i), kind);
-    }
+    for (int16_t i = 0; i < tabs.TabCount(); ++i)
+        s.tabCaptions << TabCaption(i + 1, tabs.TabTitle(i), tabs.ViewKindOf(tabs.TabBrowserMap(i)));
     s.currentTab = tabs.CurrentTab();
     s.viewMode = w.Layout.ViewMode();
-    for (size_t i = 1; i <= 3; ++i)
-        s.repeat[i] = w.RepeatFlags[i] != 0;
-    for (size_t i = 1; i <= 2; ++i) {
-        s.single[i] = w.SingleFlags[i] != 0;
-        s.shuffle[i] = w.ShuffleFlags[i] != 0;
+    for (const ListKind k : {ListKind::Audio, ListKind::Video, ListKind::Image})
+        s.repeat[ListKindIndex(k)] = w.RepeatFlags[ListKindIndex(k)] != 0;
+    for (const ListKind k : {ListKind::Audio, ListKind::Video}) {
+        s.single[ListKindIndex(k)] = w.SingleFlags[ListKindIndex(k)] != 0;
+        s.shuffle[ListKindIndex(k)] = w.ShuffleFlags[ListKindIndex(k)] != 0;
     }
     s.autoImageResize = w.AutoImageResize != 0;
     s.imagesPerView = w.ImagesPerView;
-    s.fullScreen = w.Placement().FullScreenMode() != 0;
-    s.imageListPlaying = w.ListPlayState[3] == 2;
-    s.imageListCount = w.ListItemCount[3];
-    if (w.CurrentListKind >= 1 && w.CurrentListKind <= 6) {
-        const auto k = static_cast<size_t>(w.CurrentListKind);
-        s.listCount = w.ListItemCount[k];
+    s.fullScreen = fullScreen;
+    s.imageListPlaying = lists.ListPlayStateOf(ListKind::Image) == ListPlayState::Playing;
+    s.imageListCount = lists.ListItemCount(ListKind::Image);
+    if (IsListKind(s.listKind)) {
+        const size_t k = ListKindIndex(s.listKind);
+        s.listCount = lists.ListItemCount(s.listKind);
         s.listSaved = w.SaveEnabled[k] != 0;
         s.listFilled = w.SaveAsEnabled[k] != 0;
     }

@@ -32,9 +32,9 @@ public:
 
     void CreatePopupMenu(QWidget* ownerWindow) override;
     bool SubClassStatus() const override;
-    void cmdMenu_MouseDown(int16_t index, int button, int shift) override;
+    void cmdMenu_MouseDown(int16_t caption) override;
     void ShowHelpMenu() override;
-    void ShowUserListMenu(int16_t list) override;
+    void ShowUserListMenu(int16_t quickList) override;
     void ShowCloseTabMenu() override;
     void ShowGoToTabMenu() override;
     void ShowFavoritesMenu() override;
@@ -44,17 +44,14 @@ public:
     void ShowPlaylistMenu(int32_t left, int32_t top, int32_t width, int32_t height) override;
     void ShowPlaylistFormatMenu(int32_t left, int32_t top, int32_t width, int32_t height) override;
     void ShowListViewEditMenu(float x, float y) override;
-    // The pointer over another caption of the bar while a bar menu is open:
-    // that caption's menu replaces the open one.
-    void RollOverMenuBar() override;
     void EndMenuBarMode() override;
-    void UnloadMenuImageHolder() override {}
     void SetButtonTooltips() override;
     QString ShowTabMenu(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
 
     // ---- What the rows call ----
     ExplorerState& state() override;
     void saveSetting(const QString& name, const QString& value) override;
+    void setCurrentListKind(ListKind kind) override;
     void openNewTab() override;
     void closeTab(int tab) override;
     void closeTabs(int mode) override;
@@ -106,18 +103,19 @@ private:
     };
     Rect anchor(const platform::forms::Control& c) const;
     int32_t screenTwips(bool width) const;
+    MenuState menuState() const;
     void onClick(int32_t item);
     void onInitPopup(int32_t parent);
 
     frmExplorer& w_;
     ServiceSet& services_;
     std::unique_ptr<clsPopupMenu> menu_;
-    int openIndex_ = -1;
     int historyMode_ = 0;
 };
 
-// The state the menus show, gathered from the window as a menu opens.
-MenuState GatherMenuState(frmExplorer& window);
+// The state the menus show, gathered as a menu opens from the window's state
+// and the subsystems; fullScreen: the window shows its full-screen view.
+MenuState GatherMenuState(const ExplorerState& window, ServiceSet& services, bool fullScreen);
 
 // The operations the rows hand to other subsystems (run through their
 // services where one takes them), as asked for in this process (newest

@@ -1,6 +1,5 @@
 #include "menus/modcustommenu.h"
 
-#include "menus/clspopupmenu.h"
 #include "platform/win/inputstate.h"
 
 #include <algorithm>
@@ -9,9 +8,9 @@ namespace hooks = platform::threadhooks;
 namespace input = platform::inputstate;
 
 hooks::HookHandle MenuHookHandle = 0;
-std::vector<clsPopupMenu*> MenuHookClients;
+std::vector<MenuHookClient*> MenuHookClients;
 
-void RegisterMenuHookClient(clsPopupMenu* client)
+void RegisterMenuHookClient(MenuHookClient* client)
 {
     if (MenuHookClients.empty() && MenuHookHandle == 0)
         MenuHookHandle = hooks::setHook(hooks::WH_KEYBOARD, MenuKeyboardProc);
@@ -20,7 +19,7 @@ void RegisterMenuHookClient(clsPopupMenu* client)
     MenuHookClients.push_back(client);
 }
 
-void UnregisterMenuHookClient(clsPopupMenu* client)
+void UnregisterMenuHookClient(MenuHookClient* client)
 {
     auto it = std::find(MenuHookClients.begin(), MenuHookClients.end(), client);
     if (it != MenuHookClients.end())
@@ -48,7 +47,7 @@ intptr_t MenuKeyboardProc(int nCode, uintptr_t wParam, intptr_t lParam)
             for (size_t i = MenuHookClients.size(); i > 0; --i) {
                 if (i > MenuHookClients.size())
                     continue;
-                clsPopupMenu* client = MenuHookClients[i - 1];
+                MenuHookClient* client = MenuHookClients[i - 1];
                 if (client && client->FireAccelerator(static_cast<int>(wParam), mask))
                     return 1;
             }

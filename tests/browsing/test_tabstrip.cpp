@@ -652,7 +652,7 @@ class BarMenus : public RecordingServices {
 public:
     BarMenus(ServiceSet& set, frmExplorer*& window) : RecordingServices(set), window_(window) {}
     bool SubClassStatus() const override { return platform::menus::isTracking(); }
-    void cmdMenu_MouseDown(int16_t index, int, int) override
+    void cmdMenu_MouseDown(int16_t index) override
     {
         opened << index;
         openedAt << ticks;

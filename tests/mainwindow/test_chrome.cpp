@@ -24,26 +24,23 @@
 
 #include "recordingservices.h"
 #include "pointerentry.h"
+#include "qtprinters.h"
 #include "testenv.h"
 #include "../platform/windowsystem.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QApplication>
 #include <cmath>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <set>
-
-// Readable values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace com = platform::com;
 namespace reg = platform::registry;
@@ -358,17 +355,17 @@ TEST_F(Chrome, TheMediaRowPlacesTheButtonsEachListKindUses)
     for (int i = 0; i <= 15; ++i)
         f.cmdMediaControl[i].setWidth(100 + i);
     const struct {
-        int16_t kind;
+        ListKind kind;
         bool fullScreen;
         std::set<int> placed;
     } cases[] = {
-        {1, false, {0, 1, 2, 3, 4, 5, 6, 7, 14, 15}},
-        {2, false, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 15}},
-        {3, false, {0, 1, 2, 3, 4, 6, 7, 8, 12, 13}},
-        {4, false, {0, 1, 2, 3, 4, 6, 7, 12, 13}},
-        {5, false, {0, 1, 2, 3, 4, 6, 7, 12, 13}},
-        {6, false, {0, 1, 2, 3, 7}},
-        {6, true, {0, 2, 3, 7}},
+        {ListKind::Audio, false, {0, 1, 2, 3, 4, 5, 6, 7, 14, 15}},
+        {ListKind::Video, false, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 15}},
+        {ListKind::Image, false, {0, 1, 2, 3, 4, 6, 7, 8, 12, 13}},
+        {ListKind::WebSnippet, false, {0, 1, 2, 3, 4, 6, 7, 12, 13}},
+        {ListKind::Link, false, {0, 1, 2, 3, 4, 6, 7, 12, 13}},
+        {ListKind::DownloadFile, false, {0, 1, 2, 3, 7}},
+        {ListKind::DownloadFile, true, {0, 2, 3, 7}},
     };
     const double gap = 100;
     for (const auto& c : cases) {
@@ -380,11 +377,11 @@ TEST_F(Chrome, TheMediaRowPlacesTheButtonsEachListKindUses)
         for (int i = 0; i <= 15; ++i)
             if (f.cmdMediaControl[i].left() != -7)
                 placed.insert(i);
-        EXPECT_EQ(placed, c.placed) << "kind " << c.kind << (c.fullScreen ? " full screen" : "");
+        EXPECT_EQ(placed, c.placed) << "kind " << ListKindNumber(c.kind) << (c.fullScreen ? " full screen" : "");
         const auto& m = f.cmdMediaControl;
         const double start = c.fullScreen ? 2 * gap : f.cmdShowHide[4].left() + f.cmdShowHide[4].width() + gap;
-        EXPECT_DOUBLE_EQ(m[0].left(), start) << c.kind;
-        if (c.kind == 3) {
+        EXPECT_DOUBLE_EQ(m[0].left(), start) << ListKindNumber(c.kind);
+        if (c.kind == ListKind::Image) {
             EXPECT_DOUBLE_EQ(m[8].left(), m[7].left() + m[7].width() + gap);
             EXPECT_DOUBLE_EQ(f.ImageBox[1].left(), m[8].left() + m[8].width() + gap);
             EXPECT_DOUBLE_EQ(m[13].left(), f.ImageBox[1].left() + f.ImageBox[1].width() - m[12].width());
@@ -400,7 +397,7 @@ TEST_F(Chrome, TheMediaRowPlacesTheButtonsEachListKindUses)
     f.VolumeFraction[1] = 0.5f;
     f.PositionFraction[1] = 0.9f;
     f.PositionKnobX[1] = 0;
-    LayoutMediaToolbar(f, 1);
+    LayoutMediaToolbar(f, ListKind::Audio);
     EXPECT_FLOAT_EQ(f.VolumeTrack[3], static_cast<float>(f.ImageBox[4].width() - f.cmdMediaControl[14].width() - 100));
     EXPECT_FLOAT_EQ(f.VolumeKnobX[1], f.VolumeTrack[0] + f.VolumeTrack[3] / 2);
     EXPECT_DOUBLE_EQ(f.cmdMediaControl[14].left(), f.VolumeKnobX[1]);
@@ -770,37 +767,44 @@ TEST_F(Chrome, HousekeepingAndPlayerTicksCallTheirRoutinesInOrder)
                 QStringLiteral("RefreshDownloadStatusFrames"), QStringLiteral("FixScrollOfCurrentPage")}},
         {"lists stage", [](frmExplorer& w, RecordingServices&) { w.SetTimerStage(TimerStage::OpenCurrentList); }, 0, {QStringLiteral("ShowCurrentList")}},
         {"menu stage, popup closed", [](frmExplorer& w, RecordingServices&) { w.SetTimerStage(TimerStage::MenuBarPopup); }, 0, {QStringLiteral("EndMenuBarMode")}},
-        {"nothing playing", [](frmExplorer& w, RecordingServices&) {
-             w.ListPlayState[1] = 1;
-             w.ListPlayState[2] = 1;
+        {"nothing playing", [](frmExplorer&, RecordingServices& s) {
+             s.SetListPlayState(ListKind::Audio, ListPlayState::NotPlaying);
+             s.SetListPlayState(ListKind::Video, ListPlayState::NotPlaying);
          }, 2, {}},
         {"audio in front", [](frmExplorer& w, RecordingServices& s) {
-             w.ListPlayState[1] = 2;
-             w.CurrentListKind = 1;
+             s.SetListPlayState(ListKind::Audio, ListPlayState::Playing);
+             s.SetCurrentListKind(ListKind::Audio);
              w.SetButtonReleased(true);
              s.audioStopped = true;
          }, 2, {QStringLiteral("MediaTimerTick(1)")}},
         {"audio behind the image list ended", [](frmExplorer& w, RecordingServices& s) {
-             w.ListPlayState[1] = 2;
-             w.CurrentListKind = 3;
+             s.SetListPlayState(ListKind::Audio, ListPlayState::Playing);
+             s.SetCurrentListKind(ListKind::Image);
              w.SetButtonReleased(false);
              s.audioStopped = true;
          }, 2, {QStringLiteral("OnAudioItemEnded")}},
-        {"image slide show", [](frmExplorer& w, RecordingServices&) {
-             w.ListPlayState[3] = 2;
+        {"image slide show", [](frmExplorer& w, RecordingServices& s) {
+             s.SetListPlayState(ListKind::Image, ListPlayState::Playing);
              w.ImagesPerView = 1;
          }, 3, {QStringLiteral("NextImageListItem")}},
-        {"multi-image view steps to its next page", [](frmExplorer& w, RecordingServices&) {
-             w.ListPlayState[3] = 2;
+        {"multi-image view steps to its next page", [](frmExplorer& w, RecordingServices& s) {
+             s.SetListPlayState(ListKind::Image, ListPlayState::Playing);
              w.ImagesPerView = 2;
          }, 3, {QStringLiteral("ShowImageListItem")}},
-        {"link list not playing", [](frmExplorer& w, RecordingServices&) { w.ListPlayState[5] = 1; }, 5, {}},
-        {"snippet list", [](frmExplorer& w, RecordingServices&) { w.ListPlayState[4] = 2; }, 4, {QStringLiteral("ShowSnippetListItem")}},
+        {"image list paused", [](frmExplorer&, RecordingServices& s) {
+             s.SetListPlayState(ListKind::Image, ListPlayState::NotPlaying);
+         }, 3, {}},
+        {"link list not playing", [](frmExplorer&, RecordingServices& s) { s.SetListPlayState(ListKind::Link, ListPlayState::NotPlaying); }, 5, {}},
+        {"snippet list", [](frmExplorer&, RecordingServices& s) { s.SetListPlayState(ListKind::WebSnippet, ListPlayState::Playing); }, 4, {QStringLiteral("ShowSnippetListItem")}},
     };
     for (const Case& c : cases) {
         c.arrange(f, fakes);
         fakes.calls.clear();
         f.AppTimer_Timer(c.timer);
+        // The image list steps from the main loop, once the events waiting
+        // at the tick have run.
+        if (c.timer == 3)
+            QTest::qWait(50);
         EXPECT_EQ(fakes.calls, c.expected) << c.name;
         fakes.audioStopped = false;
     }
@@ -816,9 +820,9 @@ TEST_F(Chrome, TheSlideShowDelayComesFromTheDelayLabel)
     } cases[] = {{"0", 55, 0.055f}, {"2.5", 2500, 2.5f}, {"abc", 55, 0.055f}, {"-3", 55, 0.055f}};
     for (const auto& c : cases) {
         f.APPLabel[2].setCaption(QString::fromLatin1(c.caption));
-        SetAutoAdvanceDelay(f, 4);
+        SetAutoAdvanceDelay(f, ListKind::WebSnippet);
         EXPECT_EQ(f.AppTimer[4].interval(), c.interval) << c.caption;
-        EXPECT_FLOAT_EQ(f.ListDelayTime[4], c.delay) << c.caption;
+        EXPECT_FLOAT_EQ(f.ListDelayTime[ListKindIndex(ListKind::WebSnippet)], c.delay) << c.caption;
     }
 }
 
@@ -967,6 +971,85 @@ TEST_F(Chrome, MenuCaptionsDropTheirMnemonicsUnlessAskedForThem)
     EXPECT_EQ(f.cmdMenu[0].caption().trimmed(), QStringLiteral("&File"));
     f.SetMenuBarCaptions(false);
     EXPECT_EQ(f.cmdMenu[2].caption().trimmed(), QStringLiteral("View"));
+
+    // Texts of another language, some captions missing from it.
+    const QString language = testenv::freshDir(QStringLiteral("lang")) + QStringLiteral("/German.ini");
+    testenv::writeFile(language, "[MENUNAME]\n01=&Datei\n03=A&nsicht\n05=Fen&ster\n");
+    const struct {
+        const char* what;
+        bool mnemonics;
+        std::array<const char*, 5> captions;
+    } cases[] = {
+        // A blank on each side, as every caption from the language file.
+        {"without mnemonics", false, {" Datei ", " Edit ", " Ansicht ", " Tools ", " Fenster "}},
+        {"after Alt", true, {" &Datei ", " &Edit ", " A&nsicht ", " &Tools ", " Fen&ster "}},
+    };
+    LanguageFilePath = language;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.SetMenuBarCaptions(c.mnemonics);
+        for (int i = 0; i <= 4; ++i)
+            EXPECT_EQ(f.cmdMenu[i].caption(), QString::fromUtf8(c.captions[static_cast<size_t>(i)]));
+    }
+    // The marked letter shows underlined, the "&" itself not at all.
+    const auto* shown = static_cast<QLabel*>(f.cmdMenu[4].widget());
+    EXPECT_EQ(shown->textFormat(), Qt::RichText);
+    EXPECT_TRUE(shown->text().contains(QStringLiteral("Fen<u>s</u>ter"))) << shown->text().toStdString();
+    const QRect bar(f.cmdMenu[0].widget()->mapTo(f.window(), QPoint(0, 0)),
+                    f.cmdMenu[4].widget()->mapTo(f.window(), QPoint(f.cmdMenu[4].widget()->width(), f.cmdMenu[4].widget()->height())));
+    EXPECT_TRUE(f.window()->grab(bar).save(screenshotFolder() + QStringLiteral("/z5-menubar-mnemonics.png")));
+    f.SetMenuBarCaptions(false);
+    EXPECT_EQ(shown->textFormat(), Qt::PlainText);
+    EXPECT_EQ(shown->text(), QStringLiteral(" Fenster "));
+}
+
+// The pointer on the menu bar lights one caption at a time; a press gives
+// the caption the open colour and asks the menus for its menu.
+TEST_F(Chrome, TheMenuBarCaptionsLightUnderThePointerAndAPressOpensTheirMenu)
+{
+    frmExplorer& f = open();
+    ASSERT_TRUE(f.cmdMenu[0].visible()) << "cmdMenu(0)";
+    const QColor normal = ColorFromSkinText(f.Hover().MenuCaptionColor());
+    const QColor over = ColorFromSkinText(f.Hover().MenuCaptionHoverColor());
+    const QColor open = ColorFromSkinText(f.Hover().MenuCaptionOpenColor());
+    ASSERT_NE(normal, over);
+    ASSERT_NE(normal, open);
+    QStringList steps;
+    f.Trace = [&steps](const QString& step, int code) {
+        if (step == QLatin1String("hover") || step == QLatin1String("restore"))
+            steps << step + QLatin1Char(' ') + QString::number(code);
+    };
+    const struct {
+        int caption;
+        QPoint offset; // from the caption's centre
+        QStringList steps;
+    } moves[] = {
+        {0, {}, {QStringLiteral("restore -1"), QStringLiteral("hover 3000")}},
+        {0, {2, 1}, {}},
+        {1, {}, {QStringLiteral("restore 3000"), QStringLiteral("hover 3001")}},
+        {4, {}, {QStringLiteral("restore 3001"), QStringLiteral("hover 3004")}},
+    };
+    for (const auto& m : moves) {
+        steps.clear();
+        QTest::mouseMove(handle(), centreOf(f.cmdMenu[m.caption]) + m.offset);
+        EXPECT_EQ(f.Hover().HoverElementId(), 3000 + m.caption);
+        EXPECT_EQ(steps, m.steps) << m.caption;
+        for (int i = 0; i <= 4; ++i)
+            EXPECT_EQ(f.cmdMenu[i].foreColor(), i == m.caption ? over : normal) << m.caption << " " << i;
+    }
+
+    f.AppTimer[0].setEnabled(false);
+    f.SetTimerStage(TimerStage::Housekeeping);
+    f.SetButtonReleased(true);
+    fakes.calls.clear();
+    QTest::mousePress(handle(), Qt::LeftButton, {}, centreOf(f.cmdMenu[2]));
+    EXPECT_FALSE(f.ButtonReleased());
+    EXPECT_EQ(f.cmdMenu[2].foreColor(), open);
+    EXPECT_EQ(f.CurrentTimerStage(), TimerStage::MenuBarPopup);
+    EXPECT_EQ(f.OpenMenuIndex, 2);
+    EXPECT_NE(f.MenuBarActive, 0);
+    EXPECT_EQ(fakes.calls, QStringList{QStringLiteral("cmdMenu_MouseDown(2)")});
+    QTest::mouseRelease(handle(), Qt::LeftButton, {}, centreOf(f.cmdMenu[2]));
 }
 
 TEST_F(Chrome, AMaximisedWindowEndsKeepingItsNormalRectangleAndItsPageLock)

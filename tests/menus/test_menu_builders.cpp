@@ -38,7 +38,7 @@ MenuState tabs(int count, int current)
 {
     MenuState s;
     for (int i = 1; i <= count; ++i)
-        s.tabCaptions << TabCaption(i, QStringLiteral("Page %1").arg(i), 1);
+        s.tabCaptions << TabCaption(i, QStringLiteral("Page %1").arg(i), TabViewKind::WebPage);
     s.currentTab = current;
     return s;
 }
@@ -110,7 +110,7 @@ TEST(MenuBuilders, ItemsFollowTheStateTheyRead)
         {"tools: popup mode 1, link list, default browser", BuildToolsMenu,
          [](MenuState& s) {
              s.popupMode = 1;
-             s.listKind = 5;
+             s.listKind = ListKind::Link;
              s.isDefaultBrowser = true;
              s.displayOptions = {true, false, true, false, true};
          },
@@ -179,7 +179,7 @@ TEST(MenuBuilders, ItemsFollowTheStateTheyRead)
           {"MMEDIA_VIEWSTAT", "lost", 0, false},
           {"MMEDIA_CLEARSTAT", "Clear Status", 51, true},
           {"", "View By Set ...", -1, false}}},
-        {"playlist: a fresh link list", BuildPlaylistMenu, [](MenuState& s) { s.listKind = 5; },
+        {"playlist: a fresh link list", BuildPlaylistMenu, [](MenuState& s) { s.listKind = ListKind::Link; },
          {{"", "LINK LIST", 50, true},
           {"MPLAYLIST_CMODE5", "Link List", 8, true},
           {"MPLAYLIST_CMODE1", "Audio List", 6, true},
@@ -192,7 +192,7 @@ TEST(MenuBuilders, ItemsFollowTheStateTheyRead)
           {"MPLAYLIST_CMODE1_1", nullptr, 0, false}}},
         {"playlist: an image list saved and filled", BuildPlaylistMenu,
          [](MenuState& s) {
-             s.listKind = 3;
+             s.listKind = ListKind::Image;
              s.listSaved = s.listFilled = true;
              s.listCount = 4;
          },
@@ -204,7 +204,7 @@ TEST(MenuBuilders, ItemsFollowTheStateTheyRead)
           {"MPLAYLIST_CMODE3_8", "Download Setup ...", -1, true}}},
         {"playlist: snippets with the header off", BuildPlaylistMenu,
          [](MenuState& s) {
-             s.listKind = 4;
+             s.listKind = ListKind::WebSnippet;
              s.collectionFormat = "011111";
          },
          {{"", "View Setup", -1, true},
@@ -304,11 +304,11 @@ TEST(MenuBuilders, EveryKeyABuilderGivesHasADispatcherRow)
             BuildMediaMenu(m, media);
         },
         [&](clsPopupMenu& m) {
-            for (int k = 1; k <= 6; ++k) {
+            for (const ListKind k : kListKinds) {
                 MenuState pl = s;
                 pl.listKind = k;
                 BuildPlaylistMenu(m, pl);
-                if (k < 6)
+                if (k != kListKinds.back())
                     checkKeys(m);
             }
         },
@@ -373,10 +373,11 @@ TEST(MenuBuilders, TabListsGroupByTens)
         EXPECT_EQ(tabItems, c.count);
     }
     // Tab captions by kind.
-    EXPECT_EQ(TabCaption(3, "x", 2), "3 : Video Player");
-    EXPECT_EQ(TabCaption(4, "x", 3), "4 : Image Viewer");
-    EXPECT_EQ(TabCaption(1, "", 1), "1 : Blank Page");
-    EXPECT_EQ(TabCaption(2, "", 0), "2 : ");
+    EXPECT_EQ(TabCaption(3, "x", TabViewKind::VideoPlayer), "3 : Video Player");
+    EXPECT_EQ(TabCaption(4, "x", TabViewKind::ImageViewer), "4 : Image Viewer");
+    EXPECT_EQ(TabCaption(1, "", TabViewKind::WebPage), "1 : Blank Page");
+    // A tab whose state record cannot be read.
+    EXPECT_EQ(TabCaption(2, "", TabViewKind{}), "2 : ");
 }
 
 TEST(MenuBuilders, FavoritesFromAFolderTree)
@@ -514,7 +515,7 @@ TEST(MenuBuilders, CaptionsFromDataShowTheirTextAsItIs)
          }, shown, read},
         {"Window", [&](clsPopupMenu& m) {
              MenuState s;
-             s.tabCaptions << TabCaption(1, text, 1);
+             s.tabCaptions << TabCaption(1, text, TabViewKind::WebPage);
              BuildWindowMenu(m, s);
          }, "1 : " + shown, "1 : " + read},
         {"Favorites folder", [&](clsPopupMenu& m) {

@@ -20,10 +20,12 @@ namespace {
 class RecordingHost : public IMenuCommandHost {
 public:
     ExplorerState st;
+    ListKind listKind = ListKind::None; // the lists' state
     QStringList calls;
     int current = 2;
     ExplorerState& state() override { return st; }
     void saveSetting(const QString& n, const QString& v) override { calls << QStringLiteral("save(%1=%2)").arg(n, v); }
+    void setCurrentListKind(ListKind kind) override { listKind = kind; }
     void openNewTab() override { calls << "openNewTab()"; }
     void closeTab(int t) override { calls << QStringLiteral("closeTab(%1)").arg(t); }
     void closeTabs(int m) override { calls << QStringLiteral("closeTabs(%1)").arg(m); }
@@ -175,7 +177,7 @@ TEST(MenuDispatch, StateRowsWriteTextSettings)
     EXPECT_NE(h.st.RepeatFlags[2], 0);
     EXPECT_NE(h.st.ShuffleFlags[1], 0);
     DispatchMenuCommand(h, {"MPLAYLIST", "MPLAYLIST_CMODE4", {}, {}});
-    EXPECT_EQ(h.st.CurrentListKind, 4);
+    EXPECT_EQ(h.listKind, ListKind::WebSnippet);
     h.st.CollectionFormat = "111111";
     DispatchMenuCommand(h, {"MPLAYLIST", "MPLAYLIST_FORMAT3", {}, {}});
     EXPECT_EQ(h.st.CollectionFormat, "110111");

@@ -4,12 +4,10 @@
 #include "platform/win/controlarray.h"
 #include "platform/win/controls.h"
 #include "platform/win/form.h"
-#include "skinlib/art/artpalette.h"
 
 #include "menutesting.h"
 #include "testenv.h"
 
-#include <QLabel>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -59,77 +57,6 @@ struct BarForm : Form {
 
 } // namespace
 
-TEST(MenuBar, CaptionsWithAndWithoutMnemonics)
-{
-    BarForm form;
-    const struct {
-        const char* what;
-        QByteArray file;
-        bool mnemonics;
-        std::array<const char*, 5> captions;
-    } cases[] = {
-        {"defaults", "", false, {"File   ", "Edit   ", "View   ", "Tools   ", "Window "}},
-        {"defaults after Alt", "", true, {"&File   ", "&Edit   ", "&View   ", "&Tools   ", "&Window "}},
-        {"language texts", "[MENUNAME]\n01=&Datei\n03=A&nsicht\n05=Fen&ster\n", false,
-         {"Datei   ", "Edit   ", "Ansicht   ", "Tools   ", "Fenster "}},
-        {"language texts after Alt", "[MENUNAME]\n01=&Datei\n03=A&nsicht\n05=Fen&ster\n", true,
-         {"&Datei   ", "&Edit   ", "A&nsicht   ", "&Tools   ", "Fen&ster "}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        LanguageFilePath = c.file.isEmpty() ? QStringLiteral("/nonexistent/English.ini") : languageFile(c.file);
-        SetMenuBarCaptions(form, c.mnemonics);
-        for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(form.cmdMenu[i].caption(), QString::fromUtf8(c.captions[static_cast<size_t>(i)]));
-    }
-    // The marked letter shows underlined, the "&" itself not at all.
-    const auto* shown = static_cast<QLabel*>(form.cmdMenu[4].widget());
-    EXPECT_EQ(shown->textFormat(), Qt::RichText);
-    EXPECT_TRUE(shown->text().contains(QStringLiteral("Fen<u>s</u>ter")));
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.window()));
-    EXPECT_TRUE(form.TopBar.widget()->grab().save(screenshotDir() + QStringLiteral("/menubar_mnemonics.png")));
-    SetMenuBarCaptions(form, false);
-    EXPECT_EQ(static_cast<QLabel*>(form.cmdMenu[0].widget())->text(), QStringLiteral("Datei   "));
-}
-
-TEST(MenuBar, PressAndHoverColoursOfTheCaptions)
-{
-    BarForm form;
-    const MenuBarCaptionColors colours{QStringLiteral("&HFFFFFF"), QStringLiteral("&H00FF00"),
-                                       QStringLiteral("&HC0C0C0")};
-    int16_t hover = -1;
-    std::vector<int16_t> leftElements;
-    auto setHoverElement = [&](int16_t code) {
-        leftElements.push_back(code);
-        if (code >= kMenuBarHoverBase && code < kMenuBarHoverBase + 5)
-            form.cmdMenu[code - kMenuBarHoverBase].setForeColor(skinart::colourFromSkinString(colours.normal));
-    };
-    const QColor normal = skinart::colourFromSkinString(colours.normal);
-    const QColor over = skinart::colourFromSkinString(colours.hover);
-    for (int i = 0; i < 5; ++i)
-        form.cmdMenu[i].setForeColor(normal);
-
-    const struct {
-        int index;
-        bool changes;
-        int16_t left;
-    } moves[] = {{0, true, -1}, {0, false, 0}, {1, true, 3000}, {1, false, 0}, {1, false, 0}, {4, true, 3001}};
-    for (const auto& m : moves) {
-        leftElements.clear();
-        EXPECT_EQ(HoverMenuBarCaption(form, m.index, colours, hover, setHoverElement), m.changes);
-        EXPECT_EQ(hover, kMenuBarHoverBase + m.index);
-        EXPECT_EQ(leftElements, m.changes ? std::vector<int16_t>{m.left} : std::vector<int16_t>{});
-        for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(form.cmdMenu[i].foreColor(), i == m.index ? over : normal) << m.index << " " << i;
-    }
-
-    int16_t released = -1;
-    PressMenuBarCaption(form, 2, colours, released);
-    EXPECT_EQ(released, 0);
-    EXPECT_EQ(form.cmdMenu[2].foreColor(), skinart::colourFromSkinString(colours.pressed));
-}
-
 TEST(MenuBar, TooltipsFromTheLanguageFileAsPlainText)
 {
     BarForm form;
@@ -172,7 +99,8 @@ TEST(MenuBar, PressingACaptionOpensItsMenuAtTheLowerLeftCorner)
         SCOPED_TRACE(c.what);
         BarForm form;
         form.move(1500, c.formTop);
-        SetMenuBarCaptions(form, false);
+        for (int i = 0; i < 5; ++i)
+            form.cmdMenu[i].setCaption(QStringLiteral("Menu %1").arg(i + 1));
         clsPopupMenu menu;
         menu.sethwndOwner(form.window());
         std::vector<int32_t> clicks;

@@ -164,11 +164,11 @@ TEST_F(RunningMenus, EveryMenuShows)
         const char* name;
         std::function<void()> open;
     } cases[] = {
-        {"file", [&] { menus->cmdMenu_MouseDown(0, 1, 0); }},
-        {"edit", [&] { menus->cmdMenu_MouseDown(1, 1, 0); }},
-        {"view", [&] { menus->cmdMenu_MouseDown(2, 1, 0); }},
-        {"tools", [&] { menus->cmdMenu_MouseDown(3, 1, 0); }},
-        {"window", [&] { menus->cmdMenu_MouseDown(4, 1, 0); }},
+        {"file", [&] { menus->cmdMenu_MouseDown(0); }},
+        {"edit", [&] { menus->cmdMenu_MouseDown(1); }},
+        {"view", [&] { menus->cmdMenu_MouseDown(2); }},
+        {"tools", [&] { menus->cmdMenu_MouseDown(3); }},
+        {"window", [&] { menus->cmdMenu_MouseDown(4); }},
         {"favorites", [&] { menus->ShowFavoritesMenu(); }},
         {"history", [&] { menus->ShowHistoryMenu(); }},
         {"help", [&] { menus->ShowHelpMenu(); }},
@@ -225,7 +225,7 @@ TEST_F(RunningMenus, NamesFromDataShowTheirAmpersand)
         std::function<void()> open;
         std::vector<Step> toList; // from the open menu to the one listing the name
     } cases[] = {
-        {"window", [&] { menus->cmdMenu_MouseDown(4, 1, 0); }, {}},
+        {"window", [&] { menus->cmdMenu_MouseDown(4); }, {}},
         {"favorites", [&] { menus->ShowFavoritesMenu(); }, {}},
         // View Download Status is the media menu's last item.
         {"viewdownloadstatus", [&] { menus->ShowMediaMenu(); }, {key(Qt::Key_Up), key(Qt::Key_Right), levels(2)}},
@@ -296,7 +296,7 @@ TEST_F(RunningMenus, AFavouriteNavigatesAndHistoryListsTheVisitAndFindAsksForAWo
     ASSERT_NE(page, nullptr);
     {
         Script script({levels(1), shoot("edit_on_page"), typeText("f")});
-        menus->cmdMenu_MouseDown(1, 1, 0);
+        menus->cmdMenu_MouseDown(1);
         EXPECT_TRUE(script.finished());
     }
     FindBar* bar = nullptr;

@@ -230,7 +230,7 @@ public:
     // Menus
     void CreatePopupMenu(QWidget*) override { rec("CreatePopupMenu"); }
     bool SubClassStatus() const override { return false; }
-    void cmdMenu_MouseDown(int16_t i, int, int) override { rec("cmdMenu_MouseDown", i); }
+    void cmdMenu_MouseDown(int16_t caption) override { rec("cmdMenu_MouseDown", caption); }
     void ShowHelpMenu() override { rec("ShowHelpMenu"); }
     void ShowUserListMenu(int16_t l) override { rec("ShowUserListMenu", l); }
     void ShowCloseTabMenu() override { rec("ShowCloseTabMenu"); }
@@ -242,9 +242,7 @@ public:
     void ShowPlaylistMenu(int32_t, int32_t, int32_t, int32_t) override { rec("ShowPlaylistMenu"); }
     void ShowPlaylistFormatMenu(int32_t, int32_t, int32_t, int32_t) override { rec("ShowPlaylistFormatMenu"); }
     void ShowListViewEditMenu(float, float) override { rec("ShowListViewEditMenu"); }
-    void RollOverMenuBar() override { rec("RollOverMenuBar"); }
     void EndMenuBarMode() override { rec("EndMenuBarMode"); }
-    void UnloadMenuImageHolder() override { rec("UnloadMenuImageHolder"); }
     void SetButtonTooltips() override { rec("SetButtonTooltips"); }
     QString ShowTabMenu(int32_t, int32_t, int32_t, int32_t) override
     {
