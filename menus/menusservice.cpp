@@ -180,6 +180,8 @@ void MenusService::ShowListViewEditMenu(float x, float y)
     menu_->ShowPopupMenu(static_cast<int32_t>(x), static_cast<int32_t>(y), 0, 0, 0, 0, true);
 }
 
+// Menu-bar mode ends here unless the window has ended it already (the
+// window's tick leaves the mode first and then tells the menus).
 void MenusService::EndMenuBarMode()
 {
     if (w_.CurrentTimerStage() != TimerStage::MenuBarPopup)
