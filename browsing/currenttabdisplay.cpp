@@ -21,18 +21,19 @@ QString message(const char* key, const char* english)
     return GetLangString(QStringLiteral("MESSAGE"), QString::fromLatin1(key), QString::fromLatin1(english));
 }
 
-bool isPageKind(int viewKind)
+// The tabs whose caption is their page's title.
+bool showsPage(TabViewKind kind)
 {
-    return viewKind == 1 || viewKind == 4 || viewKind == 5;
+    return kind == TabViewKind::WebPage || kind == TabViewKind::SnippetView || kind == TabViewKind::LinkItem;
 }
 
 // The caption of the tabs that show no page.
-QString viewerCaption(int viewKind)
+QString viewerCaption(TabViewKind kind)
 {
-    switch (viewKind) {
-    case 2: return message("9100", "Video Player");
-    case 3: return message("9101", "Image Viewer");
-    case 6: return message("9102", "Download Status");
+    switch (kind) {
+    case TabViewKind::VideoPlayer: return message("9100", "Video Player");
+    case TabViewKind::ImageViewer: return message("9101", "Image Viewer");
+    case TabViewKind::DownloadStatus: return message("9102", "Download Status");
     default: return {};
     }
 }
@@ -75,10 +76,11 @@ void CurrentTabDisplay::RefreshCurrentTabChrome()
 {
     if (tabs_.ClosingTabs)
         return;
-    const int kind = tabs_.GetTabState(currentBrowser(), FieldViewKind);
+    const TabViewKind kind = tabs_.ViewKind(currentBrowser());
     UpdateFormCaption();
     ShowCurrentTabNumber();
-    if (kind == 1 || kind == 5) {
+    // The address and the history buttons belong to a page the tab browses.
+    if (kind == TabViewKind::WebPage || kind == TabViewKind::LinkItem) {
         ShowAddressOfUrl();
         RefreshBackForwardButtons();
     } else {
@@ -107,8 +109,8 @@ void CurrentTabDisplay::UpdateFormCaption()
     const IBrowser* br = tabs_.WBMAIN(b);
     const QString url = br ? br->locationURL() : QString();
     const QString title = tabs_.model().TabTitles().value(tabs_.model().CurrentTab());
-    const int kind = tabs_.GetTabState(b, FieldViewKind);
-    if (isPageKind(kind)) {
+    const TabViewKind kind = tabs_.ViewKind(b);
+    if (showsPage(kind)) {
         const bool web = url.startsWith(QLatin1String("HTTP"), Qt::CaseInsensitive);
         if (tabs_.model().CurrentTab() == 0 && title.isEmpty()) {
             f_.setCaption(tabs_.model().TabCount() == 1 ? QStringLiteral("Z5") : message("9022", "Blank Page"));
@@ -188,8 +190,8 @@ void CurrentTabDisplay::UpdateTabTitle(int i)
         button->setVisible(true);
         button->zOrder(0);
     }
-    const int kind = tabs_.GetTabState(tabs_.model().TabBrowserMap().value(tab, -1), FieldViewKind);
-    if (isPageKind(kind)) {
+    const TabViewKind kind = tabs_.ViewKind(tabs_.model().TabBrowserMap().value(tab, -1));
+    if (showsPage(kind)) {
         QString title = tabs_.model().TabTitles().value(tab);
         if (title.isEmpty() || IsBlankPageUrl(title)) {
             PaintTabButtonCaption(*button, QString(), true);

@@ -13,8 +13,8 @@
 
 #include <functional>
 
-// Makes the current tab the image viewer (list kind 3): the tab that was
-// it goes back to a page tab, and the viewer's cells are rebuilt when it
+// Makes the current tab the image list's viewer: the tab that was it goes
+// back to a page tab, and the viewer's cells are rebuilt when it
 // shows several images.
 void ShowImageViewerTab(ExplorerState& state, TabBrowsing& tabs, ITabChrome& chrome, const ServiceSet& services);
 

@@ -113,13 +113,13 @@ public:
     int16_t GetTabState(int16_t, TabStateField) const override { return 0; }
     void NavigateInNewTab(const QString& url) override { add(QStringLiteral("NavigateInNewTab(%1)").arg(url)); }
     void CloseTab(int16_t t, bool) override { rec("CloseTab", t); }
-    void CloseTabs(int16_t m) override { rec("CloseTabs", m); }
+    void CloseTabs(CloseTabsMode m) override { rec("CloseTabs", static_cast<int>(m)); }
     void GoToTab(int16_t t) override { rec("GoToTab", t); }
     void SelectTabFromMenu(int16_t t) override { rec("SelectTabFromMenu", t); }
     void ClearTabs(bool all, int16_t t) override { add(QStringLiteral("ClearTabs(%1,%2)").arg(all).arg(t)); }
-    void OpenWB_StartPage(int16_t mode) override
+    void OpenWB_StartPage(StartPageMode mode) override
     {
-        rec("OpenWB_StartPage", mode);
+        rec("OpenWB_StartPage", static_cast<int>(mode));
         if (onOpenStartPage)
             onOpenStartPage();
     }
@@ -145,7 +145,7 @@ public:
     void GoUpOneLevel() override { rec("GoUpOneLevel"); }
     void OpenMyFolder() override { rec("OpenMyFolder"); }
     void OpenMail() override { rec("OpenMail"); }
-    void NavigateAddressText(bool, bool, bool) override { rec("NavigateAddressText"); }
+    void NavigateAddressText(bool, bool) override { rec("NavigateAddressText"); }
     void ReadHandOffFiles() override { rec("ReadHandOffFiles"); }
     void OpenFileDialogCommand() override { rec("OpenFileDialogCommand"); }
     void SetStatusMessage(const QString& text, int16_t b, int16_t t) override
@@ -153,9 +153,9 @@ public:
         add(QStringLiteral("SetStatusMessage(%1,%2,%3)").arg(text).arg(b).arg(t));
     }
     void ShowBusyIndicator() override { rec("ShowBusyIndicator"); }
-    void SwitchToAdjacentTab(int16_t d, bool once) override
+    void SwitchToAdjacentTab(TabStep step, bool once) override
     {
-        add(QStringLiteral("SwitchToAdjacentTab(%1,%2)").arg(d).arg(once ? "once" : "held"));
+        add(QStringLiteral("SwitchToAdjacentTab(%1,%2)").arg(static_cast<int>(step)).arg(once ? "once" : "held"));
     }
     void SetTabStateRecord(int16_t b, const QString& r) override
     {
@@ -164,7 +164,7 @@ public:
     void UnloadBrowser(int16_t b) override { rec("UnloadBrowser", b); }
     void LayoutTabStrip(LayoutRect&) override { rec("LayoutTabStrip"); }
     void LayoutViewPanes(bool, int16_t, int16_t) override { rec("LayoutViewPanes"); }
-    void EnsureTabsForViewMode(bool) override { rec("EnsureTabsForViewMode"); }
+    void EnsureTabsForViewMode() override { rec("EnsureTabsForViewMode"); }
     void StopEverything() override { rec("StopEverything"); }
     void MailPageLink() override { rec("MailPageLink"); }
     void EditListFile(int16_t i) override { rec("EditListFile", i); }
