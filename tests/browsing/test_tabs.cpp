@@ -345,8 +345,8 @@ TEST(TabLifecycle, WaitsAreBounded)
 // button is released; the window runs in between.
 TEST(TabLifecycle, AHeldButtonKeepsSwitchingTabsUntilItIsReleased)
 {
+    testenv::VirtualClock clock; // outlives the tabs' timer
     TabsFixture f;
-    testenv::VirtualClock clock;
     f.tabs->setRepeatTimer(clock.timer());
     f.open({"http://a/", "http://b/"});
     f.state.Layout.SetViewMode(2);
