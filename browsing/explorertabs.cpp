@@ -50,6 +50,22 @@
 
 #include <unistd.h>
 
+namespace {
+
+CurrentTabControls currentTabControls(frmExplorer& w)
+{
+    return {w,
+            w.WBTextBox[wbtextbox::Address],
+            w.WBTextBox[wbtextbox::Status],
+            w.WBTextBox[wbtextbox::TabNumber],
+            w.cmdWBControl,
+            w.cmdTabNum,
+            *w.cmdCloseTab,
+            w.APPLabel[applabel::TabCount]};
+}
+
+} // namespace
+
 ClickingBrowsers::ClickingBrowsers(frmExplorer& window, platform::forms::Control* holder)
     : window_(window), array_(window, holder)
 {
@@ -81,8 +97,9 @@ IBrowser* ClickingBrowsers::watch(IBrowser* b)
 
 ExplorerTabs::ExplorerTabs(frmExplorer& window, ServiceSet& services)
     : window_(window), services_(services), browsers_(window, &window.PicHolder[picholder::Body]),
-      tabs_(model_, window, browsers_, *this, services), strip_(window, tabs_), display_(window, tabs_, strip_),
-      watchers_(window, tabs_), tools_(window, tabs_), sinks_(window, tabs_),
+      tabs_(model_, window, browsers_, *this, services), strip_(window, tabs_),
+      display_(currentTabControls(window), window, tabs_, strip_, services), watchers_(window, tabs_), tools_(tabs_),
+      sinks_(window, tabs_),
       nav_(window, window.WBTextBox[wbtextbox::Address], tabs_, services),
       colourBar_(window.ImageBox[imagebox::ColourBar], *window.ColorBarMarker, window.Hover())
 {

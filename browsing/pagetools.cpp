@@ -29,7 +29,7 @@ QString percentEncoded(const QString& text)
 
 } // namespace
 
-PageTools::PageTools(ExplorerState& state, TabBrowsing& tabs) : st_(state), tabs_(tabs)
+PageTools::PageTools(TabBrowsing& tabs) : tabs_(tabs)
 {
     WorkOfflineFlag = IsIeOffline();
     openAddress = [](const QString& address) { return platform::shell::openDocument(address); };

@@ -20,7 +20,7 @@ void ShowImageViewerTab(ExplorerState& state, TabBrowsing& tabs, ITabChrome& chr
 
 class PageTools {
 public:
-    PageTools(ExplorerState& state, TabBrowsing& tabs);
+    explicit PageTools(TabBrowsing& tabs);
 
     void MailPageLink();
     void EditListFile(int index);
@@ -65,7 +65,6 @@ private:
     QString currentTitle() const;
     static QString userListPath(const QString& file, bool copyShared);
 
-    ExplorerState& st_;
     TabBrowsing& tabs_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

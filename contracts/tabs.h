@@ -56,8 +56,8 @@ enum class PopupRole : int16_t {
 
 // What the tab browsers do with a window a page opens: the setting
 // "OPT_POPUPCONTROL", kept as its number. A popup that follows the user's
-// click in the page opens as a tab whatever the mode; a number above these
-// does nothing with it.
+// click in the page opens as a tab whatever the mode; under a number above
+// these the popup is left to the engine, as under EngineDefault.
 enum class PopupMode : uint8_t {
     // A new tab at the end, its opener counting the popups it opens.
     NewTab = 0,
@@ -203,7 +203,7 @@ public:
     // once false: the tabs go on stepping while the button is held (until
     // ButtonReleased), the first step at once.
     virtual void SwitchToAdjacentTab(TabStep step, bool once) = 0;
-    // The tab browser WBMAIN(0)'s state record.
+    // The whole state record of the tab browser WBMAIN(browserIndex).
     virtual void SetTabStateRecord(int16_t browserIndex, const QString& record) = 0;
     // Unloads the browser WBMAIN(index) (never index 0).
     virtual void UnloadBrowser(int16_t browserIndex) = 0;

@@ -805,7 +805,7 @@ TEST_F(EngineTabs, WorkingOfflineBlocksRequestsUntilSwitchedBack)
     server.serve("/on.html", "<html><body>on</body></html>");
     server.serve("/off.html", "<html><body>off</body></html>");
     SetIeWorkOffline(false);
-    PageTools tools(state, *tabs);
+    PageTools tools(*tabs);
     ASSERT_FALSE(tools.WorkOfflineFlag);
     ASSERT_TRUE(load(0, server.address("/on.html")));
     tools.ToggleWorkOffline();

@@ -268,7 +268,7 @@ TEST(PageTools, MailLinksAreEncodedAsMailAddressesAndBlankPagesSendNothing)
         EXPECT_EQ(PageTools::MailtoAddress(c.title, c.url), c.expected) << c.title.toStdString();
 
     TabsFixture f;
-    PageTools tools(f.state, *f.tabs);
+    PageTools tools(*f.tabs);
     QStringList opened;
     tools.openAddress = [&](const QString& a) {
         opened << a;
@@ -292,7 +292,7 @@ TEST(PageTools, PageSourceIsWrittenAsUtf8UnderTheTitleAndOpenedWithAnArgumentLis
     EXPECT_EQ(PageTools::SourceFilePath(QStringLiteral("/t"), QStringLiteral("***")), QStringLiteral("/t/Page source.txt"));
 
     TabsFixture f;
-    PageTools tools(f.state, *f.tabs);
+    PageTools tools(*f.tabs);
     QList<QStringList> started;
     tools.startProgram = [&](const QString& program, const QStringList& args) {
         started << (QStringList{program} + args);
@@ -324,7 +324,7 @@ TEST(PageTools, TranslationEntriesOfTheNameChainTheirPrefixes)
     QDir(program).mkpath(QStringLiteral("Common"));
     testenv::writeFile(program + "/Common/Z5_LIST_TRANSLATION.INI", "One=http://t1/?u=\r\nOne=http://t3/\r\n");
     TabsFixture f;
-    PageTools tools(f.state, *f.tabs);
+    PageTools tools(*f.tabs);
     QList<QStringList> started;
     tools.startProgram = [&](const QString& p, const QStringList& args) {
         started << (QStringList{p} + args);
@@ -399,7 +399,7 @@ TEST(PageTools, OfficeProgramsStartWithThePageAddressAndWithoutTheirSwitches)
     registerServer(QStringLiteral("Word.Application"), QStringLiteral("{W}"), QStringLiteral("/opt/office/word /automation"));
     registerServer(QStringLiteral("Excel.Application"), QStringLiteral("{E}"), QStringLiteral("/opt/office/excel"));
     TabsFixture f;
-    PageTools tools(f.state, *f.tabs);
+    PageTools tools(*f.tabs);
     QList<QStringList> started;
     tools.startProgram = [&](const QString& p, const QStringList& args) {
         started << (QStringList{p} + args);
