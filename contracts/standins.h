@@ -224,6 +224,7 @@ public:
     void ResetFetchProgress() override {}
     void StopAllFetches() override {}
     void TabPageLoaded(int16_t, const QString&) override {}
+    std::optional<QString> FetchSlotAddress(int16_t) const override { return QString(); }
 };
 
 class StandInDialogs : public IDialogsService {

@@ -9,14 +9,13 @@
 #include "downloads/downloadlistnames.h"
 #include "downloads/frmdownload.h"
 #include "lists/playlistformat.h"
-#include "mainwindow/frmexplorer.h"
+#include "mainwindow/explorerstate.h"
 #include "platform/base/paths.h"
 #include "platform/base/textfile.h"
 #include "platform/win/delay.h"
 #include "platform/win/listrows.h"
 #include "platform/win/prompt.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -61,32 +60,37 @@ bool StartDownloadManager(const QString& listName, bool resume)
     return true;
 }
 
-ListHandOff::ListHandOff(frmExplorer& window, ServiceSet& services) : window_(window), services_(services) {}
-
-void ListHandOff::ShowDownloadSetup(int16_t kind)
+ListHandOff::ListHandOff(ExplorerState& state, platform::forms::Form& owner, ServiceSet& services)
+    : st_(state), owner_(owner), services_(services)
 {
-    if (kind < 1 || kind > 6)
+}
+
+void ListHandOff::ShowDownloadSetup(ListKind kind)
+{
+    if (!IsListKind(kind))
         return;
-    platform::forms::ListRows* rows = services_.Lists().ListItems(ListKindOf(kind));
+    const size_t k = ListKindIndex(kind);
+    IListsService& lists = services_.Lists();
+    platform::forms::ListRows* rows = lists.ListItems(kind);
     // 1.-2. The folder the dialog shows.
     if (rows) {
-        const int current = window_.ListCurrentItem[static_cast<size_t>(kind)];
+        const int current = lists.ListCurrentItem(kind);
         if (current >= 1 && current <= rows->count())
-            ListTargetDirectory[kind] = rows->column(current, 3);
+            ListTargetDirectory[k] = rows->column(current, 3);
     }
-    if (ListTargetDirectory[kind].isEmpty())
-        ListTargetDirectory[kind] = window_.LastFolders[static_cast<size_t>(kind)];
+    if (ListTargetDirectory[k].isEmpty())
+        ListTargetDirectory[k] = st_.LastFolders[k];
     // 3. The dialog, modal.
     {
         frmDownLoad dialog;
         dialog.DownloadListKind = kind;
-        dialog.showModal(&window_);
+        dialog.showModal(&owner_);
         dialog.unload();
     }
     // 4.-5.
     if (DialogCancelled != 0)
         return;
-    window_.LastFolders[static_cast<size_t>(kind)] = ListTargetDirectory[kind];
+    st_.LastFolders[k] = ListTargetDirectory[k];
     if (!rows)
         return;
     // 6.-7. Items that already have a folder: overwrite them?
@@ -107,24 +111,24 @@ void ListHandOff::ShowDownloadSetup(int16_t kind)
     }
     // 8.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString folder = ListTargetDirectory[kind];
+    const QString folder = ListTargetDirectory[k];
     for (int i = 1; i <= count; ++i)
         if (DialogCancelled == 3 || !IsHandableFolder(rows->column(i, 3)))
             rows->setColumn(i, 3, folder);
     QGuiApplication::restoreOverrideCursor();
 }
 
-void ListHandOff::ClearListKind(int16_t kind)
+void ListHandOff::ClearListKind(ListKind kind)
 {
     IListsService& lists = services_.Lists();
-    const int16_t shown = window_.CurrentListKind;
+    const ListKind shown = lists.CurrentListKind();
     if (shown == kind) {
         lists.ClearCurrentList(false);
         return;
     }
-    window_.CurrentListKind = kind;
+    lists.SetCurrentListKind(kind);
     lists.ClearCurrentList(false);
-    window_.CurrentListKind = shown;
+    lists.SetCurrentListKind(shown);
     lists.ShowCurrentList();
 }
 
@@ -152,9 +156,9 @@ QString ListHandOff::writeListFile(const QString& name, const QByteArray& bytes)
     return {};
 }
 
-void ListHandOff::StartListDownload(int16_t kind, bool all, int32_t startIndex)
+void ListHandOff::StartListDownload(ListKind kind, bool all, int32_t startIndex)
 {
-    platform::forms::ListRows* rows = services_.Lists().ListItems(ListKindOf(kind));
+    platform::forms::ListRows* rows = services_.Lists().ListItems(kind);
     if (!rows)
         return;
     // 1. The items handed.
@@ -185,7 +189,7 @@ void ListHandOff::StartListDownload(int16_t kind, bool all, int32_t startIndex)
         }
     }
     // 3.-5. The list file.
-    const size_t k = static_cast<size_t>(kind);
+    const size_t k = ListKindIndex(kind);
     if (!QDir().mkpath(DownloadDataFolder())) {
         logFailure(QStringLiteral("no folder \"%1\"").arg(DownloadDataFolder()));
         return;
@@ -195,11 +199,10 @@ void ListHandOff::StartListDownload(int16_t kind, bool all, int32_t startIndex)
     for (const int i : items)
         if (const platform::forms::ListRow* row = rows->row(i))
             lines.push_back(row->columns);
-    const QByteArray bytes = FormatPlaylist(kind, 1, window_.ListDelayTime[k], ListDownloadOptions[kind], lines);
-    const QString name = writeListFile(DownloadListName(QDateTime::currentDateTime(), window_.ListFilePath[k]), bytes);
+    const QByteArray bytes = FormatPlaylist(ListKindNumber(kind), 1, st_.ListDelayTime[k], ListDownloadOptions[k], lines);
+    const QString name = writeListFile(DownloadListName(QDateTime::currentDateTime(), st_.ListFilePath[k]), bytes);
     if (name.isEmpty())
         return;
-    QCoreApplication::processEvents();
     // 6. The list of handed lists.
     const QString value = ReadZ5Setting(HiveCurrentUser, kListsValue, QString());
     if (!SaveZ5Setting(HiveCurrentUser, kListsValue, AddDownloadListName(value, name)))
@@ -232,5 +235,5 @@ void ListHandOff::openStatusTab(const QString& name)
             QFile::remove(temporary);
     }
     tabs.NavigateCurrentTab(QUrl::fromLocalFile(frameset).toString(QUrl::FullyEncoded));
-    window_.StatusFrameDates = {};
+    st_.StatusFrameDates = {};
 }

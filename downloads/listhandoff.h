@@ -5,12 +5,18 @@
 // "Data/<name>.Z5P", its name put first in the settings' list of handed
 // lists, the download manager started on it, and its status page shown.
 
+#include "contracts/listkind.h"
+
 #include <QString>
 
 #include <cstdint>
 
-class frmExplorer;
+struct ExplorerState;
 class ServiceSet;
+
+namespace platform::forms {
+class Form;
+}
 
 // The program's "Data" folder.
 QString DownloadDataFolder();
@@ -24,14 +30,16 @@ bool StartDownloadManager(const QString& listName, bool resume);
 
 class ListHandOff {
 public:
-    ListHandOff(frmExplorer& window, ServiceSet& services);
+    // The window's state gives the lists' folders, delays and files; the
+    // download set-up opens over owner.
+    ListHandOff(ExplorerState& state, platform::forms::Form& owner, ServiceSet& services);
 
     // all: every item from startIndex (1-based) on; else the selected ones.
-    void StartListDownload(int16_t kind, bool all, int32_t startIndex);
+    void StartListDownload(ListKind kind, bool all, int32_t startIndex);
     // The options dialog for the list, then its folder into the items.
-    void ShowDownloadSetup(int16_t kind);
+    void ShowDownloadSetup(ListKind kind);
     // Empties the list of that kind (not the one shown) without asking.
-    void ClearListKind(int16_t kind);
+    void ClearListKind(ListKind kind);
 
     // How long the status tab waits for the download manager's frameset.
     int framesetWaitMs = 2000;
@@ -42,6 +50,7 @@ private:
     QString writeListFile(const QString& name, const QByteArray& bytes);
     void openStatusTab(const QString& name);
 
-    frmExplorer& window_;
+    ExplorerState& st_;
+    platform::forms::Form& owner_;
     ServiceSet& services_;
 };

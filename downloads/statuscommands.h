@@ -13,15 +13,20 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 
-class frmExplorer;
+struct ExplorerState;
 class ListHandOff;
 class ServiceSet;
 
 class StatusCommands {
 public:
-    StatusCommands(frmExplorer& window, ServiceSet& services, ListHandOff& handOff);
+    // The window's state keeps the pending pauses and the status page's
+    // frame stamps; showSidePane brings the lists pane out for a list
+    // loaded back.
+    StatusCommands(ExplorerState& state, ServiceSet& services, ListHandOff& handOff,
+                   std::function<void()> showSidePane);
 
     // An "EVENT:Z5_DLSTAT_..." address from the page pageUrl of the tab
     // browser browserIndex.
@@ -57,9 +62,10 @@ private:
     // True when the list's pause is still pending (its answer not seen).
     bool pausePending(const QString& name);
 
-    frmExplorer& window_;
+    ExplorerState& st_;
     ServiceSet& services_;
     ListHandOff& handOff_;
+    std::function<void()> showSidePane_;
     // Lists whose run was started, each until it should hold its list.
     std::map<QString, QDeadlineTimer> starting_;
     ListRemoval removal_;

@@ -301,8 +301,8 @@ void ImageViewer::PlayImageListStep()
         const int s = f.Layout.PaneCount() - 1;
         const platform::forms::ListRows* rows = m_.services.Lists().ListItems(ListKind::Image);
         const QString current = rows ? rows->column(f.ListCurrentItem[kImageList], 1) : QString();
-        if (s < 0 || s >= static_cast<int>(f.ListItemRecord.size())
-            || f.ListItemRecord[static_cast<size_t>(s)][1] == current)
+        const std::optional<QString> last = m_.services.Downloads().FetchSlotAddress(static_cast<int16_t>(s));
+        if (s < 0 || !last || *last == current)
             f.ListCurrentItem[kImageList] += 1;
         m_.services.Downloads().ResetFetchProgress();
         m_.services.Lists().ShowImageListItem();

@@ -408,6 +408,8 @@ public:
     {
         add(QStringLiteral("TabPageLoaded(%1,%2)").arg(browserIndex).arg(url));
     }
+    // No slot fetches here: each holds nothing.
+    std::optional<QString> FetchSlotAddress(int16_t) const override { return QString(); }
 
     // Dialogs
     void SaveContentList() override { rec("SaveContentList"); }
