@@ -225,10 +225,10 @@ void frmDownLoad::Form_Load()
     // 7.-12. The list's values.
     if (!IsListKind(DownloadListKind))
         return;
-    const size_t kind = ListKindIndex(DownloadListKind);
-    SavedDownloadOptions = ListDownloadOptions[kind];
-    TxtSelectedDir.setText(ListTargetDirectory[kind]);
-    const auto digit = [kind](int16_t position) { return GetOptionDigit(ListDownloadOptions[kind], position); };
+    const size_t k = ListKindIndex(DownloadListKind);
+    SavedDownloadOptions = ListDownloadOptions[k];
+    TxtSelectedDir.setText(ListTargetDirectory[k]);
+    const auto digit = [k](int16_t position) { return GetOptionDigit(ListDownloadOptions[k], position); };
     if (const auto d = digit(2)) {
         Option0[0].setValue(*d == 0);
         Option0[1].setValue(*d != 0);
@@ -259,19 +259,19 @@ void frmDownLoad::clearOffline()
 
 void frmDownLoad::setDigit(int16_t position, int value)
 {
-    const size_t kind = ListKindIndex(DownloadListKind);
-    QString options = ListDownloadOptions[kind];
+    const size_t k = ListKindIndex(DownloadListKind);
+    QString options = ListDownloadOptions[k];
     if (SetOptionDigit(options, position, static_cast<int16_t>(value)))
-        ListDownloadOptions[kind] = options;
+        ListDownloadOptions[k] = options;
 }
 
 void frmDownLoad::ApplyDownloadOptions(int16_t index)
 {
     if (!IsListKind(DownloadListKind))
         return;
-    const size_t kind = ListKindIndex(DownloadListKind);
+    const size_t k = ListKindIndex(DownloadListKind);
     if (index == 1) {
-        ListDownloadOptions[kind] = SavedDownloadOptions;
+        ListDownloadOptions[k] = SavedDownloadOptions;
         DialogCancelled = 1;
         answered_ = true;
         hide();
@@ -297,7 +297,7 @@ void frmDownLoad::ApplyDownloadOptions(int16_t index)
         DialogCancelled = before;
         return;
     }
-    ListTargetDirectory[kind] = *folder;
+    ListTargetDirectory[k] = *folder;
     DialogCancelled = 0;
     answered_ = true;
     hide();

@@ -12,12 +12,10 @@
 #include "mainwindow/explorerstate.h"
 #include "platform/base/paths.h"
 #include "platform/base/textfile.h"
-#include "platform/win/delay.h"
 #include "platform/win/listrows.h"
 #include "platform/win/prompt.h"
 
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -225,15 +223,14 @@ void ListHandOff::openStatusTab(const QString& name)
     const QString frameset = base + QStringLiteral(".HTM");
     // The download manager writes the frameset as it starts; until it has,
     // the same frameset stands in and the status poll fills its frames.
-    const QDeadlineTimer deadline(framesetWaitMs);
-    while (!QFile::exists(frameset) && !deadline.hasExpired())
-        platform::Delay(20);
-    if (!QFile::exists(frameset)) {
-        const QString temporary = frameset + QStringLiteral(".new");
-        if (platform::textfile::writeAtomically(temporary, DownloadStatusFrameset(base))
-            && !QFile::rename(temporary, frameset))
-            QFile::remove(temporary);
-    }
-    tabs.NavigateCurrentTab(QUrl::fromLocalFile(frameset).toString(QUrl::FullyEncoded));
-    st_.StatusFrameDates = {};
+    waits_.when([frameset] { return QFile::exists(frameset); }, framesetWaitMs, 20, [this, base, frameset] {
+        if (!QFile::exists(frameset)) {
+            const QString temporary = frameset + QStringLiteral(".new");
+            if (platform::textfile::writeAtomically(temporary, DownloadStatusFrameset(base))
+                && !QFile::rename(temporary, frameset))
+                QFile::remove(temporary);
+        }
+        services_.Tabs().NavigateCurrentTab(QUrl::fromLocalFile(frameset).toString(QUrl::FullyEncoded));
+        st_.StatusFrameDates = {};
+    });
 }

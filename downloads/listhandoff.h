@@ -6,6 +6,7 @@
 // lists, the download manager started on it, and its status page shown.
 
 #include "contracts/listkind.h"
+#include "downloads/polledwaits.h"
 
 #include <QString>
 
@@ -48,9 +49,13 @@ private:
     // Writes the list file under a name no other list has; its name, or
     // "" when it could not be written.
     QString writeListFile(const QString& name, const QByteArray& bytes);
+    // A tab for the list's status page, which shows there once the
+    // download manager has written its frameset (or a stand-in, after
+    // framesetWaitMs).
     void openStatusTab(const QString& name);
 
     ExplorerState& st_;
     platform::forms::Form& owner_;
     ServiceSet& services_;
+    PolledWaits waits_;
 };

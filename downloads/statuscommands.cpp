@@ -13,7 +13,6 @@
 #include "mainwindow/explorerstate.h"
 #include "platform/base/paths.h"
 #include "platform/base/textfile.h"
-#include "platform/win/delay.h"
 #include "platform/win/listrows.h"
 
 #include <QDeadlineTimer>
@@ -22,6 +21,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -181,15 +181,10 @@ void StatusCommands::requestStop(const QStringList& names)
         createEmpty(listBase(name) + QStringLiteral(".Z5C1"));
 }
 
-QStringList StatusCommands::waitForRuns(QStringList names)
+void StatusCommands::afterRuns(const QStringList& names, std::function<void()> then)
 {
-    const QDeadlineTimer deadline(stopWaitMs);
-    for (;;) {
-        names.removeIf([](const QString& n) { return !isRunning(n); });
-        if (names.isEmpty() || deadline.hasExpired())
-            return names;
-        platform::Delay(50);
-    }
+    const auto ended = [names] { return std::none_of(names.begin(), names.end(), isRunning); };
+    waits_.when(ended, stopWaitMs, 50, std::move(then));
 }
 
 void StatusCommands::stop(const QString& name, int16_t browserIndex)
@@ -197,10 +192,11 @@ void StatusCommands::stop(const QString& name, int16_t browserIndex)
     if (ShowMessage(lang("9048", "Are you sure you want to cancel download ?"), 2, 1) != 3)
         return;
     requestStop({name});
-    waitForRuns({name});
-    closeTab(browserIndex);
-    st_.PendingListPauses.erase(name);
-    tellStillRunning(removal_.remove({name}));
+    afterRuns({name}, [this, name, browserIndex] {
+        closeTab(browserIndex);
+        st_.PendingListPauses.erase(name);
+        tellStillRunning(removal_.remove({name}));
+    });
 }
 
 void StatusCommands::closeTab(int16_t browserIndex)
@@ -229,7 +225,11 @@ void StatusCommands::ClearDownloadStatusList()
     for (int16_t t = static_cast<int16_t>(tabs.TabCount() - 1); t >= 0; --t)
         if (GetDataPagePath(tabs.TabLocation(t)))
             tabs.CloseTab(t, false);
-    waitForRuns(names);
+    afterRuns(names, [this, names] { clearStoppedLists(names); });
+}
+
+void StatusCommands::clearStoppedLists(const QStringList& names)
+{
     st_.PendingListPauses.clear();
     // A list still run keeps its name until its run has ended; every other
     // name goes.

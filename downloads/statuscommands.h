@@ -7,6 +7,7 @@
 // close only closes its tab. Clear Status stops and removes every list.
 
 #include "downloads/listremoval.h"
+#include "downloads/polledwaits.h"
 
 #include <QDeadlineTimer>
 #include <QString>
@@ -56,9 +57,13 @@ private:
     void closeTab(int16_t browserIndex);
     // Asks the download manager of each list to stop.
     void requestStop(const QStringList& names);
-    // Waits (bounded) until no download manager holds any of the lists; the
-    // names still held.
-    QStringList waitForRuns(QStringList names);
+    // then() once no download manager holds any of the lists, or after
+    // stopWaitMs with some still held.
+    void afterRuns(const QStringList& names, std::function<void()> then);
+    // Clear Status once the runs were asked to stop: every name goes from
+    // the settings and every list's files from Data, those still run once
+    // their runs have ended.
+    void clearStoppedLists(const QStringList& names);
     // True when the list's pause is still pending (its answer not seen).
     bool pausePending(const QString& name);
 
@@ -69,4 +74,5 @@ private:
     // Lists whose run was started, each until it should hold its list.
     std::map<QString, QDeadlineTimer> starting_;
     ListRemoval removal_;
+    PolledWaits waits_;
 };

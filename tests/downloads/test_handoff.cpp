@@ -50,11 +50,11 @@ TEST_F(HandOff, WritesTheListStartsTheManagerAndShowsItsStatus)
     ASSERT_TRUE(waitForStarts(1));
     EXPECT_EQ(starts(), QList<QStringList>{{name + "||||||||||0"}});
     EXPECT_EQ(rows(ListKind::DownloadFile).count(), 0) << "the whole list was handed";
-    // The frameset stands in until the manager writes its own.
-    EXPECT_TRUE(QFile::exists(data(name + ".HTM")));
     EXPECT_TRUE(fakes.calls.contains("OpenNewTab"));
-    EXPECT_TRUE(fakes.calls.contains("NavigateCurrentTab(" +
-                                     QUrl::fromLocalFile(data(name + ".HTM")).toString(QUrl::FullyEncoded) + ")"));
+    // The frameset stands in when the manager has not written its own in time.
+    const QString shown = "NavigateCurrentTab(" + QUrl::fromLocalFile(data(name + ".HTM")).toString(QUrl::FullyEncoded) + ")";
+    ASSERT_TRUE(testenv::waitFor([&] { return fakes.calls.contains(shown); }, 10000)) << "the status page never showed";
+    EXPECT_TRUE(QFile::exists(data(name + ".HTM")));
 }
 
 TEST_F(HandOff, NamesNeverClashAndTheSettingsKeepTen)
@@ -276,6 +276,8 @@ TEST_F(StatusPage, AListStillRunningIsToldAndRemovedWhenItsRunEnds)
             downloads->ClearDownloadStatusList();
         else
             downloads->HandlePageEvent("EVENT:Z5_DLSTAT_STOP", 1, pageOf(data(name + ".HTM")));
+        // The stop waits for the run to let go, then tells.
+        ASSERT_TRUE(testenv::waitFor([&] { return messages().size() >= 2; }, 10000)) << c.what;
         ASSERT_EQ(messages().size(), 2) << c.what;
         EXPECT_TRUE(messages()[1].contains("\"" + name + "\"")) << c.what << messages()[1].toStdString();
         EXPECT_TRUE(messages()[1].startsWith(GetLangString("MESSAGE", "9085", "x"))) << c.what;
@@ -364,6 +366,8 @@ TEST_F(StatusPage, ClearStatusStopsEveryListAndKeepsPlaylists)
     answers = {3};
     fakes.calls.clear();
     downloads->ClearDownloadStatusList();
+    // The runs are given their time to stop; the one still run is told.
+    ASSERT_TRUE(testenv::waitFor([&] { return messages().size() >= 3; }, 10000)) << messages().join(" | ").toStdString();
     EXPECT_EQ(listed(), "|" + names[1]) << "a list still run keeps its name";
     QStringList closed;
     for (const QString& call : fakes.calls)
