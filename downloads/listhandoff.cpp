@@ -63,10 +63,10 @@ ListHandOff::ListHandOff(ExplorerState& state, platform::forms::Form& owner, Ser
 {
 }
 
-void ListHandOff::ShowDownloadSetup(ListKind kind)
+SetupAnswer ListHandOff::ShowDownloadSetup(ListKind kind)
 {
     if (!IsListKind(kind))
-        return;
+        return SetupAnswer::Cancelled;
     const size_t k = ListKindIndex(kind);
     IListsService& lists = services_.Lists();
     platform::forms::ListRows* rows = lists.ListItems(kind);
@@ -79,41 +79,45 @@ void ListHandOff::ShowDownloadSetup(ListKind kind)
     if (ListTargetDirectory[k].isEmpty())
         ListTargetDirectory[k] = st_.LastFolders[k];
     // 3. The dialog, modal.
+    bool accepted = false;
     {
         frmDownLoad dialog;
         dialog.DownloadListKind = kind;
         dialog.showModal(&owner_);
+        accepted = dialog.accepted();
         dialog.unload();
     }
     // 4.-5.
-    if (DialogCancelled != 0)
-        return;
+    if (!accepted)
+        return SetupAnswer::Cancelled;
     st_.LastFolders[k] = ListTargetDirectory[k];
     if (!rows)
-        return;
+        return SetupAnswer::EveryItem;
     // 6.-7. Items that already have a folder: overwrite them?
     const int count = rows->count();
     int withFolder = 0;
     for (int i = 1; i <= count; ++i)
         if (IsHandableFolder(rows->column(i, 3)))
             ++withFolder;
+    SetupAnswer answer = SetupAnswer::EveryItem;
     if (withFolder > 0 && withFolder < count) {
-        ShowMessage(GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9038"),
-                                  QStringLiteral("Some items on your download list already have a directory to save. "
-                                                 "Do you want to overwrite the setup on these items?")),
-                    3, 1);
-        if (DialogCancelled == 1)
-            return;
-    } else {
-        DialogCancelled = 3;
+        const int16_t overwrite = ShowMessage(
+            GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9038"),
+                          QStringLiteral("Some items on your download list already have a directory to save. "
+                                         "Do you want to overwrite the setup on these items?")),
+            3, 1);
+        if (overwrite == 1) // Cancel
+            return SetupAnswer::Cancelled;
+        answer = overwrite == 3 ? SetupAnswer::EveryItem : SetupAnswer::ItemsWithoutFolder;
     }
     // 8.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const QString folder = ListTargetDirectory[k];
     for (int i = 1; i <= count; ++i)
-        if (DialogCancelled == 3 || !IsHandableFolder(rows->column(i, 3)))
+        if (answer == SetupAnswer::EveryItem || !IsHandableFolder(rows->column(i, 3)))
             rows->setColumn(i, 3, folder);
     QGuiApplication::restoreOverrideCursor();
+    return answer;
 }
 
 void ListHandOff::ClearListKind(ListKind kind)
@@ -176,8 +180,7 @@ void ListHandOff::StartListDownload(ListKind kind, bool all, int32_t startIndex)
     };
     // 2. Items without a folder: the set-up first.
     if (missingFolder()) {
-        ShowDownloadSetup(kind);
-        if (DialogCancelled == 1)
+        if (ShowDownloadSetup(kind) == SetupAnswer::Cancelled)
             return;
         if (missingFolder()) {
             ShowMessage(GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9016"),

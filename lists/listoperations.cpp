@@ -165,7 +165,7 @@ void ListOperations::AddFolderFiles(const QString& folder, bool withSubfolders, 
 
 void ListOperations::AddItemManually(int16_t kind)
 {
-    services_.Dialogs().ShowInputDialog(3, kind);
+    services_.Dialogs().ShowInputDialog({.mode = InputDialogMode::AddUrls, .list = ListKindOf(kind)});
     LoadItemsIntoListView_Final(kind);
 }
 

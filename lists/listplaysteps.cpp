@@ -175,7 +175,6 @@ void ListPlaySteps::OpenLinkItem(int32_t index)
                                  : platform::paths::toLocal(address);
         target = ReadIniValue(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QString(), file);
     }
-    DialogUrl = target;
     ITabsService& tabs = services_.Tabs();
     const int16_t browser = w_.ListPlayState[kLinks] == 2 ? w_.ListViewerBrowser[kLinks]
                                                          : tabs.TabBrowserMap(tabs.CurrentTab());

@@ -234,14 +234,14 @@ void PlaylistFiles::AddAllFilesInFolder(int16_t kind)
 {
     if (kind < 1 || kind > 8)
         return;
-    w_.LastFolders[0] = w_.LastFolders[static_cast<size_t>(kind)];
-    services_.Dialogs().ShowInputDialog(2, 0);
-    if (DialogCancelled == 1)
+    const InputDialogAnswer answer = services_.Dialogs().ShowInputDialog(
+        {.mode = InputDialogMode::AddFolderFiles, .folder = w_.LastFolders[static_cast<size_t>(kind)]});
+    if (!answer.accepted)
         return;
     ops_.LoadItemsIntoListView_Start(kind);
-    const QString folder = w_.LastFolders[0];
+    const QString folder = answer.folder;
     w_.ListItemRecord[0][4] = folder;
     w_.LastFolders[static_cast<size_t>(kind)] = folder;
-    ops_.AddFolderFiles(folder, DialogStrings[1] != QLatin1String("0"), kind);
+    ops_.AddFolderFiles(folder, answer.subFolders, kind);
     ops_.LoadItemsIntoListView_Final(kind);
 }

@@ -315,7 +315,6 @@ TEST_F(ListsWindow, AFolderChosenInTheDialogKeepsOddNamesThroughSaveAndLoad)
     EXPECT_EQ(texts(1), QStringList({".hidden.mp3", "say \"hi\", world.mp3", "Ünïcødé ♫.wav", "deeper.mp3"}))
         << "tree order: the folder's files by name, then each sub-folder; the loop is not followed";
     EXPECT_EQ(window->LastFolders[1], dir);
-    EXPECT_EQ(DialogStrings[1], QStringLiteral("1"));
     EXPECT_EQ(window->CurrentListKind, 1) << "a fixed kind is not brought forward";
 
     // The same folder taken by type, as a dropped folder is.
@@ -345,5 +344,4 @@ TEST_F(ListsWindow, AFolderChosenInTheDialogKeepsOddNamesThroughSaveAndLoad)
     platform::prompt::setResponder([](const platform::prompt::Prompt&) { return platform::prompt::Answer{}; });
     playlists().AddAllFilesInFolder(1);
     EXPECT_EQ(rows(1).count(), 8);
-    EXPECT_EQ(DialogCancelled, 1);
 }
