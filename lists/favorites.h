@@ -49,11 +49,10 @@ public:
     void SelectGroupFolder();
     // mode 1 the selection's links, any other the shortcuts of folder. The
     // tabs open at once; their pages then load in turn, each step going on
-    // from the tab's load (or its time-out), after this call has returned.
-    // A group asked for while another opens follows it.
+    // from the tab's load or its time-out as the tabs report it: nothing
+    // waits inside this call. A group asked for while another opens
+    // follows it.
     void OpenGroupFolder(int16_t mode, const QString& folder);
-    // A group is opening (its pages loading).
-    bool GroupRunning() const { return groupRunning_; }
 
 private:
     // Where a group's loading stands between two steps.

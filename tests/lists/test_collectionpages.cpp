@@ -437,6 +437,29 @@ TEST_F(CollectionPages, AGroupFolderChosenInThePickerOpensEachShortcutInATab)
     EXPECT_EQ(server.requestsFor("/g/a.html") + server.requestsFor("/g/b.html") + server.requestsFor("/g/c.html"), 3);
 }
 
+// A page of the group that never answers holds the group only until its
+// time is up: it is stopped, and the group goes on to the next page and ends.
+TEST_F(CollectionPages, AGroupPageThatNeverAnswersIsStoppedWhenItsTimeIsUp)
+{
+    const QString dir = testenv::freshDir(QStringLiteral("group held"));
+    testenv::writeFile(dir + QStringLiteral("/a.url"), ShortcutFileBytes(server.address("/g/held.html")));
+    testenv::writeFile(dir + QStringLiteral("/b.url"), ShortcutFileBytes(server.address("/g/b.html")));
+    server.hold(QStringLiteral("/g/held.html"));
+    server.serve(QStringLiteral("/g/b.html"), "<html><head><title>b</title></head><body>b</body></html>");
+    server.serve(QStringLiteral("/shown.html"), "<html><body>shown</body></html>");
+    ASSERT_TRUE(load(server.address("/shown.html")));
+    window->UnreachableTimeout = 1;
+    lists().OpenGroupFolder(2, dir);
+    ASSERT_EQ(services.Tabs().TabCount(), 3);
+    EXPECT_EQ(GroupOpening, -1) << "the pages load after the call";
+    ASSERT_TRUE(testenv::waitFor([&] { return GroupOpening == 0; }, 30000)) << "the group never ended";
+    const platform::browser::IBrowser* held = services.Tabs().Browser(services.Tabs().TabBrowserMap(1));
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->readyState(), platform::browser::ReadyComplete) << "the late page was stopped";
+    EXPECT_EQ(server.requestsFor("/g/b.html"), 1);
+    server.releaseHeld();
+}
+
 TEST_F(CollectionPages, TheViewPageOfTheWholeListAndOfTheSelectedSnippetsMerged)
 {
     const QString dir = testenv::freshDir(QStringLiteral("snip list"));
