@@ -217,6 +217,44 @@ TEST_F(Player, AdvanceRulesOnTheRealEngine)
     EXPECT_EQ(audioState(), ListPlayState::Playing);
 }
 
+// The one-second tick's steps on the first of two items: the knob follows
+// the position; the item ends when the player stops or the position reaches
+// its end, and the list steps on; an item whose length is not known never
+// ends on its position, and its knob stays.
+TEST_F(Player, TheTickMovesTheKnobAndEndsTheItemOnlyAtItsEnd)
+{
+    struct Case {
+        const char* name;
+        QString length, position, mode;
+        bool ends;
+        float knob;
+    } cases[] = {
+        {"under way", QStringLiteral("4000"), QStringLiteral("1000"), QStringLiteral("playing"), false, 1375},
+        {"at its end", QStringLiteral("4000"), QStringLiteral("4000"), QStringLiteral("playing"), true, 1000},
+        {"player stopped", QStringLiteral("4000"), QStringLiteral("100"), QStringLiteral("stopped"), true, 1000},
+        {"length not known", QStringLiteral("0"), QStringLiteral("999999"), QStringLiteral("playing"), false, 1234},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto fake = std::make_unique<platform::media::FakeMci>();
+        platform::media::FakeMci& mci = *fake;
+        makeMedia(std::move(fake), std::make_unique<platform::media::FakeMixer>());
+        mci.replies[QStringLiteral("status Z5Audio length")] = c.length;
+        audioRows({QStringLiteral("a.wav"), QStringLiteral("b.wav")});
+        media->PlaySelectedItem(0);
+        ASSERT_EQ(audioState(), ListPlayState::Playing);
+        window->PositionKnobX[kAudio] = 1234;
+        mci.replies[QStringLiteral("status Z5Audio position wait")] = c.position;
+        mci.replies[QStringLiteral("status Z5Audio mode")] = c.mode;
+        media->MediaTimerTick(ListKind::Audio);
+        EXPECT_EQ(audioItem(), c.ends ? 2 : 1);
+        EXPECT_EQ(audioState(), ListPlayState::Playing);
+        EXPECT_FLOAT_EQ(window->PositionKnobX[kAudio], c.knob);
+        services.SetMedia(nullptr);
+        media.reset();
+    }
+}
+
 // The commands of the engine's operations, as the old engine took them.
 TEST_F(Player, CommandStringsOfTheOperations)
 {
