@@ -517,8 +517,7 @@ void ExplorerTabs::HideAddressDropDown()
 
 void ExplorerTabs::OpenFileDialogCommand()
 {
-    services_.Dialogs().ShowInputDialog(1, 0);
-    const QString chosen = DialogUrl;
+    const QString chosen = services_.Dialogs().ShowInputDialog({.mode = InputDialogMode::Open}).address;
     if (chosen.isEmpty())
         return;
     if (chosen.contains(QLatin1String("~Z5_"))) {
@@ -534,9 +533,8 @@ void ExplorerTabs::OpenFileDialogCommand()
     }
     const QString kind = chosen.right(4).toUpper();
     if (kind == QLatin1String(".URL")) {
-        DialogUrl = ReadIniValue(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QString(),
-                                 platform::paths::toLocal(chosen));
-        window_.WBTextBox[0].setText(DialogUrl);
+        window_.WBTextBox[0].setText(ReadIniValue(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QString(),
+                                                  platform::paths::toLocal(chosen)));
         nav_.NavigateAddressText(false, false, true);
     } else if (kind == QLatin1String(".Z5P")) {
         TogglePlayList(window_, 2);

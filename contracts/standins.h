@@ -236,5 +236,5 @@ public:
     const char* implementationName() const override { return "null"; }
     void SaveContentList() override {}
     void ShowReferences() override {}
-    void ShowInputDialog(int16_t, int16_t) override {}
+    InputDialogAnswer ShowInputDialog(const InputDialogRequest&) override { return {}; }
 };

@@ -271,7 +271,7 @@ void frmDownLoad::ApplyDownloadOptions(int16_t index)
         return;
     if (index == 1) {
         ListDownloadOptions[kind] = SavedDownloadOptions;
-        DialogCancelled = 1;
+        accepted_ = false;
         answered_ = true;
         hide();
         return;
@@ -290,14 +290,11 @@ void frmDownLoad::ApplyDownloadOptions(int16_t index)
     // Only an absolute folder is kept; none at all only for Offline.
     const std::optional<QString> folder = DownloadFolderText(TxtSelectedDir.text());
     if (!folder || (folder->isEmpty() && Check1[0].value() != 1)) {
-        // The question leaves its answer behind; the dialog's stays as it was.
-        const int16_t before = DialogCancelled;
         ShowMessage(lang("MESSAGE", "9016", "Please select a directory to save files"), 1, 0);
-        DialogCancelled = before;
         return;
     }
     ListTargetDirectory[kind] = *folder;
-    DialogCancelled = 0;
+    accepted_ = true;
     answered_ = true;
     hide();
 }

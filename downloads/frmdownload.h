@@ -37,6 +37,8 @@ public:
 
     // The window hid itself after OK or Cancel.
     bool answered() const { return answered_; }
+    // OK closed the window: the choices and the folder are kept.
+    bool accepted() const { return accepted_; }
 
     platform::forms::ControlArray<platform::forms::Label> Label;
     platform::forms::ControlArray<platform::forms::PictureBox> BackGround2;
@@ -63,4 +65,5 @@ private:
     SkinnedButtonFamily buttons_;
     SkinnedButtonFamily browse_;
     bool answered_ = false;
+    bool accepted_ = false;
 };

@@ -63,10 +63,10 @@ bool StartDownloadManager(const QString& listName, bool resume)
 
 ListHandOff::ListHandOff(frmExplorer& window, ServiceSet& services) : window_(window), services_(services) {}
 
-void ListHandOff::ShowDownloadSetup(int16_t kind)
+SetupAnswer ListHandOff::ShowDownloadSetup(int16_t kind)
 {
     if (kind < 1 || kind > 6)
-        return;
+        return SetupAnswer::Cancelled;
     platform::forms::ListRows* rows = services_.Lists().ListItems(ListKindOf(kind));
     // 1.-2. The folder the dialog shows.
     if (rows) {
@@ -77,41 +77,45 @@ void ListHandOff::ShowDownloadSetup(int16_t kind)
     if (ListTargetDirectory[kind].isEmpty())
         ListTargetDirectory[kind] = window_.LastFolders[static_cast<size_t>(kind)];
     // 3. The dialog, modal.
+    bool accepted = false;
     {
         frmDownLoad dialog;
         dialog.DownloadListKind = kind;
         dialog.showModal(&window_);
+        accepted = dialog.accepted();
         dialog.unload();
     }
     // 4.-5.
-    if (DialogCancelled != 0)
-        return;
+    if (!accepted)
+        return SetupAnswer::Cancelled;
     window_.LastFolders[static_cast<size_t>(kind)] = ListTargetDirectory[kind];
     if (!rows)
-        return;
+        return SetupAnswer::EveryItem;
     // 6.-7. Items that already have a folder: overwrite them?
     const int count = rows->count();
     int withFolder = 0;
     for (int i = 1; i <= count; ++i)
         if (IsHandableFolder(rows->column(i, 3)))
             ++withFolder;
+    SetupAnswer answer = SetupAnswer::EveryItem;
     if (withFolder > 0 && withFolder < count) {
-        ShowMessage(GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9038"),
-                                  QStringLiteral("Some items on your download list already have a directory to save. "
-                                                 "Do you want to overwrite the setup on these items?")),
-                    3, 1);
-        if (DialogCancelled == 1)
-            return;
-    } else {
-        DialogCancelled = 3;
+        const int16_t overwrite = ShowMessage(
+            GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9038"),
+                          QStringLiteral("Some items on your download list already have a directory to save. "
+                                         "Do you want to overwrite the setup on these items?")),
+            3, 1);
+        if (overwrite == 1) // Cancel
+            return SetupAnswer::Cancelled;
+        answer = overwrite == 3 ? SetupAnswer::EveryItem : SetupAnswer::ItemsWithoutFolder;
     }
     // 8.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const QString folder = ListTargetDirectory[kind];
     for (int i = 1; i <= count; ++i)
-        if (DialogCancelled == 3 || !IsHandableFolder(rows->column(i, 3)))
+        if (answer == SetupAnswer::EveryItem || !IsHandableFolder(rows->column(i, 3)))
             rows->setColumn(i, 3, folder);
     QGuiApplication::restoreOverrideCursor();
+    return answer;
 }
 
 void ListHandOff::ClearListKind(int16_t kind)
@@ -174,8 +178,7 @@ void ListHandOff::StartListDownload(int16_t kind, bool all, int32_t startIndex)
     };
     // 2. Items without a folder: the set-up first.
     if (missingFolder()) {
-        ShowDownloadSetup(kind);
-        if (DialogCancelled == 1)
+        if (ShowDownloadSetup(kind) == SetupAnswer::Cancelled)
             return;
         if (missingFolder()) {
             ShowMessage(GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9016"),

@@ -22,6 +22,13 @@ bool IsHandableFolder(const QString& folder);
 // and "0" for a fresh run or "1" to go on; false when it could not start.
 bool StartDownloadManager(const QString& listName, bool resume);
 
+// How a download set-up ended.
+enum class SetupAnswer {
+    Cancelled,          // the dialog, or the question whether to overwrite the items' folders
+    ItemsWithoutFolder, // the folder went into the items that had none
+    EveryItem,          // the folder went into every item
+};
+
 class ListHandOff {
 public:
     ListHandOff(frmExplorer& window, ServiceSet& services);
@@ -29,7 +36,7 @@ public:
     // all: every item from startIndex (1-based) on; else the selected ones.
     void StartListDownload(int16_t kind, bool all, int32_t startIndex);
     // The options dialog for the list, then its folder into the items.
-    void ShowDownloadSetup(int16_t kind);
+    SetupAnswer ShowDownloadSetup(int16_t kind);
     // Empties the list of that kind (not the one shown) without asking.
     void ClearListKind(int16_t kind);
 

@@ -107,15 +107,15 @@ void Favorites::AddToFavorites(int16_t mode)
     ITabsService& tabs = services_.Tabs();
     const platform::browser::IBrowser* b = tabs.CurrentBrowser();
     const QString address = b ? b->locationURL() : QString();
-    DialogStrings[1] = MakeSafeFileName(tabs.TabTitle(tabs.CurrentTab()));
-    DialogStrings[0] = QString::number(mode);
-    services_.Dialogs().ShowInputDialog(4, 0);
+    const InputDialogAnswer answer = services_.Dialogs().ShowInputDialog(
+        {.mode = InputDialogMode::AddFavorite,
+         .favoriteFolder = mode == 1 ? FavoriteFolder::InFavorites : FavoriteFolder::Picked,
+         .name = MakeSafeFileName(tabs.TabTitle(tabs.CurrentTab()))});
     // A name is one file name: one with a "/" writes nothing.
-    if (DialogCancelled == 1 || DialogStrings[1].contains(QLatin1Char('/')))
+    if (!answer.accepted || answer.name.contains(QLatin1Char('/')))
         return;
-    WriteUrlShortcut(address, platform::paths::toLocal(DialogStrings[0]) + QLatin1Char('/') + DialogStrings[1]
-                                  + QStringLiteral(".url"),
-                     false);
+    const QString folder = platform::paths::toLocal(answer.folder);
+    WriteUrlShortcut(address, folder + QLatin1Char('/') + answer.name + QStringLiteral(".url"), false);
 }
 
 void Favorites::AddSelectionLinksToFolder(int16_t mode)

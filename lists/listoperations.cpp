@@ -183,7 +183,7 @@ void ListOperations::addFolderFiles(const QString& folder, bool withSubfolders, 
 
 void ListOperations::AddItemManually(ListKind kind)
 {
-    services_.Dialogs().ShowInputDialog(3, ListKindNumber(kind));
+    services_.Dialogs().ShowInputDialog({.mode = InputDialogMode::AddUrls, .list = kind});
     LoadItemsIntoListView_Final(kind);
 }
 

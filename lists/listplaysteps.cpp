@@ -184,7 +184,6 @@ void ListPlaySteps::OpenLinkItem(int32_t index)
                                  : platform::paths::toLocal(address);
         target = ReadIniValue(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QString(), file);
     }
-    DialogUrl = target;
     ITabsService& tabs = services_.Tabs();
     const bool playing = states_.ListPlayStateOf(ListKind::Link) == ListPlayState::Playing;
     const int16_t browser = playing ? states_.ListViewerBrowser(ListKind::Link) : tabs.TabBrowserMap(tabs.CurrentTab());

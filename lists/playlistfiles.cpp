@@ -239,14 +239,14 @@ void PlaylistFiles::AddAllFilesInFolder(ListKind kind)
 {
     if (!IsListKind(kind))
         return;
-    w_.LastFolders[0] = w_.LastFolders[ListKindIndex(kind)];
-    services_.Dialogs().ShowInputDialog(2, 0);
-    if (DialogCancelled == 1)
+    const InputDialogAnswer answer = services_.Dialogs().ShowInputDialog(
+        {.mode = InputDialogMode::AddFolderFiles, .folder = w_.LastFolders[ListKindIndex(kind)]});
+    if (!answer.accepted)
         return;
     ops_.LoadItemsIntoListView_Start(kind);
-    const QString folder = w_.LastFolders[0];
+    const QString folder = answer.folder;
     states_.AdderRecord().prefix = folder;
     w_.LastFolders[ListKindIndex(kind)] = folder;
-    ops_.AddFolderFiles(folder, DialogStrings[1] != QLatin1String("0"), kind);
+    ops_.AddFolderFiles(folder, answer.subFolders, kind);
     ops_.LoadItemsIntoListView_Final(kind);
 }

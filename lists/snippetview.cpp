@@ -2,7 +2,6 @@
 
 #include "contracts/services.h"
 #include "core/fileclasses.h"
-#include "core/globals.h"
 #include "core/language.h"
 #include "core/shellnames.h"
 #include "core/waitwindow.h"
@@ -371,11 +370,11 @@ void SnippetView::HandleSnippetPageEvent(int16_t browserIndex, const QString& ur
         const QString name = fileNameOf(chosen).chopped(std::min<qsizetype>(4, fileNameOf(chosen).size()));
         snippets_.RewriteSnippetFile(path, chosen, name, QString(), false, IsSnippetFile(path));
     } else if (command == QLatin1String("EVENT:Z5_VIEWSP_EDIT")) {
-        DialogStrings[1] = path;
-        services_.Dialogs().ShowInputDialog(5, 0);
-        if (DialogCancelled == 1)
+        const InputDialogAnswer answer =
+            services_.Dialogs().ShowInputDialog({.mode = InputDialogMode::EditSnippet, .file = path});
+        if (!answer.accepted)
             return;
-        QString target = platform::paths::toLocal(DialogStrings[1]);
-        snippets_.RewriteSnippetFile(path, target, DialogStrings[2], DialogStrings[3], true, true);
+        QString target = platform::paths::toLocal(answer.file);
+        snippets_.RewriteSnippetFile(path, target, answer.name, answer.comment, true, true);
     }
 }

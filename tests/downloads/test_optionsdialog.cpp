@@ -32,9 +32,8 @@ TEST_F(OptionsDialog, EveryDigitCombinationComesBackThroughOK)
             frmDownLoad dialog;
             dialog.DownloadListKind = static_cast<int16_t>(kind);
             dialog.load();
-            DialogCancelled = 7;
             dialog.ApplyDownloadOptions(0);
-            EXPECT_EQ(DialogCancelled, 0);
+            EXPECT_TRUE(dialog.accepted());
             EXPECT_EQ(ListDownloadOptions[kind], digitsAfterLoad(digits, kind)) << kind << " " << digits.toStdString();
             dialog.unload();
         }
@@ -53,12 +52,12 @@ TEST_F(OptionsDialog, OfflineStandsApartAndAFolderIsNeededWithoutIt)
     EXPECT_EQ(dialog.Check1[0].value(), 0) << "opens with Offline cleared";
     EXPECT_EQ(dialog.Check1[1].value(), 1);
 
-    // OK without a folder: 9016, the dialog stays, the answer is untouched.
-    DialogCancelled = 5;
+    // OK without a folder: 9016, the dialog stays and answers nothing.
     clickControl(w, "cmdButton1(0)");
     EXPECT_EQ(messages(), QStringList{"Please select a directory to save files"});
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(DialogCancelled, 5);
+    EXPECT_FALSE(dialog.answered());
+    EXPECT_FALSE(dialog.accepted());
 
     // Offline by a click, then any other choice clears it again (a click on
     // the option already chosen is no choice).
@@ -127,7 +126,8 @@ TEST_F(OptionsDialog, CancelPutsTheDigitsBackButKeepsABrowsedFolder)
     clickControl(w, "cmdButton2(0)");
     clickControl(w, "cmdButton1(1)");
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(DialogCancelled, 1);
+    EXPECT_TRUE(dialog.answered());
+    EXPECT_FALSE(dialog.accepted());
     EXPECT_EQ(ListDownloadOptions[1], "001000");
     EXPECT_EQ(ListTargetDirectory[1], "/chosen");
     dialog.unload();
@@ -169,15 +169,15 @@ TEST_F(OptionsDialog, TheSetUpFillsTheItemsAsAnswered)
         QStringList before;
         int answer; // 0: no question is asked
         QStringList after;
-        int cancelled;
+        SetupAnswer answered;
     } cases[] = {
-        {"none has one", {"", ""}, 0, {chosen, chosen}, 3},
-        {"all have one", {"/a", "/b"}, 0, {chosen, chosen}, 3},
-        {"some, Yes", {"/a", ""}, 3, {chosen, chosen}, 3},
-        {"some, No", {"/a", ""}, 2, {"/a", chosen}, 2},
-        {"some, Cancel", {"/a", ""}, 1, {"/a", ""}, 1},
-        {"a relative folder counts as none", {"rel", "/b"}, 2, {chosen, "/b"}, 2},
-        {"an empty list", {}, 0, {}, 3},
+        {"none has one", {"", ""}, 0, {chosen, chosen}, SetupAnswer::EveryItem},
+        {"all have one", {"/a", "/b"}, 0, {chosen, chosen}, SetupAnswer::EveryItem},
+        {"some, Yes", {"/a", ""}, 3, {chosen, chosen}, SetupAnswer::EveryItem},
+        {"some, No", {"/a", ""}, 2, {"/a", chosen}, SetupAnswer::ItemsWithoutFolder},
+        {"some, Cancel", {"/a", ""}, 1, {"/a", ""}, SetupAnswer::Cancelled},
+        {"a relative folder counts as none", {"rel", "/b"}, 2, {chosen, "/b"}, SetupAnswer::ItemsWithoutFolder},
+        {"an empty list", {}, 0, {}, SetupAnswer::EveryItem},
     };
     for (const auto& c : cases) {
         rows(5).clear();
@@ -199,11 +199,11 @@ TEST_F(OptionsDialog, TheSetUpFillsTheItemsAsAnswered)
                 box->setText(chosen);
             clickControl(w, "cmdButton1(0)");
         });
-        downloads->ShowDownloadSetup(ListKind::Link);
+        const SetupAnswer answered = downloads->handOff().ShowDownloadSetup(ListKindNumber(ListKind::Link));
         EXPECT_EQ(shown, "/remembered") << c.what;
         EXPECT_EQ(folders(5), c.after) << c.what;
         EXPECT_EQ(messages().size(), c.answer ? 1 : 0) << c.what;
-        EXPECT_EQ(DialogCancelled, c.cancelled) << c.what;
+        EXPECT_EQ(answered, c.answered) << c.what;
         EXPECT_EQ(window->LastFolders[5], chosen) << c.what;
     }
 }

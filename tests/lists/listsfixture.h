@@ -67,7 +67,7 @@ protected:
         window = std::make_unique<frmExplorer>(services);
         lists = std::make_unique<ListsService>(*window, services);
         services.SetLists(lists.get());
-        dialogs = std::make_unique<DialogsService>(*window, services);
+        dialogs = std::make_unique<DialogsService>(*window, *window, services);
         services.SetDialogs(dialogs.get());
         window->show();
         // No start page: the first tick would ask the fake tabs for one.

@@ -315,7 +315,6 @@ TEST_F(ListsWindow, AFolderChosenInTheDialogKeepsOddNamesThroughSaveAndLoad)
     EXPECT_EQ(texts(ListKind::Audio), QStringList({".hidden.mp3", "say \"hi\", world.mp3", "Ünïcødé ♫.wav", "deeper.mp3"}))
         << "tree order: the folder's files by name, then each sub-folder; the loop is not followed";
     EXPECT_EQ(window->LastFolders[ListKindIndex(ListKind::Audio)], dir);
-    EXPECT_EQ(DialogStrings[1], QStringLiteral("1"));
     EXPECT_EQ(lists->CurrentListKind(), ListKind::Audio) << "a fixed kind is not brought forward";
 
     // The same folder taken by type, as a dropped folder is.
@@ -345,5 +344,4 @@ TEST_F(ListsWindow, AFolderChosenInTheDialogKeepsOddNamesThroughSaveAndLoad)
     platform::prompt::setResponder([](const platform::prompt::Prompt&) { return platform::prompt::Answer{}; });
     playlists().AddAllFilesInFolder(ListKind::Audio);
     EXPECT_EQ(rows(ListKind::Audio).count(), 8);
-    EXPECT_EQ(DialogCancelled, 1);
 }

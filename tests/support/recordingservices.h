@@ -415,7 +415,11 @@ public:
     // Dialogs
     void SaveContentList() override { rec("SaveContentList"); }
     void ShowReferences() override { rec("ShowReferences"); }
-    void ShowInputDialog(int16_t m, int16_t l) override { add(QStringLiteral("ShowInputDialog(%1,%2)").arg(m).arg(l)); }
+    InputDialogAnswer ShowInputDialog(const InputDialogRequest& r) override
+    {
+        add(QStringLiteral("ShowInputDialog(%1,%2)").arg(static_cast<int>(r.mode)).arg(ListKindNumber(r.list)));
+        return {};
+    }
 
 private:
     void add(const QString& call) { log_.add(call); }
