@@ -43,11 +43,13 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEnginePage>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include <unistd.h>
 
@@ -564,6 +566,35 @@ void ExplorerTabs::DeleteWhenLeft(const QString& page, const QString& before)
         }
     });
     poll->start(100);
+}
+
+void ExplorerTabs::WhenTabReady(int16_t tab, int32_t limitMs, std::function<void(bool timedOut)> then)
+{
+    // The wait's connections and its limit live on this object: they go
+    // when the wait is settled, or with the tabs.
+    auto* wait = new QObject(this);
+    auto pending = std::make_shared<std::function<void(bool)>>(std::move(then));
+    const auto settle = [this, wait, pending](bool timedOut) {
+        if (!*pending)
+            return;
+        std::function<void(bool)> run = std::exchange(*pending, nullptr);
+        wait->deleteLater();
+        // Taken up from the main loop, never inside the engine's signal.
+        QTimer::singleShot(0, this, [run = std::move(run), timedOut] { run(timedOut); });
+    };
+    const int16_t index = TabBrowserMap(tab);
+    if (platform::browser::Browser* control = index >= 0 ? browsers_.control(index) : nullptr)
+        QObject::connect(control->page(), &QWebEnginePage::loadFinished, wait, [settle] { settle(false); });
+    auto* limit = new QTimer(wait);
+    limit->setSingleShot(true);
+    QObject::connect(limit, &QTimer::timeout, wait, [settle] { settle(true); });
+    limit->start(std::max(0, limitMs));
+    // A page whose load ended before the wait began.
+    QTimer::singleShot(0, wait, [this, index, settle] {
+        if (const IBrowser* b = index >= 0 ? tabs_.WBMAIN(index) : nullptr;
+            b && b->readyState() == platform::browser::ReadyComplete)
+            settle(false);
+    });
 }
 
 void ExplorerTabs::ReadHandOffFiles()

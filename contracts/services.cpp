@@ -38,7 +38,7 @@ std::vector<ServiceSet::Listing> ServiceSet::Implementations() const
                "StopBrowsing RefreshPage GoUpOneLevel OpenMyFolder OpenMail NavigateAddressText ReadHandOffFiles OpenFileDialogCommand "
                "SetStatusMessage ShowBusyIndicator SwitchToAdjacentTab SetTabStateRecord UnloadBrowser LayoutTabStrip "
                "LayoutViewPanes EnsureTabsForViewMode StopEverything IsCurrentTabBlank OpenNewTab ReopenClosedTab "
-               "NavigateCurrentTab Browser SetTabState SetTabTitle RefreshTabsShown NewTab WaitUntilReady "
+               "NavigateCurrentTab Browser SetTabState SetTabTitle RefreshTabsShown NewTab WhenTabReady "
                "EnsureUsableTab SetBusyIndicator GroupStopRequested ClearGroupStop SetProgressBrowser LastFittingTab "
                "ClickedElementHtml UpdateTabTitle RefreshCurrentTabChrome ShowMediaStateStatus")},
         {QStringLiteral("IMenusService"), name(Menus()),
