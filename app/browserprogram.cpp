@@ -58,7 +58,7 @@ BrowserProgram::BrowserProgram(ServiceSet& services, Parts parts) : services_(se
                                                       &ServiceSet::SetDownloads));
     }
     if (parts.dialogs) {
-        dialogs_ = std::make_unique<DialogsService>(*window_, services);
+        dialogs_ = std::make_unique<DialogsService>(*window_, *window_, services);
         restore_.push_back(
             install<IDialogsService>(services, dialogs_.get(), &ServiceSet::Dialogs, &ServiceSet::SetDialogs));
     }

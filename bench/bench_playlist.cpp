@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     bench::ListsWindow w;
     if (!w.open(root))
         return 1;
-    auto dialogs = std::make_unique<DialogsService>(*w.window, w.services);
+    auto dialogs = std::make_unique<DialogsService>(*w.window, *w.window, w.services);
     w.services.SetDialogs(dialogs.get());
     ListsService* lists = w.lists.get();
 

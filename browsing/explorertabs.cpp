@@ -42,11 +42,13 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEnginePage>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include <unistd.h>
 
@@ -538,8 +540,7 @@ void ExplorerTabs::HideAddressDropDown()
 
 void ExplorerTabs::OpenFileDialogCommand()
 {
-    services_.Dialogs().ShowInputDialog(1, 0);
-    const QString chosen = DialogUrl;
+    const QString chosen = services_.Dialogs().ShowInputDialog({.mode = InputDialogMode::Open}).address;
     if (chosen.isEmpty())
         return;
     if (chosen.contains(QLatin1String("~Z5_"))) {
@@ -554,9 +555,8 @@ void ExplorerTabs::OpenFileDialogCommand()
     }
     const QString kind = chosen.right(4).toUpper();
     if (kind == QLatin1String(".URL")) {
-        DialogUrl = ReadIniValue(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QString(),
-                                 platform::paths::toLocal(chosen));
-        window_.WBTextBox[0].setText(DialogUrl);
+        window_.WBTextBox[0].setText(ReadIniValue(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QString(),
+                                                  platform::paths::toLocal(chosen)));
         nav_.NavigateAddressText(false, false);
     } else if (kind == QLatin1String(".Z5P")) {
         TogglePlayList(window_, 2);
@@ -588,6 +588,35 @@ void ExplorerTabs::DeleteWhenLeft(const QString& page, const QString& before)
         }
     });
     poll->start(100);
+}
+
+void ExplorerTabs::WhenTabReady(int16_t tab, int32_t limitMs, std::function<void(bool timedOut)> then)
+{
+    // The wait's connections and its limit live on this object: they go
+    // when the wait is settled, or with the tabs.
+    auto* wait = new QObject(this);
+    auto pending = std::make_shared<std::function<void(bool)>>(std::move(then));
+    const auto settle = [this, wait, pending](bool timedOut) {
+        if (!*pending)
+            return;
+        std::function<void(bool)> run = std::exchange(*pending, nullptr);
+        wait->deleteLater();
+        // Taken up from the main loop, never inside the engine's signal.
+        QTimer::singleShot(0, this, [run = std::move(run), timedOut] { run(timedOut); });
+    };
+    const int16_t index = TabBrowserMap(tab);
+    if (platform::browser::Browser* control = index >= 0 ? browsers_.control(index) : nullptr)
+        QObject::connect(control->page(), &QWebEnginePage::loadFinished, wait, [settle] { settle(false); });
+    auto* limit = new QTimer(wait);
+    limit->setSingleShot(true);
+    QObject::connect(limit, &QTimer::timeout, wait, [settle] { settle(true); });
+    limit->start(std::max(0, limitMs));
+    // A page whose load ended before the wait began.
+    QTimer::singleShot(0, wait, [this, index, settle] {
+        if (const IBrowser* b = index >= 0 ? tabs_.WBMAIN(index) : nullptr;
+            b && b->readyState() == platform::browser::ReadyComplete)
+            settle(false);
+    });
 }
 
 void ExplorerTabs::ReadHandOffFiles()

@@ -37,6 +37,7 @@ public:
     bool unloadBrowser(int index) override { return array_.unloadBrowser(index); }
     IBrowser* browser(int index) const override { return array_.browser(index); }
     IBrowser* popupCatcher() override { return array_.popupCatcher(); }
+    platform::browser::Browser* control(int index) const { return array_.control(index); }
 
 private:
     IBrowser* watch(IBrowser* b);
@@ -132,7 +133,7 @@ public:
         display_.RefreshTabButtons(true);
     }
     void NewTab(int16_t tab) override { tabs_.NewTab(tab, true, true); }
-    bool WaitUntilReady(int16_t tab, int32_t limitMs) override { return tabs_.WaitUntilReady(tab, limitMs); }
+    void WhenTabReady(int16_t tab, int32_t limitMs, std::function<void(bool timedOut)> then) override;
     void EnsureUsableTab() override { tabs_.EnsureUsableTab(); }
     void SetBusyIndicator(uint8_t state) override;
     bool GroupStopRequested() const override { return tabs_.GroupStopFlag != 0; }

@@ -64,7 +64,12 @@ public:
     void SetTabTitle(int16_t, const QString&) override {}
     void RefreshTabsShown() override {}
     void NewTab(int16_t) override {}
-    bool WaitUntilReady(int16_t, int32_t) override { return false; }
+    // Nothing loads here: every page counts as complete at once.
+    void WhenTabReady(int16_t, int32_t, std::function<void(bool)> then) override
+    {
+        if (then)
+            then(false);
+    }
     void EnsureUsableTab() override {}
     void SetBusyIndicator(uint8_t) override {}
     bool GroupStopRequested() const override { return false; }
@@ -224,6 +229,7 @@ public:
     void ResetFetchProgress() override {}
     void StopAllFetches() override {}
     void TabPageLoaded(int16_t, const QString&) override {}
+    std::optional<QString> FetchSlotAddress(int16_t) const override { return QString(); }
 };
 
 class StandInDialogs : public IDialogsService {
@@ -231,5 +237,5 @@ public:
     const char* implementationName() const override { return "null"; }
     void SaveContentList() override {}
     void ShowReferences() override {}
-    void ShowInputDialog(int16_t, int16_t) override {}
+    InputDialogAnswer ShowInputDialog(const InputDialogRequest&) override { return {}; }
 };

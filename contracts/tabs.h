@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace platform::browser {
 class IBrowser;
@@ -245,9 +246,10 @@ public:
     // Tab n becomes the last tab (TabCount n + 1) with an empty title and a
     // loaded, visible browser.
     virtual void NewTab(int16_t tab) = 0;
-    // Waits, events running, until the tab's page is complete (false), the
-    // limit has passed (true) or the window closes (false).
-    virtual bool WaitUntilReady(int16_t tab, int32_t limitMs) = 0;
+    // Runs then once the tab's page is complete (timedOut false) or limitMs
+    // have passed (true), from the event loop: the caller goes on from
+    // there instead of waiting.
+    virtual void WhenTabReady(int16_t tab, int32_t limitMs, std::function<void(bool timedOut)> then) = 0;
     // The current tab back from a viewer to page mode.
     virtual void EnsureUsableTab() = 0;
     // The busy picture: 2 busy, 1 idle.

@@ -16,9 +16,3 @@ QString PopupMenuColor;
 int32_t SavedMasterVolume = -1;
 QString ListDownloadOptions[7];
 QString ListTargetDirectory[7];
-
-int16_t DialogCancelled = 1;
-QString DialogUrl;
-QString DialogStrings[4];
-int16_t DialogMode = 0;
-int16_t DialogListIndex = 0;

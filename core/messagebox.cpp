@@ -152,7 +152,6 @@ void frmMessage2::Form_Load()
     cmdCaption[2].setTop(cmdCaption[0].top());
 
     result_ = 1;
-    DialogCancelled = 1;
 
     if (imageType_ >= 0 && imageType_ <= 3)
         DisplayImage[0].setPicture(ResourcePicture(101 + imageType_, QStringLiteral("MESSAGE")));
@@ -169,7 +168,6 @@ void frmMessage2::CloseMessageBox(int index)
     case 2: result_ = 1; break;
     default: return hide();
     }
-    DialogCancelled = result_;
     hide();
 }
 
@@ -194,6 +192,5 @@ int16_t ShowMessage(const QString& text, int16_t buttons, int16_t imageType)
         box.unload();
         return platform::prompt::Answer{true, box.result(), {}};
     });
-    DialogCancelled = (answer.code == 2 || answer.code == 3) ? static_cast<int16_t>(answer.code) : int16_t(1);
-    return DialogCancelled;
+    return (answer.code == 2 || answer.code == 3) ? static_cast<int16_t>(answer.code) : int16_t(1);
 }

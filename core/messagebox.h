@@ -17,7 +17,6 @@
 // the second, 1 for the third and 1 for any other way of closing. The window
 // is asked for through the prompt seam (kind "message", the button captions
 // as its choices); an answer from the seam other than 2 or 3 reads as 1.
-// The answer is also left in DialogCancelled (core/globals.h).
 int16_t ShowMessage(const QString& text, int16_t buttons, int16_t imageType);
 
 class frmMessage2 : public platform::forms::Form {

@@ -4,7 +4,7 @@
 #include "core/globals.h"
 #include "core/language.h"
 #include "core/messagebox.h"
-#include "dialogs/frmreferences.h"
+#include "dialogs/preferencesform.h"
 #include "platform/base/vbrt.h"
 
 namespace {
@@ -19,7 +19,7 @@ QString message(const char* key, const char* english)
     return GetLangString(QStringLiteral("MESSAGE"), QLatin1String(key), QLatin1String(english));
 }
 
-void enableRemovalPassword(frmReferences& f, bool on)
+void enableRemovalPassword(PreferencesForm& f, bool on)
 {
     f.Content_Label->setEnabled(on);
     f.Content_TextBox[2].setEnabled(on);
@@ -27,7 +27,7 @@ void enableRemovalPassword(frmReferences& f, bool on)
 
 } // namespace
 
-void CaptionContentPage(frmReferences& f)
+void CaptionContentPage(PreferencesForm& f)
 {
     f.SLabel[4].setCaption(lang("6206", "Content Manager"));
     f.SLabel[5].setCaption(lang("620601", "Disapproved Web Sites"));
@@ -36,12 +36,12 @@ void CaptionContentPage(frmReferences& f)
     f.Content_Label->setCaption(lang("620604", "Enter password to remove"));
 }
 
-void WireContentPage(frmReferences& f)
+void WireContentPage(PreferencesForm& f)
 {
     f.Content_ListView->itemClick = [&f](int index) { Content_ListView_ItemClick(f, index); };
 }
 
-void LoadContentList(frmReferences& f)
+void LoadContentList(PreferencesForm& f)
 {
     for (const ContentFilterEntry& e : ContentListEntries(FilterList)) {
         f.ContentEntries.append(e);
@@ -50,7 +50,7 @@ void LoadContentList(frmReferences& f)
     f.ContentEntriesSaved = f.ContentEntries;
 }
 
-void AddContentItem(frmReferences& f)
+void AddContentItem(PreferencesForm& f)
 {
     const QString site = f.Content_TextBox[0].text();
     if (vb::trim(site).isEmpty()) {
@@ -77,7 +77,7 @@ void AddContentItem(frmReferences& f)
     f.SetApplyEnabled(true);
 }
 
-void RemoveContentItem(frmReferences& f)
+void RemoveContentItem(PreferencesForm& f)
 {
     const int row = f.Content_ListView->selectedIndex();
     if (row >= 1 && row <= f.ContentEntries.size()) {
@@ -98,7 +98,7 @@ void RemoveContentItem(frmReferences& f)
     f.SetApplyEnabled(true);
 }
 
-bool SaveContentList(frmReferences& f)
+bool SaveContentList(PreferencesForm& f)
 {
     if (f.ContentEntries == f.ContentEntriesSaved)
         return true;
@@ -108,13 +108,13 @@ bool SaveContentList(frmReferences& f)
     return true;
 }
 
-void SetRemoveEnabled(frmReferences& f, bool flag)
+void SetRemoveEnabled(PreferencesForm& f, bool flag)
 {
     f.cmdButton1[4].setEnabled(flag);
     f.cmdCaption[4].setEnabled(flag);
 }
 
-void Content_ListView_ItemClick(frmReferences& f, int index)
+void Content_ListView_ItemClick(PreferencesForm& f, int index)
 {
     const int row = f.Content_ListView->selectedIndex() > 0 ? f.Content_ListView->selectedIndex() : index;
     if (row < 1 || row > f.ContentEntries.size())

@@ -6,28 +6,28 @@
 // shows the sites only; the passwords stay beside its rows. Saving replaces
 // the browser's list and its data file with its recorded length.
 
-class frmReferences;
+class PreferencesForm;
 
-void CaptionContentPage(frmReferences& f);
-void WireContentPage(frmReferences& f);
+void CaptionContentPage(PreferencesForm& f);
+void WireContentPage(PreferencesForm& f);
 
 // The list filled from the browser's list (FilterList).
-void LoadContentList(frmReferences& f);
+void LoadContentList(PreferencesForm& f);
 // Add: the site of the first box, protected by the password box when "Protect
 // with password" is ticked. A blank site only enables Apply; a site already
 // listed (in any case) is refused (MESSAGE 9008); a "|" is refused.
-void AddContentItem(frmReferences& f);
+void AddContentItem(PreferencesForm& f);
 // Remove: the chosen entry, a protected one only with its password (blanks
 // around it and letter case do not count; MESSAGE 9009 without one, 9010
 // for a wrong one).
-void RemoveContentItem(frmReferences& f);
+void RemoveContentItem(PreferencesForm& f);
 // The page's share of saving: the browser's list, the data file and its
 // code, only when the list differs from the one loaded or last saved.
 // False when it could not be saved (the user was told).
-bool SaveContentList(frmReferences& f);
+bool SaveContentList(PreferencesForm& f);
 // Remove (the button and its caption) on or off.
-void SetRemoveEnabled(frmReferences& f, bool flag);
+void SetRemoveEnabled(PreferencesForm& f, bool flag);
 
 // A click on a row (1-based): the removal password is asked for only for a
 // protected entry.
-void Content_ListView_ItemClick(frmReferences& f, int index);
+void Content_ListView_ItemClick(PreferencesForm& f, int index);

@@ -1,13 +1,18 @@
 #include "dialogs/dialogsservice.h"
 
+#include "contracts/services.h"
 #include "core/contentfilter.h"
 #include "core/globals.h"
+#include "core/mainsettings.h"
 #include "dialogs/frmdialog.h"
 #include "dialogs/frmreferences.h"
-#include "mainwindow/frmexplorer.h"
+#include "platform/win/ibrowser.h"
 #include "platform/win/prompt.h"
 
-DialogsService::DialogsService(frmExplorer& window, ServiceSet& services) : window_(window), services_(services) {}
+DialogsService::DialogsService(platform::forms::Form& owner, MainSettings& options, ServiceSet& services)
+    : owner_(owner), options_(options), services_(services)
+{
+}
 
 void DialogsService::SaveContentList()
 {
@@ -16,16 +21,17 @@ void DialogsService::SaveContentList()
 
 void DialogsService::ShowReferences()
 {
-    frmReferences window(window_);
+    frmReferences window(options_);
+    // The buttons that take the current page read its address.
+    const platform::browser::IBrowser* current = services_.Tabs().CurrentBrowser();
+    window.CurrentAddress = current ? current->locationURL() : QString();
     window.showModal();
     window.unload();
 }
 
-void DialogsService::ShowInputDialog(int16_t mode, int16_t listIndex)
+InputDialogAnswer DialogsService::ShowInputDialog(const InputDialogRequest& request)
 {
-    DialogMode = mode;
-    DialogListIndex = listIndex;
-    frmDialog dialog(services_, window_.LastFolders);
+    frmDialog dialog(services_, options_.LastFolders, request);
     dialog.load();
     platform::prompt::Prompt prompt;
     prompt.kind = QStringLiteral("input");
@@ -34,7 +40,7 @@ void DialogsService::ShowInputDialog(int16_t mode, int16_t listIndex)
     bool shown = false;
     const platform::prompt::Answer answer = platform::prompt::ask(prompt, [&] {
         shown = true;
-        dialog.showModal(&window_);
+        dialog.showModal(&owner_);
         return platform::prompt::Answer{};
     });
     if (!shown) {
@@ -43,7 +49,7 @@ void DialogsService::ShowInputDialog(int16_t mode, int16_t listIndex)
             texts << answer.text;
         if (!answer.accepted) {
             dialog.DialogButtonPressed(1);
-        } else if (mode == 3) {
+        } else if (request.mode == InputDialogMode::AddUrls) {
             for (const QString& address : texts) {
                 dialog.Text1[0].setText(address);
                 dialog.DialogButtonPressed(0);
@@ -51,7 +57,7 @@ void DialogsService::ShowInputDialog(int16_t mode, int16_t listIndex)
             dialog.DialogButtonPressed(1);
         } else {
             dialog.Text1[0].setText(texts.value(0));
-            if (mode == 1 || mode == 2)
+            if (request.mode == InputDialogMode::Open || request.mode == InputDialogMode::AddFolderFiles)
                 dialog.Check1.setValue(texts.value(1) == QLatin1String("1") ? 1 : 0);
             else if (texts.size() > 1)
                 dialog.Text1[1].setText(texts[1]);
@@ -60,5 +66,7 @@ void DialogsService::ShowInputDialog(int16_t mode, int16_t listIndex)
                 dialog.DialogButtonPressed(1);
         }
     }
+    const InputDialogAnswer result = dialog.answer();
     dialog.unload();
+    return result;
 }

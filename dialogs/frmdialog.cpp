@@ -4,12 +4,12 @@
 #include "core/globals.h"
 #include "core/language.h"
 #include "core/messagebox.h"
+#include "core/playlistformat.h"
 #include "core/resourcepictures.h"
 #include "core/scaling.h"
 #include "core/shelldialogs.h"
 #include "core/shellnames.h"
 #include "core/skinnedframe.h"
-#include "lists/playlistformat.h"
 #include "platform/base/paths.h"
 #include "platform/base/textfile.h"
 #include "platform/base/vbrt.h"
@@ -20,6 +20,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSaveFile>
+
+#include <utility>
 
 using namespace platform::forms;
 
@@ -127,11 +129,12 @@ QString FolderBelow(const QString& root, const QString& subFolder)
     return {};
 }
 
-frmDialog::frmDialog(ServiceSet& services, std::array<QString, 9>& lastFolders)
+frmDialog::frmDialog(ServiceSet& services, std::array<QString, 9>& lastFolders, InputDialogRequest request)
     : Label1(*this, QStringLiteral("Label1")), Text1(*this, QStringLiteral("Text1")),
       Check1(*this, QStringLiteral("Check1")), cmdButton1(*this, QStringLiteral("cmdButton1")),
       cmdCaption(*this, QStringLiteral("cmdCaption")), cmdButton2(*this, QStringLiteral("cmdButton2")),
       XPSepLine(*this, QStringLiteral("XPSepLine")), services_(services), lastFolders_(lastFolders),
+      request_(std::move(request)),
       noCaptions_(*this, QStringLiteral("cmdButton2Caption")),
       buttons_(cmdButton1, cmdCaption, [this](int index) { DialogButtonPressed(static_cast<int16_t>(index)); }),
       browse_(cmdButton2, noCaptions_, [this](int) { DialogBrowsePressed(); }, 105)
@@ -197,7 +200,7 @@ frmDialog::frmDialog(ServiceSet& services, std::array<QString, 9>& lastFolders)
         DialogButtonPressed(0);
     };
     boxes.change = [this](int) {
-        if (DialogMode == 3)
+        if (request_.mode == InputDialogMode::AddUrls)
             SetDialogOKEnabled(true);
     };
     events().load = [this] { Form_Load(); };
@@ -225,19 +228,19 @@ void frmDialog::Form_Load()
     const QString cancelText = lang("BUTTON", "4102", "Cancel");
     const QString addText = lang("BUTTON", "4105", "Add");
     const QString closeText = lang("BUTTON", "4108", "Close");
-    switch (DialogMode) {
-    case 1:
+    switch (request_.mode) {
+    case InputDialogMode::Open:
         captions(lang("DIAGLOG", "7200", "Open"), okText, cancelText);
         Check1.setCaption(lang("DIAGLOG", "7201", "Open as Web Folder"));
         Text1[1].setVisible(false);
         break;
-    case 2:
+    case InputDialogMode::AddFolderFiles:
         captions(lang("DIAGLOG", "7300", "Add Files From Folder"), addText, cancelText);
         Check1.setCaption(lang("DIAGLOG", "7301", "Include Sub-Folders"));
         Text1[1].setVisible(false);
-        Text1[0].setText(lastFolders_[0]);
+        Text1[0].setText(request_.folder);
         break;
-    case 3:
+    case InputDialogMode::AddUrls:
         captions(lang("DIAGLOG", "7400", "Add URL"), addText, closeText);
         Text1[1].setVisible(false);
         cmdButton2[0].setVisible(false);
@@ -245,21 +248,21 @@ void frmDialog::Form_Load()
         Text1[0].setWidth(scaleWidth() - 480);
         SetDialogOKEnabled(false);
         break;
-    case 4:
+    case InputDialogMode::AddFavorite:
         captions(lang("DIAGLOG", "7500", "Add this page to Favorites Folder ..."), addText, closeText);
         Label1[2].setCaption(lang("DIAGLOG", "7502", "Name"));
         Label1[3].setCaption(lang("DIAGLOG", "7503", "Create in"));
         Check1.setVisible(false);
         layoutTwoRows();
-        if (DialogStrings[0] == QLatin1String("1")) {
+        if (request_.favoriteFolder == FavoriteFolder::InFavorites) {
             Text1[1].setText(QString());
-        } else if (DialogStrings[0] == QLatin1String("2")) {
+        } else {
             captions(lang("DIAGLOG", "7501", "Add this page to Folder ..."), addText, closeText);
             Text1[1].setText(lastFolders_[7]);
         }
-        Text1[0].setText(DialogStrings[1]);
+        Text1[0].setText(request_.name);
         break;
-    case 5: {
+    case InputDialogMode::EditSnippet: {
         captions(lang("DIAGLOG", "7504", "Edit Web Snippet"), okText, cancelText);
         Label1[2].setCaption(lang("DIAGLOG", "7505", "Name"));
         Label1[3].setCaption(lang("DIAGLOG", "7506", "Comment"));
@@ -267,30 +270,30 @@ void frmDialog::Form_Load()
         Check1.setVisible(false);
         layoutTwoRows();
         // The snippet's first line is its name, the second its comment.
-        const auto head = platform::textfile::readFirstLines(platform::paths::toLocal(DialogStrings[1]), 2,
+        const auto head = platform::textfile::readFirstLines(platform::paths::toLocal(request_.file), 2,
                                                             kSnippetHeaderLineLimit);
         for (qsizetype i = 0; head && i < head->size(); ++i)
             Text1[static_cast<int>(i)].setText(DecodeListText(head->at(i)));
         break;
     }
-    default: break;
     }
     XPSepLine[0].setPicture(ProgramBitmap(120));
     XPSepLine[1].setPicture(ProgramBitmap(120));
     cmdButton1[0].setPicture(ProgramBitmap(101));
     cmdButton1[1].setPicture(ProgramBitmap(101));
-    if (DialogMode != 3)
+    const bool browses = request_.mode != InputDialogMode::AddUrls;
+    if (browses)
         cmdButton2[0].setPicture(ProgramBitmap(105));
     if (TwipsScale != 1.0f) {
         ScaleWindowSize(cmdButton1[0]);
         ScaleWindowSize(cmdButton1[1]);
-        if (DialogMode != 3)
+        if (browses)
             ScaleWindowSize(cmdButton2[0]);
     }
     const double W = scaleWidth();
     cmdButton1[0].setLeft(W / 2 - cmdButton1[0].width() - 60);
     cmdButton1[1].setLeft(cmdButton1[0].left() + cmdButton1[0].width() + 120);
-    if (DialogMode != 3)
+    if (browses)
         cmdButton2[0].setLeft(W - cmdButton2[0].width() - 240);
     for (int i = 0; i <= 1; ++i)
         cmdCaption[i].setLeft((cmdButton1[i].width() - cmdCaption[i].width()) / 2);
@@ -315,12 +318,13 @@ void frmDialog::layoutTwoRows()
     box.setLeft(name.left() + name.width() + 120);
     box.setWidth(std::max(0.0, W - 600 - name.width()));
     other.setLeft(box.left());
-    other.setWidth(DialogMode == 4 ? std::max(0.0, W - 720 - second.width() - cmdButton2[0].width()) : box.width());
+    const bool favorite = request_.mode == InputDialogMode::AddFavorite;
+    other.setWidth(favorite ? std::max(0.0, W - 720 - second.width() - cmdButton2[0].width()) : box.width());
     other.setTop(box.top() + box.height() + 60);
     other.setVisible(true);
     name.setTop(box.top() + 60);
     second.setTop(other.top() + 60);
-    if (DialogMode == 4)
+    if (favorite)
         cmdButton2[0].setTop(other.top());
 }
 
@@ -339,39 +343,34 @@ void frmDialog::finish()
 void frmDialog::DialogButtonPressed(int16_t index)
 {
     if (index == 1) {
-        switch (DialogMode) {
-        case 1: DialogUrl.clear(); break;
-        case 2:
-        case 4:
-        case 5: DialogCancelled = 1; break;
-        default: break;
-        }
+        // Cancel (Close) leaves the answer empty.
         finish();
         return;
     }
-    switch (DialogMode) {
-    case 1: openAnswer(); break;
-    case 2: folderAnswer(); break;
-    case 3: addressAnswer(); break;
-    case 4: favoriteAnswer(); break;
-    case 5: snippetAnswer(); break;
+    switch (request_.mode) {
+    case InputDialogMode::Open: openAnswer(); break;
+    case InputDialogMode::AddFolderFiles: folderAnswer(); break;
+    case InputDialogMode::AddUrls: addressAnswer(); break;
+    case InputDialogMode::AddFavorite: favoriteAnswer(); break;
+    case InputDialogMode::EditSnippet: snippetAnswer(); break;
     default: finish(); break;
     }
 }
 
 void frmDialog::openAnswer()
 {
-    DialogUrl = vb::trim(Text1[0].text());
-    if (!DialogUrl.isEmpty() && isLocal(DialogUrl)) {
-        DialogUrl = expandHome(DialogUrl);
-    } else if (!DialogUrl.isEmpty() && Check1.value() == 1 && !DialogUrl.contains(QLatin1Char('\\'))) {
-        QString url = DialogUrl;
+    QString address = vb::trim(Text1[0].text());
+    if (!address.isEmpty() && isLocal(address)) {
+        address = expandHome(address);
+    } else if (!address.isEmpty() && Check1.value() == 1 && !address.contains(QLatin1Char('\\'))) {
+        QString url = address;
         while (url.startsWith(QLatin1Char('/')))
             url.remove(0, 1);
         if (url.left(4).toUpper() != QLatin1String("HTTP"))
             url = QStringLiteral("http://") + url;
-        DialogUrl = BuildWebFolderPage(url);
+        address = BuildWebFolderPage(url);
     }
+    answer_ = {.accepted = true, .address = address};
     finish();
 }
 
@@ -379,13 +378,8 @@ void frmDialog::folderAnswer()
 {
     const QString folder = vb::trim(Text1[0].text());
     Text1[0].setText(folder);
-    if (folder.isEmpty()) {
-        DialogCancelled = 1;
-    } else {
-        DialogCancelled = 0;
-        lastFolders_[0] = folder;
-        DialogStrings[1] = QString::number(Check1.value() == 1 ? 1 : 0);
-    }
+    if (!folder.isEmpty())
+        answer_ = {.accepted = true, .folder = folder, .subFolders = Check1.value() == 1};
     finish();
 }
 
@@ -394,14 +388,14 @@ void frmDialog::addressAnswer()
     const QString u = vb::trim(Text1[0].text());
     if (u.isEmpty())
         return;
-    const int kind = DialogListIndex;
-    if (ListRows* rows = services_.Lists().ListItems(ListKindOf(kind))) {
+    if (ListRows* rows = services_.Lists().ListItems(request_.list)) {
+        const std::size_t k = ListKindIndex(request_.list);
         ListRow row;
         row.columns[0] = u.mid(u.lastIndexOf(QLatin1Char('/')) + 1);
         row.columns[1] = u;
-        const auto digit = GetOptionDigit(ListDownloadOptions[kind], 1);
+        const auto digit = GetOptionDigit(ListDownloadOptions[k], 1);
         if (digit && *digit == 0)
-            row.columns[3] = ListTargetDirectory[kind];
+            row.columns[3] = ListTargetDirectory[k];
         rows->add(std::move(row));
     }
     Text1[0].setText(QString());
@@ -410,13 +404,12 @@ void frmDialog::addressAnswer()
 
 void frmDialog::favoriteAnswer()
 {
-    DialogStrings[1] = vb::trim(Text1[0].text());
-    if (DialogStrings[1].isEmpty()) {
-        DialogCancelled = 1;
+    const QString name = vb::trim(Text1[0].text());
+    if (name.isEmpty()) {
         finish();
         return;
     }
-    if (DialogStrings[0] == QLatin1String("1")) {
+    if (request_.favoriteFolder == FavoriteFolder::InFavorites) {
         const QString favorites = platform::paths::toLocal(GetSpecialFolder(1));
         const QString sub = vb::trim(Text1[1].text());
         const QString folder = sub.isEmpty() ? favorites : FolderBelow(favorites, sub);
@@ -425,15 +418,12 @@ void frmDialog::favoriteAnswer()
             ShowMessage(lang("MESSAGE", "9076", "The folder must lie inside the Favorites folder"), 1, 0);
             return;
         }
-        DialogCancelled = 0;
-        DialogStrings[0] = folder;
+        answer_ = {.accepted = true, .folder = folder, .name = name};
     } else {
-        DialogStrings[0] = vb::trim(Text1[1].text());
-        if (DialogStrings[0].isEmpty()) {
-            DialogCancelled = 1;
-        } else {
-            DialogCancelled = 0;
-            lastFolders_[7] = DialogStrings[0];
+        const QString folder = vb::trim(Text1[1].text());
+        if (!folder.isEmpty()) {
+            answer_ = {.accepted = true, .folder = folder, .name = name};
+            lastFolders_[7] = folder;
         }
     }
     finish();
@@ -441,7 +431,7 @@ void frmDialog::favoriteAnswer()
 
 void frmDialog::snippetAnswer()
 {
-    const QString source = DialogStrings[1];
+    const QString source = request_.file;
     const QString folder = source.left(source.lastIndexOf(QLatin1Char('/')) + 1);
     const QString name = Text1[0].text();
     const QString comment = Text1[1].text();
@@ -463,18 +453,15 @@ void frmDialog::snippetAnswer()
                        2, 1)
                != 3)
         return;
-    DialogStrings[1] = path;
-    DialogStrings[2] = name;
-    DialogStrings[3] = comment;
-    DialogCancelled = 0;
+    answer_ = {.accepted = true, .name = name, .comment = comment, .file = path};
     finish();
 }
 
 void frmDialog::DialogBrowsePressed()
 {
     QString t = Text1[0].text();
-    switch (DialogMode) {
-    case 1: {
+    switch (request_.mode) {
+    case InputDialogMode::Open: {
         if (t.isEmpty())
             t = lastFolders_[7];
         platform::filedialogs::FileRequest request;
@@ -490,21 +477,21 @@ void frmDialog::DialogBrowsePressed()
             lastFolders_[7] = file.left(file.lastIndexOf(QLatin1Char('/')) + 1);
         break;
     }
-    case 2: {
+    case InputDialogMode::AddFolderFiles: {
         if (t.isEmpty())
-            t = lastFolders_[0];
+            t = request_.folder;
         const QString p = withoutTrailingSlash(BrowseForFolder(window(), lang("DIAGLOG", "7100", "Select Folder ..."), t));
         if (!p.isEmpty())
             Text1[0].setText(p);
         break;
     }
-    case 4: {
+    case InputDialogMode::AddFavorite: {
         QString p;
-        if (DialogStrings[0] == QLatin1String("2")) {
+        if (request_.favoriteFolder == FavoriteFolder::Picked) {
             p = BrowseForFolder(window(), lang("DIAGLOG", "7501", "Add this page to Folder ..."), Text1[1].text());
             if (p.isEmpty())
                 return;
-        } else if (DialogStrings[0] == QLatin1String("1")) {
+        } else {
             const QString root = platform::paths::toLocal(GetSpecialFolder(1));
             p = BrowseForFolderShell(window(), lang("DIAGLOG", "7500", "Add this page to Favorites Folder ..."), root);
             if (p.isEmpty())
@@ -512,8 +499,6 @@ void frmDialog::DialogBrowsePressed()
             p = p.mid(root.size());
             if (p.startsWith(QLatin1Char('/')))
                 p.remove(0, 1);
-        } else {
-            return;
         }
         Text1[1].setText(withoutTrailingSlash(p));
         break;

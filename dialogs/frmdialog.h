@@ -1,12 +1,12 @@
 #pragma once
 
-// The input dialog: one small modal window for five questions, chosen by
-// DialogMode before it loads: 1 open an address or a file, 2 a folder whose
-// files go to a list, 3 addresses typed into list DialogListIndex, 4 the
-// name and folder of a favorite, 5 the name and comment of a web snippet.
-// The answers stay in DialogCancelled, DialogUrl, DialogStrings and the
-// remembered folders after the window has gone.
+// The input dialog: one small modal window for the five questions of
+// InputDialogMode, put to it when it is made: an address or a file to open,
+// a folder whose files go to a list, addresses typed into a list, the name
+// and folder of a favorite, the name and comment of a web snippet. Its
+// answer (and the folders it remembers) stay after the window has gone.
 
+#include "contracts/dialogs.h"
 #include "core/skinnedbutton.h"
 #include "platform/win/checkbox.h"
 #include "platform/win/controlarray.h"
@@ -34,9 +34,9 @@ QString FolderBelow(const QString& root, const QString& subFolder);
 
 class frmDialog : public platform::forms::Form {
 public:
-    // lastFolders: the remembered folders (0 the transfer slot, 7 the Open
-    // dialog's and the favorite folder's, 1-8 kept in the settings).
-    frmDialog(ServiceSet& services, std::array<QString, 9>& lastFolders);
+    // lastFolders: the remembered folders (7 the Open dialog's and the
+    // picked favorite folder's, 1-8 kept in the settings).
+    frmDialog(ServiceSet& services, std::array<QString, 9>& lastFolders, InputDialogRequest request);
 
     // The mode's answer for button 0 (OK or Add) or 1 (Cancel or Close).
     void DialogButtonPressed(int16_t index);
@@ -45,9 +45,11 @@ public:
     QString BuildWebFolderPage(const QString& url);
     void SetDialogOKEnabled(bool enabled);
 
-    // The window hid itself with an answer (every mode but a kept-open 3
-    // or 5).
+    // The window hid itself with an answer (it stays open after each
+    // address added, and after a favorite or snippet name it refused).
     bool answered() const { return answered_; }
+    // What the dialog answered; the empty answer until it closed with one.
+    const InputDialogAnswer& answer() const { return answer_; }
 
     platform::forms::ControlArray<platform::forms::Label> Label1;
     platform::forms::ControlArray<platform::forms::TextBox> Text1;
@@ -70,6 +72,8 @@ private:
 
     ServiceSet& services_;
     std::array<QString, 9>& lastFolders_;
+    const InputDialogRequest request_;
+    InputDialogAnswer answer_;
     platform::forms::ControlArray<platform::forms::Label> noCaptions_;
     SkinnedButtonFamily buttons_;
     SkinnedButtonFamily browse_;

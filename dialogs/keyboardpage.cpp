@@ -5,7 +5,7 @@
 #include "core/settingsstore.h"
 #include "core/shelldialogs.h"
 #include "core/shellnames.h"
-#include "dialogs/frmreferences.h"
+#include "dialogs/preferencesform.h"
 #include "platform/base/vbrt.h"
 #include "platform/win/filedialogs.h"
 
@@ -29,7 +29,7 @@ QString lang(const char* key, const char* english)
     return GetLangString(QStringLiteral("FORM-OPTIONS"), QLatin1String(key), QLatin1String(english));
 }
 
-int selectedOption(const frmReferences& f)
+int selectedOption(const PreferencesForm& f)
 {
     for (int i = 0; i <= 3; ++i)
         if (f.KeyBoard_Option[i].value())
@@ -55,7 +55,7 @@ std::optional<KeySlot> ReadKeySlot(const QString& record)
     return slot;
 }
 
-void CaptionKeyboardPage(frmReferences& f)
+void CaptionKeyboardPage(PreferencesForm& f)
 {
     f.SLabel[9].setCaption(lang("6204", "Keyboard Shortcuts"));
     f.Label[2].setCaption(lang("620401", "Key"));
@@ -65,7 +65,7 @@ void CaptionKeyboardPage(frmReferences& f)
     f.KeyBoard_Option[3].setCaption(lang("620405", "Do Nothing"));
 }
 
-void FillKeyActions(frmReferences& f)
+void FillKeyActions(PreferencesForm& f)
 {
     platform::forms::ComboBox& actions = f.KeyBoard_ComboBox[1];
     actions.clear();
@@ -73,14 +73,14 @@ void FillKeyActions(frmReferences& f)
         actions.addItem(GetLangString(QStringLiteral("KEYACTION"), QString::number(8501 + n), QLatin1String(kActions[n])));
 }
 
-void WireKeyboardPage(frmReferences& f)
+void WireKeyboardPage(PreferencesForm& f)
 {
     f.KeyBoard_ComboBox.events().click = [&f](int i) { KeyBoard_ComboBox_Click(f, i); };
     f.KeyBoard_Option.events().click = [&f](int i) { KeyBoard_Option_Click(f, i); };
     f.KeyBoard_TextBox.events().change = [&f](int i) { KeyBoard_TextBox_Change(f, i); };
 }
 
-void ShowKeySlot(frmReferences& f)
+void ShowKeySlot(PreferencesForm& f)
 {
     const int key = f.KeyBoard_ComboBox[0].listIndex();
     if (key < 0 || key > 11)
@@ -105,7 +105,7 @@ void ShowKeySlot(frmReferences& f)
     f.KeyBoard_Option[slot.type].setValue(true);
 }
 
-void BrowseKeyProgram(frmReferences& f)
+void BrowseKeyProgram(PreferencesForm& f)
 {
     const QString program = platform::filedialogs::pickExecutable(
         f.window(), GetLangString(QStringLiteral("DIAGLOG"), QStringLiteral("7006"), QStringLiteral("Select Program")),
@@ -113,7 +113,7 @@ void BrowseKeyProgram(frmReferences& f)
     f.KeyBoard_TextBox[1].setText(program);
 }
 
-bool SaveKeySlot(frmReferences& f)
+bool SaveKeySlot(PreferencesForm& f)
 {
     const int key = f.KeyBoard_ComboBox[0].listIndex();
     if (key < 0 || key > 11)
@@ -147,7 +147,7 @@ bool SaveKeySlot(frmReferences& f)
     return true;
 }
 
-bool CheckKeySlot(frmReferences& f)
+bool CheckKeySlot(PreferencesForm& f)
 {
     const int option = selectedOption(f);
     if (f.KeyBoard_ComboBox[0].listIndex() < 0 || (option != 1 && option != 2)
@@ -159,7 +159,7 @@ bool CheckKeySlot(frmReferences& f)
     return false;
 }
 
-void KeyBoard_ComboBox_Click(frmReferences& f, int index)
+void KeyBoard_ComboBox_Click(PreferencesForm& f, int index)
 {
     if (index == 0) {
         if (f.KeyBoard_ComboBox[0].text().isEmpty())
@@ -172,13 +172,13 @@ void KeyBoard_ComboBox_Click(frmReferences& f, int index)
     }
 }
 
-void KeyBoard_Option_Click(frmReferences& f, int)
+void KeyBoard_Option_Click(PreferencesForm& f, int)
 {
     if (!f.KeyBoard_ComboBox[0].text().isEmpty())
         f.SetApplyEnabled(true);
 }
 
-void KeyBoard_TextBox_Change(frmReferences& f, int index)
+void KeyBoard_TextBox_Change(PreferencesForm& f, int index)
 {
     f.KeyBoard_Option[index + 1].setValue(true);
 }

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-class frmReferences;
+class PreferencesForm;
 
 // A record read by its rule: the type between the first "|" and the next,
 // the data up to the "|" after that. nullopt for text that is no record
@@ -22,25 +22,25 @@ struct KeySlot {
 };
 std::optional<KeySlot> ReadKeySlot(const QString& record);
 
-void CaptionKeyboardPage(frmReferences& f);
+void CaptionKeyboardPage(PreferencesForm& f);
 // The action box emptied and filled with the 18 built-in actions.
-void FillKeyActions(frmReferences& f);
-void WireKeyboardPage(frmReferences& f);
+void FillKeyActions(PreferencesForm& f);
+void WireKeyboardPage(PreferencesForm& f);
 
 // Shows the record of the key chosen in the key box.
-void ShowKeySlot(frmReferences& f);
+void ShowKeySlot(PreferencesForm& f);
 // Puts a picked program into the program box (cancelling empties it).
-void BrowseKeyProgram(frmReferences& f);
+void BrowseKeyProgram(PreferencesForm& f);
 // The page's share of saving: the record built from the page replaces the
 // chosen key's, in the registry and then in the table. Nothing is saved
 // without a key, when the chosen kind has no data, or when the record is
 // the one the key has. False when the store refused it.
-bool SaveKeySlot(frmReferences& f);
+bool SaveKeySlot(PreferencesForm& f);
 // False when the record to save would hold a "|" in its data (a record has
 // no escape for it); the user was told.
-bool CheckKeySlot(frmReferences& f);
+bool CheckKeySlot(PreferencesForm& f);
 
 // The page's event rules.
-void KeyBoard_ComboBox_Click(frmReferences& f, int index);
-void KeyBoard_Option_Click(frmReferences& f, int index);
-void KeyBoard_TextBox_Change(frmReferences& f, int index);
+void KeyBoard_ComboBox_Click(PreferencesForm& f, int index);
+void KeyBoard_Option_Click(PreferencesForm& f, int index);
+void KeyBoard_TextBox_Change(PreferencesForm& f, int index);

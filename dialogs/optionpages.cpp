@@ -10,8 +10,8 @@
 #include "core/shelldialogs.h"
 #include "core/shellnames.h"
 #include "dialogs/contentpage.h"
-#include "dialogs/frmreferences.h"
 #include "dialogs/keyboardpage.h"
+#include "dialogs/preferencesform.h"
 #include "dialogs/proxypage.h"
 #include "platform/base/vbrt.h"
 #include "platform/win/filedialogs.h"
@@ -76,7 +76,7 @@ QString checkText(const platform::forms::CheckBox& box)
 }
 
 // The Clean Up page's boxes as the digits of "OPT_CLEANUP".
-QString cleanupDigits(const frmReferences& f)
+QString cleanupDigits(const PreferencesForm& f)
 {
     QString digits;
     for (int i = 0; i <= 5; ++i)
@@ -85,12 +85,16 @@ QString cleanupDigits(const frmReferences& f)
 }
 
 // Apply on the Clean Up page: the removals its boxes name, at once.
-void RunCleanUpNow(frmReferences& f)
+void RunCleanUpNow(PreferencesForm& f)
 {
     SetMousePointer(11);
     SaveOptionsPage(f, PageCleanUp);
     f.Cleanup_LabelMessage->setCaption(lang("620707", "Running ..."));
-    // Once, so that the text shows; no input meanwhile.
+    // One pass of the events, so that "Running ..." is painted before the
+    // removals hold the thread; user input waits. The removals run here
+    // rather than in a queued step because Apply's order needs them done
+    // before it returns: "Completed" follows them, and an OK or Cancel
+    // clicked meanwhile must not save or close the window under them.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     RunCleanupRemovals(cleanupDigits(f));
     SetMousePointer(0);
@@ -115,7 +119,7 @@ StartPageParts SplitStartPage(const QString& value)
     return parts;
 }
 
-void CaptionOptionPage(frmReferences& f, int16_t page)
+void CaptionOptionPage(PreferencesForm& f, int16_t page)
 {
     switch (page) {
     case PageGeneral:
@@ -153,7 +157,7 @@ void CaptionOptionPage(frmReferences& f, int16_t page)
     }
 }
 
-void FillOptionPage(frmReferences& f, int16_t page)
+void FillOptionPage(PreferencesForm& f, int16_t page)
 {
     switch (page) {
     case PageGeneral:
@@ -187,7 +191,7 @@ void FillOptionPage(frmReferences& f, int16_t page)
     }
 }
 
-void WireOptionPages(frmReferences& f)
+void WireOptionPages(PreferencesForm& f)
 {
     f.General_CheckBox.events().click = [&f](int i) { General_CheckBox_Click(f, i); };
     f.General_TextBox->events().change = [&f] { General_TextBox_Change(f); };
@@ -199,44 +203,44 @@ void WireOptionPages(frmReferences& f)
     f.Cleanup_CheckBox.events().click = [&f](int i) { Cleanup_CheckBox_Click(f, i); };
 }
 
-void General_CheckBox_Click(frmReferences& f, int)
+void General_CheckBox_Click(PreferencesForm& f, int)
 {
     f.SetApplyEnabled(true);
 }
 
-void General_TextBox_Change(frmReferences& f)
+void General_TextBox_Change(PreferencesForm& f)
 {
     f.SetApplyEnabled(true);
 }
 
-void StartPages_CheckBox_Click(frmReferences& f, int)
+void StartPages_CheckBox_Click(PreferencesForm& f, int)
 {
     f.SetApplyEnabled(true);
 }
 
-void StartPages_TextBox_Change(frmReferences& f, int)
+void StartPages_TextBox_Change(PreferencesForm& f, int)
 {
     f.SetApplyEnabled(true);
 }
 
-void QuickLaunch_TextBox_Change(frmReferences& f, int)
+void QuickLaunch_TextBox_Change(PreferencesForm& f, int)
 {
     f.SetApplyEnabled(true);
 }
 
-void Cleanup_CheckBox_Click(frmReferences& f, int)
+void Cleanup_CheckBox_Click(PreferencesForm& f, int)
 {
     f.SetApplyEnabled(true);
 }
 
-void StartPages_TextBox_GotFocus(frmReferences& f, int index)
+void StartPages_TextBox_GotFocus(PreferencesForm& f, int index)
 {
     platform::forms::TextBox& box = f.StartPages_TextBox[index];
     box.setSelStart(0);
     box.setSelLength(static_cast<int>(box.text().size()));
 }
 
-void QuickLaunch_TextBox_GotFocus(frmReferences& f, int index)
+void QuickLaunch_TextBox_GotFocus(PreferencesForm& f, int index)
 {
     platform::forms::TextBox& box = f.QuickLaunch_TextBox[index];
     box.setSelStart(0);
@@ -247,7 +251,7 @@ namespace {
 
 // The time-out the General page stands for: its box's number to the
 // nearest whole one, or the current one when the box holds none that fits.
-int16_t timeoutOf(const frmReferences& f)
+int16_t timeoutOf(const PreferencesForm& f)
 {
     if (const auto n = vb::toNumber(f.General_TextBox->text()))
         if (const auto seconds = vb::toInt16(*n))
@@ -256,7 +260,7 @@ int16_t timeoutOf(const frmReferences& f)
 }
 
 // The values the pages 0, 1, 2, 4 and 6 write, in their order.
-QList<SettingWrite> pageSettings(const frmReferences& f, int16_t page)
+QList<SettingWrite> pageSettings(const PreferencesForm& f, int16_t page)
 {
     QList<SettingWrite> values;
     const auto add = [&values](const QString& name, const QString& value) { values.append({kSettingsSection, name, value}); };
@@ -288,7 +292,7 @@ QList<SettingWrite> pageSettings(const frmReferences& f, int16_t page)
 
 // The user told when the store refused a value since the last telling;
 // true when it did.
-bool tellRefusedSettings(frmReferences& f)
+bool tellRefusedSettings(PreferencesForm& f)
 {
     const std::optional<QString> why = f.Settings.takeFailure();
     if (!why)
@@ -302,13 +306,13 @@ bool tellRefusedSettings(frmReferences& f)
 
 } // namespace
 
-void RememberPageSettings(frmReferences& f)
+void RememberPageSettings(PreferencesForm& f)
 {
     for (const int16_t page : {PageGeneral, PageStartPages, PageQuickLaunch, PageProxy, PageCleanUp})
         f.Settings.remember(pageSettings(f, page));
 }
 
-bool SaveOptionsPage(frmReferences& f, int16_t page)
+bool SaveOptionsPage(PreferencesForm& f, int16_t page)
 {
     switch (page) {
     case PageKeyboard:
@@ -342,7 +346,7 @@ bool SaveOptionsPage(frmReferences& f, int16_t page)
     return stored;
 }
 
-bool CheckOptionsPage(frmReferences& f, int16_t page)
+bool CheckOptionsPage(PreferencesForm& f, int16_t page)
 {
     switch (page) {
     case PageGeneral:
@@ -368,7 +372,7 @@ bool CheckOptionsPage(frmReferences& f, int16_t page)
     }
 }
 
-void ApplyAllOptions(frmReferences& f)
+void ApplyAllOptions(PreferencesForm& f)
 {
     for (int16_t page = 0; page <= 6; ++page)
         if (!CheckOptionsPage(f, page))
@@ -382,7 +386,7 @@ void ApplyAllOptions(frmReferences& f)
         f.hide();
 }
 
-void ApplyCurrentPage(frmReferences& f)
+void ApplyCurrentPage(PreferencesForm& f)
 {
     f.SetApplyEnabled(false);
     const int16_t page = f.CurrentPage;
@@ -412,7 +416,7 @@ void ApplyCurrentPage(frmReferences& f)
     tellRefusedSettings(f);
 }
 
-void CloseOptions(frmReferences& f)
+void CloseOptions(PreferencesForm& f)
 {
     f.hide();
 }
@@ -428,7 +432,7 @@ QString withoutTrailingBackslash(QString path)
 
 } // namespace
 
-void SelectStartGroup(frmReferences& f)
+void SelectStartGroup(PreferencesForm& f)
 {
     const QString path = withoutTrailingBackslash(
         BrowseForFolder(f.window(), GetLangString(QStringLiteral("DIAGLOG"), QStringLiteral("7101"), QStringLiteral("Select Group ...")),
@@ -437,7 +441,7 @@ void SelectStartGroup(frmReferences& f)
         f.StartPages_TextBox[1].setText(path);
 }
 
-void BrowseQuickLaunch(frmReferences& f, int16_t index)
+void BrowseQuickLaunch(PreferencesForm& f, int16_t index)
 {
     if (index == 0) {
         const QString path = withoutTrailingBackslash(

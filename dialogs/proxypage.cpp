@@ -4,7 +4,7 @@
 #include "core/messagebox.h"
 #include "core/proxysetting.h"
 #include "core/settingsstore.h"
-#include "dialogs/frmreferences.h"
+#include "dialogs/preferencesform.h"
 #include "platform/base/vbrt.h"
 #include "platform/web/wininet.h"
 
@@ -33,7 +33,7 @@ void enableBox(platform::forms::TextBox& box, bool on)
 }
 
 // The enabling rule of check box 1: the four servers besides HTTP follow it.
-void sameServerRule(frmReferences& f)
+void sameServerRule(PreferencesForm& f)
 {
     const bool free = f.Proxy_CheckBox[1].value() == 0;
     for (int i = 2; i <= 9; ++i)
@@ -43,7 +43,7 @@ void sameServerRule(frmReferences& f)
 }
 
 // The enabling rule of check box 0: the whole page follows it.
-void useProxyRule(frmReferences& f)
+void useProxyRule(PreferencesForm& f)
 {
     const bool on = f.Proxy_CheckBox[0].value() != 0;
     f.Proxy_CheckBox[1].setEnabled(on);
@@ -70,7 +70,7 @@ bool matches(const QString& text, const char* pattern)
 }
 
 // The name of a box in a message: its row and its column, or "Exceptions".
-QString boxName(const frmReferences& f, int index)
+QString boxName(const PreferencesForm& f, int index)
 {
     if (index == 10)
         return f.Proxy_Label[8].caption();
@@ -103,7 +103,7 @@ bool IsProxyExceptionList(const QString& text)
     return true;
 }
 
-void CaptionProxyPage(frmReferences& f)
+void CaptionProxyPage(PreferencesForm& f)
 {
     f.SLabel[11].setCaption(lang("6205", "Proxy Settings"));
     f.Proxy_CheckBox[0].setCaption(lang("620501", "Use a proxy server"));
@@ -118,13 +118,13 @@ void CaptionProxyPage(frmReferences& f)
     f.Proxy_CheckBox[2].setCaption(lang("620514", "Bypass proxy server for local addresses"));
 }
 
-void WireProxyPage(frmReferences& f)
+void WireProxyPage(PreferencesForm& f)
 {
     f.Proxy_CheckBox.events().click = [&f](int i) { Proxy_CheckBox_Click(f, i); };
     f.Proxy_TextBox.events().change = [&f](int i) { Proxy_TextBox_Change(f, i); };
 }
 
-void LoadProxySettings(frmReferences& f)
+void LoadProxySettings(PreferencesForm& f)
 {
     for (int i = 0; i <= 2; ++i)
         f.Proxy_CheckBox[i].setValue(checkState(read(QStringLiteral("Check") + QString::number(i + 1), QStringLiteral("0"))));
@@ -137,7 +137,7 @@ void LoadProxySettings(frmReferences& f)
     useProxyRule(f);
 }
 
-QList<SettingWrite> ProxyPageSettings(const frmReferences& f)
+QList<SettingWrite> ProxyPageSettings(const PreferencesForm& f)
 {
     QList<SettingWrite> values;
     const auto add = [&values](const QString& name, const QString& value) { values.append({kProxySection, name, value}); };
@@ -151,7 +151,7 @@ QList<SettingWrite> ProxyPageSettings(const frmReferences& f)
     return values;
 }
 
-bool SaveProxySettings(frmReferences& f)
+bool SaveProxySettings(PreferencesForm& f)
 {
     bool stored = true;
     for (const SettingWrite& v : ProxyPageSettings(f))
@@ -182,7 +182,7 @@ void ApplyProxyToIE(bool report)
                     1, 3);
 }
 
-bool CheckProxySettings(frmReferences& f)
+bool CheckProxySettings(PreferencesForm& f)
 {
     if (f.Proxy_CheckBox[0].value() != 1)
         return true;
@@ -203,7 +203,7 @@ bool CheckProxySettings(frmReferences& f)
     return true;
 }
 
-void Proxy_CheckBox_Click(frmReferences& f, int index)
+void Proxy_CheckBox_Click(PreferencesForm& f, int index)
 {
     if (index == 0)
         useProxyRule(f);
@@ -212,7 +212,7 @@ void Proxy_CheckBox_Click(frmReferences& f, int index)
     f.SetApplyEnabled(true);
 }
 
-void Proxy_TextBox_Change(frmReferences& f, int)
+void Proxy_TextBox_Change(PreferencesForm& f, int)
 {
     f.SetApplyEnabled(true);
 }

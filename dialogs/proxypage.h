@@ -13,17 +13,17 @@
 
 #include <QString>
 
-class frmReferences;
+class PreferencesForm;
 
-void CaptionProxyPage(frmReferences& f);
-void WireProxyPage(frmReferences& f);
+void CaptionProxyPage(PreferencesForm& f);
+void WireProxyPage(PreferencesForm& f);
 
 // Fills the page from the registry and settles what is enabled.
-void LoadProxySettings(frmReferences& f);
+void LoadProxySettings(PreferencesForm& f);
 // The page's 14 values as the settings hold them, in their order.
-QList<SettingWrite> ProxyPageSettings(const frmReferences& f);
+QList<SettingWrite> ProxyPageSettings(const PreferencesForm& f);
 // Writes those the user changed; false when the store refused one.
-bool SaveProxySettings(frmReferences& f);
+bool SaveProxySettings(PreferencesForm& f);
 // Builds the proxy record from the stored settings and sets it for the
 // process, which so uses what the store holds; with report the user is told
 // the outcome.
@@ -31,7 +31,7 @@ void ApplyProxyToIE(bool report);
 // While "Use a proxy server" is ticked, every enabled, non-empty box must
 // hold what its kind allows; false (the user told which box) when one does
 // not.
-bool CheckProxySettings(frmReferences& f);
+bool CheckProxySettings(PreferencesForm& f);
 
 // What the boxes take: a host name (in any script: stored as typed, used in
 // its ASCII form), an IPv4 address or an IPv6 address in brackets; a port 1
@@ -43,5 +43,5 @@ bool IsProxyExceptionList(const QString& text);
 
 // The click rule of a check box (0 use a proxy, 1 the same proxy for all,
 // 2 local bypass): the enabled states follow, then Apply is enabled.
-void Proxy_CheckBox_Click(frmReferences& f, int index);
-void Proxy_TextBox_Change(frmReferences& f, int index);
+void Proxy_CheckBox_Click(PreferencesForm& f, int index);
+void Proxy_TextBox_Change(PreferencesForm& f, int index);

@@ -6,6 +6,7 @@
 // its items are downloaded to. Shown modally by the download set-up; OK
 // keeps the choices, Cancel puts the digits back.
 
+#include "contracts/listkind.h"
 #include "core/skinnedbutton.h"
 #include "platform/win/checkbox.h"
 #include "platform/win/combobox.h"
@@ -28,8 +29,8 @@ class frmDownLoad : public platform::forms::Form {
 public:
     frmDownLoad();
 
-    // The list (1-6) whose options the dialog edits; set before it loads.
-    int16_t DownloadListKind = 0;
+    // The list whose options the dialog edits; set before it loads.
+    ListKind DownloadListKind = ListKind::None;
 
     // 0 OK, 1 Cancel.
     void ApplyDownloadOptions(int16_t index);
@@ -37,6 +38,8 @@ public:
 
     // The window hid itself after OK or Cancel.
     bool answered() const { return answered_; }
+    // OK closed the window: the choices and the folder are kept.
+    bool accepted() const { return accepted_; }
 
     platform::forms::ControlArray<platform::forms::Label> Label;
     platform::forms::ControlArray<platform::forms::PictureBox> BackGround2;
@@ -63,4 +66,5 @@ private:
     SkinnedButtonFamily buttons_;
     SkinnedButtonFamily browse_;
     bool answered_ = false;
+    bool accepted_ = false;
 };

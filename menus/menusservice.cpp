@@ -439,9 +439,6 @@ void MenusService::showAbout()
 
 void MenusService::openPreferences()
 {
-    // The window's buttons that take the current page read its address.
-    const IBrowser* current = services_.Tabs().CurrentBrowser();
-    DialogUrl = current ? current->locationURL() : QString();
     services_.Dialogs().ShowReferences();
     // The window may have switched the script-error option.
     const bool wanted = w_.GeneralOptionBytes[OptDisableScriptError] == 1;

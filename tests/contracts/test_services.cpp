@@ -4,6 +4,7 @@
 #include "contracts/services.h"
 #include "contracts/standins.h"
 
+#include "qtprinters.h"
 #include "recordingservices.h"
 
 #include <QFile>

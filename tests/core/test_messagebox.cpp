@@ -78,7 +78,6 @@ TEST(MessageBox, EachButtonAnswersItsNumber)
     for (const Case& c : cases) {
         const int16_t answer = answerWhile(c.buttons, [&](frmMessage2& box, QWindow* w) { click(w, box.cmdButton1[c.index]); });
         EXPECT_EQ(answer, c.answer) << c.buttons << " buttons, button " << c.index;
-        EXPECT_EQ(DialogCancelled, c.answer);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/base/registry.h"
 
 #include "tests/mainwindow/stagedprogram.h"
+#include "qtprinters.h"
 #include "testenv.h"
 
 #include <QDeadlineTimer>
@@ -23,14 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
 #include <vector>
-
-// QStrings in failure messages as text.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace programdriver {
 

@@ -11,6 +11,7 @@
 #include "platform/win/prompt.h"
 
 #include "pointerentry.h"
+#include "qtprinters.h"
 #include "testenv.h"
 
 #include <QAbstractItemView>
@@ -23,13 +24,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
-
-// QStrings in failure messages as text.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace referencestesting {
 
@@ -50,7 +44,6 @@ protected:
         LanguageName = QStringLiteral("English");
         LanguageFilePath = prog + QStringLiteral("/Language/English.ini");
         FilterList.clear();
-        DialogUrl.clear();
         options.GeneralOptionBytes = {0, 1, 0, 0, 1, 1, 1};
         options.UnreachableTimeout = 5;
         for (int i = 0; i <= 11; ++i)

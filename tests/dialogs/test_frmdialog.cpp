@@ -1,6 +1,5 @@
-// The input dialog in its five modes: what each answer leaves in the
-// exchange values, what is refused, the web-folder page, and the dialog as
-// it looks.
+// The input dialog in its five modes: what each answers, what is refused,
+// the web-folder page, and the dialog as it looks.
 
 #include "core/globals.h"
 #include "core/shellnames.h"
@@ -9,6 +8,7 @@
 #include "platform/win/listrows.h"
 #include "platform/win/prompt.h"
 
+#include "qtprinters.h"
 #include "recordingservices.h"
 #include "testenv.h"
 
@@ -23,11 +23,6 @@
 
 #include <memory>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 class InputDialog : public ::testing::Test {
@@ -35,10 +30,6 @@ protected:
     void SetUp() override
     {
         LanguageFilePath = QStringLiteral(Z5_SOURCE_DIR "/data/Language/English.ini");
-        DialogCancelled = 0;
-        DialogUrl.clear();
-        for (QString& s : DialogStrings)
-            s.clear();
         fakes.listItems[5] = &linkRows;
         platform::prompt::setResponder([this](const platform::prompt::Prompt& p) -> std::optional<platform::prompt::Answer> {
             if (p.kind != QLatin1String("message"))
@@ -49,16 +40,16 @@ protected:
     }
     void TearDown() override { platform::prompt::setResponder({}); }
 
-    // The dialog of a mode, loaded as its caller shows it.
-    frmDialog& open(int mode, int listIndex = 0)
+    // The dialog of a request, loaded as its caller shows it.
+    frmDialog& open(const InputDialogRequest& request)
     {
-        DialogMode = static_cast<int16_t>(mode);
-        DialogListIndex = static_cast<int16_t>(listIndex);
-        dialog = std::make_unique<frmDialog>(services, lastFolders);
+        dialog = std::make_unique<frmDialog>(services, lastFolders, request);
         dialog->load();
         return *dialog;
     }
+    frmDialog& open(InputDialogMode mode) { return open(InputDialogRequest{.mode = mode}); }
     void ok() { dialog->DialogButtonPressed(0); }
+    const InputDialogAnswer& answer() const { return dialog->answer(); }
 
     ServiceSet services;
     RecordingServices fakes{services};
@@ -81,30 +72,34 @@ QString screenshotFolder()
 
 TEST_F(InputDialog, EachModeShowsItsCaptionsAndBoxes)
 {
+    using enum InputDialogMode;
     const struct {
-        int mode;
-        const char* strings0;
+        InputDialogMode mode;
+        const char* favorite; // AddFavorite: "1" inside Favorites, "2" a picked folder
         const char* heading;
         const char* ok;
         const char* cancel;
         bool second, check, browse;
     } cases[] = {
-        {1, "", "Open", "OK", "Cancel", false, true, true},
-        {2, "", "Add Files From Folder", "Add", "Cancel", false, true, true},
-        {3, "", "Add URL", "Add", "Close", false, false, false},
-        {4, "1", "Add this page to Favorites Folder ...", "Add", "Close", true, false, true},
-        {4, "2", "Add this page to Folder ...", "Add", "Close", true, false, true},
-        {5, "", "Edit Web Snippet", "OK", "Cancel", true, false, false},
+        {Open, "", "Open", "OK", "Cancel", false, true, true},
+        {AddFolderFiles, "", "Add Files From Folder", "Add", "Cancel", false, true, true},
+        {AddUrls, "", "Add URL", "Add", "Close", false, false, false},
+        {AddFavorite, "1", "Add this page to Favorites Folder ...", "Add", "Close", true, false, true},
+        {AddFavorite, "2", "Add this page to Folder ...", "Add", "Close", true, false, true},
+        {EditSnippet, "", "Edit Web Snippet", "OK", "Cancel", true, false, false},
     };
     const QString snippet = testenv::freshDir(QStringLiteral("snippets")) + QStringLiteral("/Näme.Z5S");
     testenv::writeFile(snippet, "Näme\r\nA comment\r\n<p>body</p>\r\n");
-    lastFolders[0] = QStringLiteral("/home/user/Music");
     lastFolders[7] = QStringLiteral("/home/user/Pages");
     for (const auto& c : cases) {
-        DialogStrings[0] = QString::fromLatin1(c.strings0);
-        DialogStrings[1] = c.mode == 5 ? snippet : QStringLiteral("A page title");
-        frmDialog& d = open(c.mode, 5);
-        const QString tag = QStringLiteral("mode %1%2").arg(c.mode).arg(QString::fromLatin1(c.strings0));
+        const bool picked = QLatin1String(c.favorite) == QLatin1String("2");
+        frmDialog& d = open({.mode = c.mode,
+                             .list = ListKind::Link,
+                             .folder = QStringLiteral("/home/user/Music"),
+                             .favoriteFolder = picked ? FavoriteFolder::Picked : FavoriteFolder::InFavorites,
+                             .name = QStringLiteral("A page title"),
+                             .file = snippet});
+        const QString tag = QStringLiteral("mode %1%2").arg(static_cast<int>(c.mode)).arg(QString::fromLatin1(c.favorite));
         EXPECT_EQ(d.Label1[1].caption(), QString::fromLatin1(c.heading)) << tag.toStdString();
         EXPECT_EQ(d.cmdCaption[0].caption(), QString::fromLatin1(c.ok)) << tag.toStdString();
         EXPECT_EQ(d.cmdCaption[1].caption(), QString::fromLatin1(c.cancel)) << tag.toStdString();
@@ -118,23 +113,25 @@ TEST_F(InputDialog, EachModeShowsItsCaptionsAndBoxes)
         QTest::qWait(30);
         // Typing goes to the first box whatever the mode shows.
         EXPECT_EQ(d.window()->focusWidget(), d.Text1[0].lineEdit()) << tag.toStdString();
-        d.window()->grab().save(screenshotFolder() + QStringLiteral("/z5-input-dialog-%1%2.png").arg(c.mode).arg(QString::fromLatin1(c.strings0)));
+        d.window()->grab().save(screenshotFolder()
+                                + QStringLiteral("/z5-input-dialog-%1%2.png").arg(static_cast<int>(c.mode)).arg(QString::fromLatin1(c.favorite)));
         d.hide();
     }
     // What each mode's boxes start with.
-    DialogStrings[0] = QStringLiteral("2");
-    DialogStrings[1] = QStringLiteral("A page title");
-    EXPECT_EQ(open(4).Text1[0].text(), QStringLiteral("A page title"));
+    EXPECT_EQ(open({.mode = AddFavorite, .favoriteFolder = FavoriteFolder::Picked, .name = QStringLiteral("A page title")})
+                  .Text1[0]
+                  .text(),
+              QStringLiteral("A page title"));
     EXPECT_EQ(dialog->Text1[1].text(), QStringLiteral("/home/user/Pages"));
-    EXPECT_EQ(open(2).Text1[0].text(), QStringLiteral("/home/user/Music"));
-    DialogStrings[1] = snippet;
-    EXPECT_EQ(open(5).Text1[0].text(), QStringLiteral("Näme"));
+    EXPECT_EQ(open({.mode = AddFolderFiles, .folder = QStringLiteral("/home/user/Music")}).Text1[0].text(),
+              QStringLiteral("/home/user/Music"));
+    EXPECT_EQ(open({.mode = EditSnippet, .file = snippet}).Text1[0].text(), QStringLiteral("Näme"));
     EXPECT_EQ(dialog->Text1[1].text(), QStringLiteral("A comment"));
 }
 
 TEST_F(InputDialog, EnterInTheBoxAnswersOkButAReleaseLeftOverFromTheOpeningKeyDoesNot)
 {
-    frmDialog& d = open(1);
+    frmDialog& d = open(InputDialogMode::Open);
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(d.window()));
     QLineEdit* box = d.Text1[0].lineEdit();
@@ -143,7 +140,8 @@ TEST_F(InputDialog, EnterInTheBoxAnswersOkButAReleaseLeftOverFromTheOpeningKeyDo
     EXPECT_TRUE(d.isVisible()) << "a lone release answers nothing";
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(DialogUrl, QStringLiteral("/tmp/page.html"));
+    EXPECT_TRUE(answer().accepted);
+    EXPECT_EQ(answer().address, QStringLiteral("/tmp/page.html"));
 }
 
 TEST_F(InputDialog, OpenGivesTheTypedTextOrAWebFolderPage)
@@ -165,34 +163,37 @@ TEST_F(InputDialog, OpenGivesTheTypedTextOrAWebFolderPage)
         {"https://h/dav/", true, QString(), "https://h/dav/"},
     };
     for (const auto& c : cases) {
-        frmDialog& d = open(1);
+        frmDialog& d = open(InputDialogMode::Open);
         d.Text1[0].setText(QString::fromUtf8(c.typed));
         d.Check1.setValue(c.webFolder ? 1 : 0);
         ok();
         EXPECT_TRUE(d.answered());
+        const QString address = answer().address;
         if (!c.target) {
-            EXPECT_EQ(DialogUrl, c.url) << c.typed;
+            EXPECT_EQ(address, c.url) << c.typed;
             continue;
         }
-        EXPECT_TRUE(DialogUrl.contains(QStringLiteral("~Z5_"))) << c.typed;
-        EXPECT_TRUE(DialogUrl.endsWith(QStringLiteral("OpenWebFolderPage.htm")));
-        EXPECT_TRUE(testenv::readFile(DialogUrl).contains(QByteArray(QByteArray("location.href = \"") + c.target + '"'))) << c.typed;
-        QFile::remove(DialogUrl);
+        EXPECT_TRUE(address.contains(QStringLiteral("~Z5_"))) << c.typed;
+        EXPECT_TRUE(address.endsWith(QStringLiteral("OpenWebFolderPage.htm")));
+        EXPECT_TRUE(testenv::readFile(address).contains(QByteArray(QByteArray("location.href = \"") + c.target + '"'))) << c.typed;
+        QFile::remove(address);
     }
-    open(1).Text1[0].setText(QStringLiteral("/tmp/x"));
+    open(InputDialogMode::Open).Text1[0].setText(QStringLiteral("/tmp/x"));
     dialog->DialogButtonPressed(1);
-    EXPECT_TRUE(DialogUrl.isEmpty());
+    EXPECT_TRUE(answer().address.isEmpty());
+    EXPECT_FALSE(answer().accepted);
 }
 
 TEST_F(InputDialog, TheWebFolderPageRunsNoScriptOfTheAddress)
 {
     const QString address = QStringLiteral(
         "example.test/x'</script><script>document.title='ran'</script>\"><img src=x onerror=\"document.title='ran'\">");
-    frmDialog& d = open(1);
+    frmDialog& d = open(InputDialogMode::Open);
     d.Text1[0].setText(address);
     d.Check1.setValue(1);
     ok();
-    ASSERT_TRUE(QFile::exists(DialogUrl));
+    const QString pagePath = answer().address;
+    ASSERT_TRUE(QFile::exists(pagePath));
 
     // The page loaded in the engine: it asks to go to the address and
     // nothing else runs.
@@ -212,7 +213,7 @@ TEST_F(InputDialog, TheWebFolderPageRunsNoScriptOfTheAddress)
     } page;
     bool loaded = false;
     QObject::connect(&page, &QWebEnginePage::loadFinished, [&](bool) { loaded = true; });
-    page.load(QUrl::fromLocalFile(DialogUrl));
+    page.load(QUrl::fromLocalFile(pagePath));
     ASSERT_TRUE(testenv::waitFor([&] { return loaded && !page.asked.isEmpty(); }, 30000));
     EXPECT_EQ(QUrl(page.asked.first()), QUrl(QStringLiteral("http://") + address));
     QString title;
@@ -224,29 +225,30 @@ TEST_F(InputDialog, TheWebFolderPageRunsNoScriptOfTheAddress)
                        });
     ASSERT_TRUE(testenv::waitFor([&] { return answered; }, 10000));
     EXPECT_EQ(title, QStringLiteral("http://") + address + QStringLiteral("|1|0"));
-    QFile::remove(DialogUrl);
+    QFile::remove(pagePath);
 }
 
 TEST_F(InputDialog, AFolderAnswerKeepsTheFolderAndTheSubFolderChoice)
 {
-    frmDialog& d = open(2);
+    frmDialog& d = open(InputDialogMode::AddFolderFiles);
     d.Text1[0].setText(QStringLiteral("  /srv/music  "));
     d.Check1.setValue(1);
     ok();
-    EXPECT_EQ(DialogCancelled, 0);
-    EXPECT_EQ(lastFolders[0], QStringLiteral("/srv/music"));
-    EXPECT_EQ(DialogStrings[1], QStringLiteral("1"));
-    open(2).Text1[0].setText(QStringLiteral("/srv/other"));
+    EXPECT_TRUE(answer().accepted);
+    EXPECT_EQ(answer().folder, QStringLiteral("/srv/music"));
+    EXPECT_TRUE(answer().subFolders);
+    open(InputDialogMode::AddFolderFiles).Text1[0].setText(QStringLiteral("/srv/other"));
     ok();
-    EXPECT_EQ(DialogStrings[1], QStringLiteral("0"));
-    open(2).Text1[0].setText(QStringLiteral("   "));
+    EXPECT_TRUE(answer().accepted);
+    EXPECT_FALSE(answer().subFolders);
+    open(InputDialogMode::AddFolderFiles).Text1[0].setText(QStringLiteral("   "));
     ok();
-    EXPECT_EQ(DialogCancelled, 1);
-    EXPECT_EQ(lastFolders[0], QStringLiteral("/srv/other"));
-    DialogCancelled = 0;
-    open(2);
+    EXPECT_TRUE(dialog->answered());
+    EXPECT_FALSE(answer().accepted);
+    EXPECT_TRUE(answer().folder.isEmpty());
+    open(InputDialogMode::AddFolderFiles);
     dialog->DialogButtonPressed(1);
-    EXPECT_EQ(DialogCancelled, 1);
+    EXPECT_FALSE(answer().accepted);
 
     // The browse button takes the picked folder without its last "/".
     platform::prompt::setResponder([](const platform::prompt::Prompt& p) -> std::optional<platform::prompt::Answer> {
@@ -254,7 +256,7 @@ TEST_F(InputDialog, AFolderAnswerKeepsTheFolderAndTheSubFolderChoice)
             return std::nullopt;
         return platform::prompt::Answer{true, 0, QStringLiteral("/picked/")};
     });
-    open(2).DialogBrowsePressed();
+    open(InputDialogMode::AddFolderFiles).DialogBrowsePressed();
     EXPECT_EQ(dialog->Text1[0].text(), QStringLiteral("/picked"));
 }
 
@@ -262,7 +264,7 @@ TEST_F(InputDialog, TypedAddressesBecomeRowsUntilTheDialogCloses)
 {
     ListDownloadOptions[5] = QStringLiteral("001000");
     ListTargetDirectory[5] = QStringLiteral("/dl");
-    frmDialog& d = open(3, 5);
+    frmDialog& d = open({.mode = InputDialogMode::AddUrls, .list = ListKind::Link});
     EXPECT_FALSE(d.cmdButton1[0].enabled()) << "Add waits for text";
     QLineEdit* box = d.Text1[0].lineEdit();
     d.show();
@@ -286,10 +288,9 @@ TEST_F(InputDialog, TypedAddressesBecomeRowsUntilTheDialogCloses)
         EXPECT_EQ(linkRows.column(i + 1, 3), QStringLiteral("/dl"));
     }
     EXPECT_TRUE(d.isVisible()) << "the dialog stays for the next address";
-    DialogCancelled = 7;
     d.DialogButtonPressed(1);
     EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(DialogCancelled, 7) << "Close leaves the answer alone";
+    EXPECT_FALSE(answer().accepted) << "the addresses are the answer: Close answers nothing";
 }
 
 TEST_F(InputDialog, AFavoriteStaysInsideFavorites)
@@ -302,11 +303,11 @@ TEST_F(InputDialog, AFavoriteStaysInsideFavorites)
     ASSERT_TRUE(QFile::link(outside, favorites + QStringLiteral("/away")));
     const QString canonicalFavorites = QFileInfo(favorites).canonicalFilePath();
     const struct {
-        const char* kind;
+        const char* kind; // "1" inside Favorites, "2" a picked folder
         const char* name;
         const char* folder;
-        int cancelled;    // -1: refused, the dialog stays open
-        QString strings0; // the folder answered
+        int cancelled;  // -1: refused, the dialog stays open
+        QString answer; // the folder answered
     } cases[] = {
         {"1", "My page", "", 0, canonicalFavorites},
         {"1", "My page", "News", 0, canonicalFavorites + QStringLiteral("/News")},
@@ -320,11 +321,11 @@ TEST_F(InputDialog, AFavoriteStaysInsideFavorites)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.folder);
-        DialogStrings[0] = QString::fromLatin1(c.kind);
-        DialogStrings[1] = QString::fromUtf8(c.name);
-        DialogCancelled = 9;
         messages.clear();
-        frmDialog& d = open(4);
+        const bool picked = QLatin1String(c.kind) == QLatin1String("2");
+        frmDialog& d = open({.mode = InputDialogMode::AddFavorite,
+                             .favoriteFolder = picked ? FavoriteFolder::Picked : FavoriteFolder::InFavorites,
+                             .name = QString::fromUtf8(c.name)});
         d.Text1[1].setText(QString::fromUtf8(c.folder));
         ok();
         if (c.cancelled < 0) {
@@ -333,9 +334,10 @@ TEST_F(InputDialog, AFavoriteStaysInsideFavorites)
             continue;
         }
         EXPECT_TRUE(d.answered());
-        EXPECT_EQ(DialogCancelled, c.cancelled);
+        EXPECT_EQ(answer().accepted, c.cancelled == 0);
         if (c.cancelled == 0) {
-            EXPECT_EQ(DialogStrings[0], c.strings0);
+            EXPECT_EQ(answer().folder, c.answer);
+            EXPECT_EQ(answer().name, QString::fromUtf8(c.name));
         }
     }
     EXPECT_EQ(lastFolders[7], QStringLiteral("/srv/pages"));
@@ -356,15 +358,15 @@ TEST_F(InputDialog, AnEditOfTheNameAloneKeepsTheCommentOfALargeSnippet)
         {"a name line longer than any name", longName + "\nkept comment\n" + body, QStringLiteral("nnnnnnnn")},
     };
     for (const auto& c : cases) {
-        DialogStrings[1] = dir + QStringLiteral("/Big.Z5S");
-        ASSERT_TRUE(testenv::writeFile(DialogStrings[1], c.bytes));
-        frmDialog& d = open(5);
+        const QString file = dir + QStringLiteral("/Big.Z5S");
+        ASSERT_TRUE(testenv::writeFile(file, c.bytes));
+        frmDialog& d = open({.mode = InputDialogMode::EditSnippet, .file = file});
         EXPECT_TRUE(d.Text1[0].text().startsWith(c.name)) << c.what;
         EXPECT_EQ(d.Text1[1].text(), QStringLiteral("kept comment")) << c.what;
         d.Text1[0].setText(QStringLiteral("Renamed"));
         ok();
-        EXPECT_EQ(DialogCancelled, 0) << c.what;
-        EXPECT_EQ(DialogStrings[3], QStringLiteral("kept comment")) << c.what;
+        EXPECT_TRUE(answer().accepted) << c.what;
+        EXPECT_EQ(answer().comment, QStringLiteral("kept comment")) << c.what;
     }
 }
 
@@ -391,30 +393,30 @@ TEST_F(InputDialog, ASnippetNameIsOneFileNameAndAnOtherFileIsReplacedOnlyWhenAsk
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        DialogStrings[1] = dir + QStringLiteral("/note.Z5S");
-        DialogCancelled = 9;
         messages.clear();
         messageAnswer = c.answer;
-        frmDialog& d = open(5);
+        frmDialog& d = open({.mode = InputDialogMode::EditSnippet, .file = dir + QStringLiteral("/note.Z5S")});
         d.Text1[0].setText(QString::fromUtf8(c.name));
         d.Text1[1].setText(QStringLiteral(" new comment "));
         ok();
         EXPECT_EQ(d.answered(), c.accepted);
         EXPECT_EQ(messages.size(), c.questions) << messages.join(QLatin1Char('|')).toStdString();
         if (!c.accepted) {
-            EXPECT_EQ(DialogStrings[1], dir + QStringLiteral("/note.Z5S")) << "nothing answered";
+            EXPECT_FALSE(answer().accepted) << "nothing answered";
+            EXPECT_TRUE(answer().file.isEmpty()) << "nothing answered";
             continue;
         }
-        EXPECT_EQ(DialogCancelled, 0);
-        EXPECT_EQ(DialogStrings[1], dir + QString::fromUtf8(c.path));
-        EXPECT_EQ(DialogStrings[2], QString::fromUtf8(c.name));
-        EXPECT_EQ(DialogStrings[3], QStringLiteral(" new comment ")) << "name and comment as typed";
+        EXPECT_TRUE(answer().accepted);
+        EXPECT_EQ(answer().file, dir + QString::fromUtf8(c.path));
+        EXPECT_EQ(answer().name, QString::fromUtf8(c.name));
+        EXPECT_EQ(answer().comment, QStringLiteral(" new comment ")) << "name and comment as typed";
     }
     // "Note" names another file than note.Z5S here, and no file yet: no
     // question.
     messages.clear();
-    DialogStrings[1] = dir + QStringLiteral("/note.Z5S");
-    open(5).Text1[0].setText(QStringLiteral("Note"));
+    open({.mode = InputDialogMode::EditSnippet, .file = dir + QStringLiteral("/note.Z5S")})
+        .Text1[0]
+        .setText(QStringLiteral("Note"));
     ok();
     EXPECT_TRUE(dialog->answered());
     EXPECT_TRUE(messages.isEmpty());

@@ -246,7 +246,7 @@ TEST_F(References, StartPagesReadAndWriteTheirOneValue)
 
     // The current tab's address, the group folder from its picker, then an
     // address with "||" refused.
-    DialogUrl = QStringLiteral("http://current.example/page");
+    f.CurrentAddress = QStringLiteral("http://current.example/page");
     click(f.cmdButton3[0]);
     EXPECT_TRUE(f.ApplyEnabled());
     tick(f.StartPages_CheckBox[0]);
@@ -538,13 +538,13 @@ TEST_F(References, TheKeyboardPageSavesOnlyTheKeyShownAndOnlyWholeRecords)
 
     // The current page's address goes into the address box, an empty one
     // too, and Apply is on either way.
-    DialogUrl = QString();
+    f.CurrentAddress = QString();
     click(f.cmdButton3[2]);
     EXPECT_TRUE(f.ApplyEnabled()) << "even for a blank tab";
-    DialogUrl = QStringLiteral("http://current.example/");
+    f.CurrentAddress = QStringLiteral("http://current.example/");
     click(f.cmdButton3[2]);
     EXPECT_TRUE(f.KeyBoard_Option[1].value());
-    EXPECT_EQ(f.KeyBoard_TextBox[0].text(), DialogUrl);
+    EXPECT_EQ(f.KeyBoard_TextBox[0].text(), f.CurrentAddress);
 }
 
 TEST(ProxyFields, WhatEachBoxTakes)

@@ -6,6 +6,7 @@
 #include "platform/win/shell.h"
 
 #include "modaldriver.h"
+#include "qtprinters.h"
 #include "testenv.h"
 
 #include <QAbstractItemView>
@@ -19,12 +20,6 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
-
-// Texts in test messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace fd = platform::filedialogs;
 namespace prompt = platform::prompt;

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 // One log of calls, "Name(args)".
 struct CallLog {
@@ -85,7 +86,9 @@ public:
     // Browsers by index; NewTab asks makeBrowser for the new tab's one.
     QMap<int16_t, platform::browser::IBrowser*> browsers;
     std::function<platform::browser::IBrowser*(int16_t browserIndex)> makeBrowser;
-    bool waitTimesOut = false;
+    // The continuations of WhenTabReady, oldest first, each waiting for
+    // the test to answer it.
+    std::vector<std::function<void(bool timedOut)>> tabReadyWaits;
     bool groupStop = false;
     int16_t lastFittingTab = 9;
     QString clickedElementHtml;
@@ -211,10 +214,10 @@ public:
             browsers[b] = makeBrowser(b);
         rec("NewTab", t);
     }
-    bool WaitUntilReady(int16_t t, int32_t limit) override
+    void WhenTabReady(int16_t t, int32_t limit, std::function<void(bool)> then) override
     {
-        add(QStringLiteral("WaitUntilReady(%1,%2)").arg(t).arg(limit));
-        return waitTimesOut;
+        add(QStringLiteral("WhenTabReady(%1,%2)").arg(t).arg(limit));
+        tabReadyWaits.push_back(std::move(then));
     }
     void EnsureUsableTab() override { rec("EnsureUsableTab"); }
     void SetBusyIndicator(uint8_t state) override { rec("SetBusyIndicator", state); }
@@ -408,11 +411,17 @@ public:
     {
         add(QStringLiteral("TabPageLoaded(%1,%2)").arg(browserIndex).arg(url));
     }
+    // No slot fetches here: each holds nothing.
+    std::optional<QString> FetchSlotAddress(int16_t) const override { return QString(); }
 
     // Dialogs
     void SaveContentList() override { rec("SaveContentList"); }
     void ShowReferences() override { rec("ShowReferences"); }
-    void ShowInputDialog(int16_t m, int16_t l) override { add(QStringLiteral("ShowInputDialog(%1,%2)").arg(m).arg(l)); }
+    InputDialogAnswer ShowInputDialog(const InputDialogRequest& r) override
+    {
+        add(QStringLiteral("ShowInputDialog(%1,%2)").arg(static_cast<int>(r.mode)).arg(ListKindNumber(r.list)));
+        return {};
+    }
 
 private:
     void add(const QString& call) { log_.add(call); }
