@@ -103,7 +103,7 @@ int main(int argc, char** argv)
             return true;
         });
     });
-    QWidget* viewport = lists->display().listView(1)->tree()->viewport();
+    QWidget* viewport = lists->display().listView(ListKind::Audio)->tree()->viewport();
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(tree)});
     const auto dropTree = [&] {

@@ -2,11 +2,11 @@
 
 #include "browsing/pagetools.h"
 #include "core/fileclasses.h"
-#include "mainwindow/frmexplorer.h"
 #include "mainwindow/hovertracking.h"
 #include "mainwindow/skinvalues.h"
 #include "platform/base/textfile.h"
 #include "platform/base/vbrt.h"
+#include "platform/win/controls.h"
 
 #include <QDir>
 #include <QUrl>
@@ -66,23 +66,27 @@ std::optional<int> ColourCellAt(double width, double n, double x)
     return static_cast<int>(std::trunc(vb::roundHalfEven(x - g.margin) / divisor));
 }
 
-void ColourBar_MouseMove(frmExplorer& f, double x)
+ColourBar::ColourBar(const platform::forms::Image& bar, platform::forms::Label& marker, HoverTracking& hover)
+    : bar_(bar), marker_(marker), hover_(hover)
 {
-    const auto& bar = f.ImageBox[imagebox::ColourBar];
-    const double top = SkinNumber(154) + bar.top();
-    const ColourBarCells g = ColourBarGeometry(bar.width(), cellCount());
-    if (const auto cell = ColourCellAt(bar.width(), cellCount(), x); cell && *cell >= 0 && *cell <= 25) {
-        f.ColorBarMarker->setVisible(true);
-        f.ColorBarMarker->zOrder(0);
-        f.ColorBarMarker->move(bar.left() + g.margin + *cell * g.cellWidth, top, g.cellWidth, g.cellWidth);
-    }
-    f.Hover().SetHoverElementId(kColourBarElement);
 }
 
-void ColourBar_MouseUp(frmExplorer& f, platform::browser::IBrowser* page, int button, double x)
+void ColourBar::MouseMove(double x)
 {
-    f.ColorBarMarker->setVisible(false);
-    const auto cell = ColourCellAt(f.ImageBox[imagebox::ColourBar].width(), cellCount(), x);
+    const double top = SkinNumber(154) + bar_.top();
+    const ColourBarCells g = ColourBarGeometry(bar_.width(), cellCount());
+    if (const auto cell = ColourCellAt(bar_.width(), cellCount(), x); cell && *cell >= 0 && *cell <= 25) {
+        marker_.setVisible(true);
+        marker_.zOrder(0);
+        marker_.move(bar_.left() + g.margin + *cell * g.cellWidth, top, g.cellWidth, g.cellWidth);
+    }
+    hover_.SetHoverElementId(kColourBarElement);
+}
+
+void ColourBar::MouseUp(platform::browser::IBrowser* page, int button, double x)
+{
+    marker_.setVisible(false);
+    const auto cell = ColourCellAt(bar_.width(), cellCount(), x);
     if (!cell || !page)
         return;
     const QString command = button == 1 ? QStringLiteral("ForeColor") : QStringLiteral("BackColor");

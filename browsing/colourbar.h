@@ -12,7 +12,12 @@
 
 #include <optional>
 
-class frmExplorer;
+class HoverTracking;
+
+namespace platform::forms {
+class Image;
+class Label;
+} // namespace platform::forms
 
 // The colour name of cell 0-25; "" for any other cell.
 QString ColourCellName(int cell);
@@ -28,10 +33,22 @@ ColourBarCells ColourBarGeometry(double width, double n);
 // nullopt in the left margin (x <= M) or when the bar has no cells.
 std::optional<int> ColourCellAt(double width, double n, double x);
 
-// The hover marker over the cell under x.
-void ColourBar_MouseMove(frmExplorer& f, double x);
-// Colours the current page's selection with the cell under x.
-void ColourBar_MouseUp(frmExplorer& f, platform::browser::IBrowser* page, int button, double x);
+// The bar on the window with the marker shown over the cell under the
+// pointer; the hover tracking learns that the pointer is on the bar.
+class ColourBar {
+public:
+    ColourBar(const platform::forms::Image& bar, platform::forms::Label& marker, HoverTracking& hover);
+
+    // The hover marker over the cell under x.
+    void MouseMove(double x);
+    // Colours the current page's selection with the cell under x.
+    void MouseUp(platform::browser::IBrowser* page, int button, double x);
+
+private:
+    const platform::forms::Image& bar_;
+    platform::forms::Label& marker_;
+    HoverTracking& hover_;
+};
 
 // The drag data of the page icon: a ".url" file of the address, written
 // into folder only when a drop target asks for the file.

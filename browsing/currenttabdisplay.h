@@ -4,15 +4,39 @@
 // address box, tab number, Back and Forward, and the tab buttons' pictures,
 // colours, captions and tooltips.
 
+#include "platform/win/controlarray.h"
+#include "platform/win/controls.h"
+#include "platform/win/form.h"
+#include "platform/win/textbox.h"
+
 #include <QString>
 
-class frmExplorer;
+class ServiceSet;
 class TabBrowsing;
 class TabStrip;
+struct ExplorerState;
+
+// The controls of the window the display draws on.
+struct CurrentTabControls {
+    platform::forms::Form& window; // its caption
+    platform::forms::TextBox& address;
+    platform::forms::TextBox& status;
+    platform::forms::TextBox& tabNumber;
+    // Back, Forward, Refresh and Up of the navigation buttons (cmdWBControl).
+    platform::forms::ControlArray<platform::forms::Image>& navButtons;
+    // The tab strip's buttons (cmdTabNum), its close button and the count
+    // label at its end.
+    platform::forms::ControlArray<platform::forms::PictureBox>& tabButtons;
+    platform::forms::PictureBox& closeButton;
+    platform::forms::Label& tabCount;
+};
 
 class CurrentTabDisplay {
 public:
-    CurrentTabDisplay(frmExplorer& f, TabBrowsing& tabs, TabStrip& strip);
+    // The window's state gives the bar flags and the strip's offset and
+    // shown buttons; the media name the special folders.
+    CurrentTabDisplay(const CurrentTabControls& controls, ExplorerState& state, TabBrowsing& tabs, TabStrip& strip,
+                      const ServiceSet& services);
 
     void RefreshCurrentTabChrome();
     void ShowCurrentTabNumber();
@@ -35,7 +59,12 @@ public:
 
 private:
     int currentBrowser() const;
-    frmExplorer& f_;
+    // Back or Forward in its normal or disabled picture.
+    void setNavButtonPicture(int index, bool enabled);
+
+    CurrentTabControls c_;
+    ExplorerState& st_;
     TabBrowsing& tabs_;
     TabStrip& strip_;
+    const ServiceSet& services_;
 };

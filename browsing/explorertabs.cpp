@@ -35,7 +35,6 @@
 #include "platform/win/windowservices.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDrag>
 #include <QEvent>
 #include <QFileInfo>
@@ -43,13 +42,31 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEnginePage>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include <unistd.h>
+
+namespace {
+
+CurrentTabControls currentTabControls(frmExplorer& w)
+{
+    return {w,
+            w.WBTextBox[wbtextbox::Address],
+            w.WBTextBox[wbtextbox::Status],
+            w.WBTextBox[wbtextbox::TabNumber],
+            w.cmdWBControl,
+            w.cmdTabNum,
+            *w.cmdCloseTab,
+            w.APPLabel[applabel::TabCount]};
+}
+
+} // namespace
 
 ClickingBrowsers::ClickingBrowsers(frmExplorer& window, platform::forms::Control* holder)
     : window_(window), array_(window, holder)
@@ -82,8 +99,11 @@ IBrowser* ClickingBrowsers::watch(IBrowser* b)
 
 ExplorerTabs::ExplorerTabs(frmExplorer& window, ServiceSet& services)
     : window_(window), services_(services), browsers_(window, &window.PicHolder[picholder::Body]),
-      tabs_(model_, window, browsers_, *this, services), strip_(window, tabs_), display_(window, tabs_, strip_),
-      watchers_(window, tabs_), tools_(window, tabs_), sinks_(window, tabs_), nav_(window, tabs_)
+      tabs_(model_, window, browsers_, *this, services), strip_(window, tabs_),
+      display_(currentTabControls(window), window, tabs_, strip_, services), watchers_(window, tabs_), tools_(tabs_),
+      sinks_(window, tabs_),
+      nav_(window, window.WBTextBox[wbtextbox::Address], tabs_, services),
+      colourBar_(window.ImageBox[imagebox::ColourBar], *window.ColorBarMarker, window.Hover())
 {
     window_.PicHolder[picholder::Body].widget()->installEventFilter(this);
     display_.ShowTabCount(std::max<int>(1, model_.TabCount()));
@@ -158,13 +178,11 @@ void ExplorerTabs::UnloadBrowser(int16_t browserIndex)
         browsers_.unloadBrowser(browserIndex);
 }
 
-// Modes 1 and 2 open in the first tab at start-up, mode 3 in the current tab.
-void ExplorerTabs::OpenWB_StartPage(int16_t mode)
+void ExplorerTabs::OpenWB_StartPage(StartPageMode mode)
 {
     nav_.OpenWB_StartPage(mode, model_.CurrentTab());
-    if (mode != 3) {
+    if (mode != StartPageMode::HomeInCurrentTab)
         tabs_.SelectTab(0);
-    }
 }
 
 // The panes of the multi-view, each filled by its tab's browser.
@@ -173,7 +191,7 @@ void ExplorerTabs::LayoutViewPanes(bool showSplitters, int16_t tabCount, int16_t
     ::LayoutViewPanes(window_, showSplitters, tabCount, paneCount);
 }
 
-void ExplorerTabs::EnsureTabsForViewMode(bool activate)
+void ExplorerTabs::EnsureTabsForViewMode()
 {
     for (int k : BlankTabsForViewMode(window_.Layout.ViewMode(), model_.TabCount())) {
         tabs_.NewTab(k, true, true);
@@ -194,11 +212,11 @@ void ExplorerTabs::EnsureTabsForViewMode(bool activate)
     } else {
         PlaceBrowsersInPanes(model_.CurrentTab());
     }
-    if (activate) {
-        tabs_.ActivateTab(model_.CurrentTab());
-        QCoreApplication::processEvents();
-        model_.SetUserClickState(0);
-    }
+    tabs_.ActivateTab(model_.CurrentTab());
+    // The click that led here no longer counts once what the activation
+    // brought (focus, a popup of the click) has been taken up: the click
+    // state is cleared from the event loop, after those events.
+    QTimer::singleShot(0, this, [this] { model_.SetUserClickState(0); });
 }
 
 // Full screen is left first; then every page, the media and the list
@@ -311,8 +329,15 @@ bool ExplorerTabs::IsFullScreen()
     return window_.Placement().FullScreenMode() != 0;
 }
 
-void ExplorerTabs::SetListTimer(int timer, bool enabled)
+void ExplorerTabs::SetListTimer(ListKind kind, bool enabled)
 {
+    int timer = -1;
+    switch (kind) {
+    case ListKind::Image: timer = apptimer::ImageShow; break;
+    case ListKind::WebSnippet: timer = apptimer::SnippetShow; break;
+    case ListKind::Link: timer = apptimer::LinkShow; break;
+    default: return;
+    }
     if (platform::forms::Timer* t = window_.AppTimer.at(timer))
         t->setEnabled(enabled);
 }
@@ -345,7 +370,7 @@ void ExplorerTabs::wirePageButtons()
     };
     events.mouseMove = [this, move](int index, int button, int shift, double x, double y) {
         if (index == imagebox::ColourBar)
-            ColourBar_MouseMove(window_, x);
+            colourBar_.MouseMove(x);
         else if (index == imagebox::PageIcon && (button & 1) && iconPress_)
             dragPageIcon(x, y);
         if (move)
@@ -354,7 +379,7 @@ void ExplorerTabs::wirePageButtons()
     events.mouseUp = [this, up](int index, int button, int shift, double x, double y) {
         window_.SetButtonReleased(true);
         if (index == imagebox::ColourBar)
-            ColourBar_MouseUp(window_, currentBrowser(), button, x);
+            colourBar_.MouseUp(currentBrowser(), button, x);
         if (index == imagebox::PageIcon)
             iconPress_.reset();
         if (up)
@@ -403,7 +428,7 @@ void ExplorerTabs::wireAddressBox()
     boxes.keyUp = [this](int index, int keyCode, int) {
         if (index != wbtextbox::Address || keyCode != 13)
             return;
-        nav_.NavigateAddressText(false, true, true);
+        nav_.NavigateAddressText(false, true);
         tabs_.TypedAddressPending = -1;
     };
     boxes.gotFocus = [this](int index) {
@@ -417,7 +442,7 @@ void ExplorerTabs::wireAddressBox()
     };
     window_.WBTextBox[wbtextbox::Address].textDropped = [this](const QString& text) {
         window_.WBTextBox[wbtextbox::Address].setText(text);
-        nav_.NavigateAddressText(true, true, true);
+        nav_.NavigateAddressText(true, true);
     };
 }
 
@@ -457,7 +482,7 @@ void ExplorerTabs::wireAddressDropDown()
         platform::forms::TextBox& box = window_.WBTextBox[wbtextbox::Address];
         if (!address.isEmpty()) {
             box.setText(address);
-            nav_.NavigateAddressText(true, false, true);
+            nav_.NavigateAddressText(true, false);
         }
         // The picked address is in the box, and so is the keyboard.
         dropDown.setDropHighlight(0);
@@ -524,8 +549,7 @@ void ExplorerTabs::OpenFileDialogCommand()
         const IBrowser* tab = tabs_.WBMAIN(model_.TabBrowserMap().value(model_.CurrentTab(), 0));
         const QString before = tab ? tab->locationURL() : QString();
         window_.WBTextBox[0].setText(chosen);
-        nav_.NavigateAddressText(false, false, true);
-        QCoreApplication::processEvents();
+        nav_.NavigateAddressText(false, false);
         DeleteWhenLeft(chosen, before);
         return;
     }
@@ -533,7 +557,7 @@ void ExplorerTabs::OpenFileDialogCommand()
     if (kind == QLatin1String(".URL")) {
         window_.WBTextBox[0].setText(ReadIniValue(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QString(),
                                                   platform::paths::toLocal(chosen)));
-        nav_.NavigateAddressText(false, false, true);
+        nav_.NavigateAddressText(false, false);
     } else if (kind == QLatin1String(".Z5P")) {
         TogglePlayList(window_, 2);
         services_.Lists().LoadPlaylistFile(chosen);
@@ -541,7 +565,7 @@ void ExplorerTabs::OpenFileDialogCommand()
         services_.Lists().ShowSnippetViewPage(0, chosen);
     } else {
         window_.WBTextBox[0].setText(chosen);
-        nav_.NavigateAddressText(false, true, false);
+        nav_.NavigateAddressText(false, true);
     }
 }
 
@@ -566,6 +590,35 @@ void ExplorerTabs::DeleteWhenLeft(const QString& page, const QString& before)
     poll->start(100);
 }
 
+void ExplorerTabs::WhenTabReady(int16_t tab, int32_t limitMs, std::function<void(bool timedOut)> then)
+{
+    // The wait's connections and its limit live on this object: they go
+    // when the wait is settled, or with the tabs.
+    auto* wait = new QObject(this);
+    auto pending = std::make_shared<std::function<void(bool)>>(std::move(then));
+    const auto settle = [this, wait, pending](bool timedOut) {
+        if (!*pending)
+            return;
+        std::function<void(bool)> run = std::exchange(*pending, nullptr);
+        wait->deleteLater();
+        // Taken up from the main loop, never inside the engine's signal.
+        QTimer::singleShot(0, this, [run = std::move(run), timedOut] { run(timedOut); });
+    };
+    const int16_t index = TabBrowserMap(tab);
+    if (platform::browser::Browser* control = index >= 0 ? browsers_.control(index) : nullptr)
+        QObject::connect(control->page(), &QWebEnginePage::loadFinished, wait, [settle] { settle(false); });
+    auto* limit = new QTimer(wait);
+    limit->setSingleShot(true);
+    QObject::connect(limit, &QTimer::timeout, wait, [settle] { settle(true); });
+    limit->start(std::max(0, limitMs));
+    // A page whose load ended before the wait began.
+    QTimer::singleShot(0, wait, [this, index, settle] {
+        if (const IBrowser* b = index >= 0 ? tabs_.WBMAIN(index) : nullptr;
+            b && b->readyState() == platform::browser::ReadyComplete)
+            settle(false);
+    });
+}
+
 void ExplorerTabs::ReadHandOffFiles()
 {
     const int folder = platform::paths::openPrivateSubfolder(kHandOffFolderName);
@@ -575,13 +628,13 @@ void ExplorerTabs::ReadHandOffFiles()
         ::close(folder);
         return;
     }
-    if (tabs_.GetTabState(model_.TabBrowserMap().value(model_.CurrentTab(), 0), FieldViewKind) > 1)
+    if (ShowsListView(tabs_.ViewKind(model_.TabBrowserMap().value(model_.CurrentTab(), 0))))
         tabs_.EnsureUsableTab();
+    // A minimised window comes back; the browsers follow the holder's size
+    // as it changes.
     QWidget* top = window_.window();
-    if (platform::windows::windowState(top) == platform::windows::StateMinimized) {
+    if (platform::windows::windowState(top) == platform::windows::StateMinimized)
         platform::windows::setWindowState(top, platform::windows::StateNormal);
-        QCoreApplication::processEvents();
-    }
     window_.Layout.SetSingleView();
     int n = model_.TabCount() - 1;
     // A finished blank last tab takes the first page handed over.

@@ -7,6 +7,7 @@
 // body of the chrome (PicHolder(0)), which holds every tab browser.
 
 #include "browsing/browserarray.h"
+#include "browsing/colourbar.h"
 #include "browsing/currenttabdisplay.h"
 #include "browsing/documentsinks.h"
 #include "browsing/handoff.h"
@@ -36,6 +37,7 @@ public:
     bool unloadBrowser(int index) override { return array_.unloadBrowser(index); }
     IBrowser* browser(int index) const override { return array_.browser(index); }
     IBrowser* popupCatcher() override { return array_.popupCatcher(); }
+    platform::browser::Browser* control(int index) const { return array_.control(index); }
 
 private:
     IBrowser* watch(IBrowser* b);
@@ -67,11 +69,11 @@ public:
     int16_t GetTabState(int16_t browserIndex, TabStateField field) const override;
     void NavigateInNewTab(const QString& url) override;
     void CloseTab(int16_t tab, bool activateOpener) override { tabs_.CloseTab(tab, activateOpener); }
-    void CloseTabs(int16_t mode) override { tabs_.CloseTabs(mode); }
+    void CloseTabs(CloseTabsMode mode) override { tabs_.CloseTabs(mode); }
     void GoToTab(int16_t tab) override { tabs_.GoToTab(tab); }
     void SelectTabFromMenu(int16_t tab) override { tabs_.SelectTabFromMenu(tab); }
     void ClearTabs(bool all, int16_t tab) override { tabs_.ClearTabs(all, tab); }
-    void OpenWB_StartPage(int16_t mode) override;
+    void OpenWB_StartPage(StartPageMode mode) override;
     void OpenSearchPage() override { nav_.OpenSearchPage(); }
 
     // ---- What the window asks of the tabs ----
@@ -79,7 +81,7 @@ public:
     void SelectTab(int16_t tab) override { tabs_.SelectTab(tab); }
     void SetUserClickState(uint8_t code) override { model_.SetUserClickState(code); }
     void BeginUnload() override { tabs_.ClosingTabs.set(true); }
-    void SwitchToAdjacentTab(int16_t direction, bool once) override { tabs_.SwitchToAdjacentTab(direction, once); }
+    void SwitchToAdjacentTab(TabStep step, bool once) override { tabs_.SwitchToAdjacentTab(step, once); }
     void SetStatusMessage(const QString& text, int16_t browserIndex, int16_t tabNumber) override
     {
         tabs_.SetStatusMessage(text, browserIndex, tabNumber);
@@ -89,7 +91,7 @@ public:
     void UnloadBrowser(int16_t browserIndex) override;
     // Serves the window and the tab model alike.
     void LayoutViewPanes(bool showSplitters, int16_t tabCount, int16_t paneCount) override;
-    void EnsureTabsForViewMode(bool activate) override;
+    void EnsureTabsForViewMode() override;
     void BindDocumentEvents() override { sinks_.BindDocumentEvents(); }
     void ReleaseDocumentEvents() override { sinks_.ReleaseDocumentEvents(); }
     void CloseDuplicatePopupTabs() override { watchers_.CloseDuplicatePopupTabs(); }
@@ -112,10 +114,7 @@ public:
     void GoUpOneLevel() override { nav_.GoUpOneLevel(); }
     void OpenMyFolder() override { nav_.OpenMyFolder(); }
     void OpenMail() override { nav_.OpenMail(); }
-    void NavigateAddressText(bool newTab, bool interpret, bool noHistory) override
-    {
-        nav_.NavigateAddressText(newTab, interpret, noHistory);
-    }
+    void NavigateAddressText(bool newTab, bool interpret) override { nav_.NavigateAddressText(newTab, interpret); }
     void ReadHandOffFiles() override;
     void OpenFileDialogCommand() override;
     void OpenNewTab() override { nav_.OpenNewTab(); }
@@ -134,7 +133,7 @@ public:
         display_.RefreshTabButtons(true);
     }
     void NewTab(int16_t tab) override { tabs_.NewTab(tab, true, true); }
-    bool WaitUntilReady(int16_t tab, int32_t limitMs) override { return tabs_.WaitUntilReady(tab, limitMs); }
+    void WhenTabReady(int16_t tab, int32_t limitMs, std::function<void(bool timedOut)> then) override;
     void EnsureUsableTab() override { tabs_.EnsureUsableTab(); }
     void SetBusyIndicator(uint8_t state) override;
     bool GroupStopRequested() const override { return tabs_.GroupStopFlag != 0; }
@@ -154,11 +153,11 @@ public:
     void SetStatusLine(const QString& text) override;
     void SetBusyPicture(const QPixmap& picture) override;
     void SetProgressBar(double max, double value) override;
-    void SetListTimer(int timer, bool enabled) override;
+    void SetListTimer(ListKind kind, bool enabled) override;
     bool IsFullScreen() override;
     void ResetTabStripForCloseAll() override { display_.ResetForCloseAll(); }
     void ShowTabCount(int count) override { display_.ShowTabCount(count); }
-    void RefreshTabButtons(int hideExtra) override { display_.RefreshTabButtons(hideExtra != 0); }
+    void RefreshTabButtons(bool hideExtra) override { display_.RefreshTabButtons(hideExtra); }
     void RefreshCurrentTabChrome() override { display_.RefreshCurrentTabChrome(); }
     void UpdateTabTitle(int button) override { display_.UpdateTabTitle(button); }
     void ShowMediaStateStatus() override { tabs_.ShowMediaStateStatus(); }
@@ -206,5 +205,6 @@ private:
     BusyFlag dropDownOpening_;
     Navigation nav_;
     HandOffReader handOff_;
+    ColourBar colourBar_;
     QPointer<FindBar> findBar_; // a child of the page holder
 };

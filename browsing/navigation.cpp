@@ -8,14 +8,14 @@
 #include "core/quicklist.h"
 #include "core/settingsstore.h"
 #include "core/shellnames.h"
-#include "mainwindow/frmexplorer.h"
+#include "mainwindow/explorerstate.h"
 #include "platform/base/commandline.h"
 #include "platform/base/paths.h"
-#include "platform/win/shell.h"
 #include "platform/base/textfile.h"
 #include "platform/base/vbrt.h"
+#include "platform/win/shell.h"
+#include "platform/win/textbox.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
 #include <QUrl>
@@ -180,14 +180,18 @@ bool IsProgramName(const QString& name)
     return info.isFile() && info.isExecutable();
 }
 
-Navigation::Navigation(frmExplorer& window, TabBrowsing& tabs) : w_(window), tabs_(tabs) {}
-
-void Navigation::NavigateAddressText(bool newTabAllowed, bool interpret, bool)
+Navigation::Navigation(ExplorerState& state, platform::forms::TextBox& address, TabBrowsing& tabs,
+                       const ServiceSet& services)
+    : st_(state), address_(address), tabs_(tabs), services_(services)
 {
-    QString text = TrimControlChars(w_.WBTextBox[wbtextbox::Address].text());
+}
+
+void Navigation::NavigateAddressText(bool newTabAllowed, bool interpret)
+{
+    QString text = TrimControlChars(address_.text());
     if (text.isEmpty())
         return;
-    if (GetTabStateFieldOfCurrent() > 1)
+    if (ShowsListView(CurrentViewKind()))
         tabs_.EnsureUsableTab();
     if (interpret) {
         if (!LooksLikeAddress(text)) {
@@ -198,15 +202,15 @@ void Navigation::NavigateAddressText(bool newTabAllowed, bool interpret, bool)
             if (prefix->found)
                 text = prefix->prefix + FormEncodeQuery(text);
         }
-        w_.WBTextBox[wbtextbox::Address].setText(text);
+        address_.setText(text);
     }
     IBrowser* browser = tabs_.CurrentBrowser();
     if (!browser)
         return;
     const QString here = browser->locationURL();
-    if (w_.GeneralOptionBytes[OptOpenLinkWithNewTab] == 1 && newTabAllowed && !here.isEmpty()
+    if (st_.GeneralOptionBytes[OptOpenLinkWithNewTab] == 1 && newTabAllowed && !here.isEmpty()
         && !IsBlankPageUrl(here)) {
-        w_.Layout.SetSingleView();
+        st_.Layout.SetSingleView();
         const int n = tabs_.model().TabCount();
         tabs_.NewTab(n, true, true);
         tabs_.ResetTab(n);
@@ -218,14 +222,12 @@ void Navigation::NavigateAddressText(bool newTabAllowed, bool interpret, bool)
         const int index = tabs_.model().TabBrowserMap().value(tabs_.model().CurrentTab(), 0);
         tabs_.UnlinkTabRelations(index);
         // A tab a page opened as its popup becomes an ordinary tab.
-        if (tabs_.GetTabState(index, FieldPopupRole) == 2) {
+        if (tabs_.PopupRoleOf(index) == PopupRole::OpenedAsPopup) {
             browser->setVisible(true);
             browser->bringToFront();
             browser->setTag(kInitialTabState);
         }
     }
-    // The engine keeps every navigation in the session history: the
-    // no-history request has nothing to switch off.
     browser->navigate2(text);
     tabs_.SetStatusMessage(QString(), -1, -1);
     tabs_.model().SetUserClickState(0);
@@ -234,19 +236,19 @@ void Navigation::NavigateAddressText(bool newTabAllowed, bool interpret, bool)
 void Navigation::PrepareTabForCommand(int tab)
 {
     const int index = tabs_.model().TabBrowserMap().value(tab, 0);
-    if (tabs_.GetTabState(index, FieldViewKind) >= 2)
+    if (ShowsListView(tabs_.ViewKind(index)))
         tabs_.EnsureUsableTab();
     tabs_.UnlinkTabRelations(index);
     tabs_.SetTabState(index, FieldPopupCount, 0);
     tabs_.SetTabState(index, FieldOpenerBrowser, -1);
 }
 
-void Navigation::OpenWB_StartPage(int mode, int tab)
+void Navigation::OpenWB_StartPage(StartPageMode mode, int tab)
 {
-    if (GetTabStateFieldOfCurrent() >= 2)
+    if (ShowsListView(CurrentViewKind()))
         tabs_.EnsureUsableTab();
     IBrowser* b0 = tabs_.WBMAIN(0);
-    if (mode == 1) {
+    if (mode == StartPageMode::CommandLine) {
         QString target = vb::trim(platform::commandline::text());
         if (target.contains(QLatin1Char('"')))
             target = target.mid(1, target.size() - 2);
@@ -259,7 +261,7 @@ void Navigation::OpenWB_StartPage(int mode, int tab)
                    ? tabs_.BlankPageUrl
                    : home;
     };
-    if (mode == 2) {
+    if (mode == StartPageMode::Setting) {
         if (!b0 || !s.validFlags)
             return;
         if (!s.openHome && !s.openGroup) {
@@ -272,11 +274,11 @@ void Navigation::OpenWB_StartPage(int mode, int tab)
             if (s.folder.isEmpty())
                 b0->navigate2(tabs_.BlankPageUrl);
             else
-                w_.PendingUrl = s.folder + QLatin1Char('\\');
+                st_.PendingUrl = s.folder + QLatin1Char('\\');
         }
         return;
     }
-    if (mode == 3) {
+    if (mode == StartPageMode::HomeInCurrentTab) {
         if (tab < 0 || tab >= tabs_.model().TabCount())
             return;
         PrepareTabForCommand(tab);
@@ -316,15 +318,15 @@ void Navigation::OpenTarget(const QString& target, int browserIndex)
 void Navigation::OpenSearchPage()
 {
     PrepareTabForCommand(tabs_.model().CurrentTab());
-    w_.WBTextBox[wbtextbox::Address].setText(setting(QStringLiteral("DEFAULTSEARCH"), kDefaultSearchPage));
-    NavigateAddressText(true, false, true);
+    address_.setText(setting(QStringLiteral("DEFAULTSEARCH"), kDefaultSearchPage));
+    NavigateAddressText(true, false);
 }
 
 void Navigation::OpenMyFolder()
 {
     PrepareTabForCommand(tabs_.model().CurrentTab());
-    w_.WBTextBox[wbtextbox::Address].setText(setting(QStringLiteral("DEFAULTFOLDER"), GetSpecialFolder(4)));
-    NavigateAddressText(true, false, true);
+    address_.setText(setting(QStringLiteral("DEFAULTFOLDER"), GetSpecialFolder(4)));
+    NavigateAddressText(true, false);
 }
 
 void Navigation::startProgram(const QString& program)
@@ -363,26 +365,26 @@ void Navigation::QuickListLookup(int list, const QString& name)
             startProgram(entry.value);
             continue;
         }
-        w_.WBTextBox[wbtextbox::Address].setText(entry.value);
-        NavigateAddressText(true, false, true);
+        address_.setText(entry.value);
+        NavigateAddressText(true, false);
     }
 }
 
-int Navigation::GetTabStateFieldOfCurrent() const
+TabViewKind Navigation::CurrentViewKind() const
 {
-    return tabs_.GetTabState(tabs_.model().TabBrowserMap().value(tabs_.model().CurrentTab(), 0), FieldViewKind);
+    return tabs_.ViewKind(tabs_.model().TabBrowserMap().value(tabs_.model().CurrentTab(), 0));
 }
 
 void Navigation::GoBack()
 {
-    if (GetTabStateFieldOfCurrent() > 1)
+    if (ShowsListView(CurrentViewKind()))
         tabs_.EnsureUsableTab();
     IBrowser* b = tabs_.CurrentBrowser();
     if (!b)
         return;
     const bool could = b->canGoBack();
     b->goBack();
-    QCoreApplication::processEvents();
+    // A tab with no page to go back to goes back to its opener's tab.
     if (could)
         return;
     const int index = tabs_.model().TabBrowserMap().value(tabs_.model().CurrentTab(), 0);
@@ -397,7 +399,7 @@ void Navigation::GoBack()
 
 void Navigation::GoForward()
 {
-    if (GetTabStateFieldOfCurrent() > 1)
+    if (ShowsListView(CurrentViewKind()))
         tabs_.EnsureUsableTab();
     if (IBrowser* b = tabs_.CurrentBrowser())
         b->goForward();
@@ -413,7 +415,7 @@ void Navigation::StopBrowsing()
 
 void Navigation::RefreshPage()
 {
-    if (GetTabStateFieldOfCurrent() >= 2)
+    if (ShowsListView(CurrentViewKind()))
         tabs_.EnsureUsableTab();
     if (IBrowser* b = tabs_.CurrentBrowser())
         b->refresh();
@@ -429,26 +431,20 @@ void Navigation::GoUpOneLevel()
     const QString url = b->locationURL();
     const QString target = UpOneLevelTarget(url, ShownLocationName(url, b->locationName()),
                                             [this](const QString& name) {
-                                                return w_.services().Media().SpecialFolderDisplayName(name);
+                                                return services_.Media().SpecialFolderDisplayName(name);
                                             });
     if (target.isEmpty())
         return;
     b->navigate2(target);
-    QCoreApplication::processEvents();
 }
 
 void Navigation::OpenNewTab()
 {
-    const auto opening = openingTab_.tryHold();
-    if (!opening)
-        return;
-    QCoreApplication::processEvents();
-    w_.Layout.SetSingleView();
+    st_.Layout.SetSingleView();
     const int k = tabs_.model().TabCount();
     tabs_.NewTab(k, true, true);
     tabs_.ResetTab(k);
     tabs_.SelectTab(k);
-    QCoreApplication::processEvents();
 }
 
 void Navigation::StopEverything()

@@ -5,7 +5,7 @@
 // document folder, the mail program, the quick lists, Back, Forward, Stop,
 // Refresh and Up.
 
-#include "core/busyflag.h"
+#include "contracts/tabs.h"
 
 #include <QString>
 
@@ -13,8 +13,13 @@
 #include <functional>
 #include <optional>
 
-class frmExplorer;
+class ServiceSet;
 class TabBrowsing;
+struct ExplorerState;
+
+namespace platform::forms {
+class TextBox;
+}
 
 // ---- Rules on text, kept apart so that they are tested alone ----
 
@@ -83,12 +88,16 @@ bool IsProgramName(const QString& name);
 
 class Navigation {
 public:
-    Navigation(frmExplorer& window, TabBrowsing& tabs);
+    // The window's state (options, layout, pending group folder) and its
+    // address box; the media name the special folders.
+    Navigation(ExplorerState& state, platform::forms::TextBox& address, TabBrowsing& tabs, const ServiceSet& services);
 
-    void NavigateAddressText(bool newTabAllowed, bool interpret, bool noHistory);
-    // mode 1 the command line, 2 the start-page setting, 3 the home address
-    // in the given tab.
-    void OpenWB_StartPage(int mode, int tab);
+    // What the address box holds goes to the current tab, or to a new tab
+    // when newTabAllowed and the setting opens typed addresses in one;
+    // interpret: words are searched and the box shows what is navigated.
+    void NavigateAddressText(bool newTabAllowed, bool interpret);
+    // HomeInCurrentTab opens the home address in the given tab.
+    void OpenWB_StartPage(StartPageMode mode, int tab);
     void OpenSearchPage();
     void OpenMyFolder();
     void OpenMail();
@@ -110,13 +119,12 @@ public:
 
 private:
     void PrepareTabForCommand(int tab);
-    int GetTabStateFieldOfCurrent() const;
+    TabViewKind CurrentViewKind() const;
     void navigateCurrent(const QString& url);
     void startProgram(const QString& program);
 
-    frmExplorer& w_;
+    ExplorerState& st_;
+    platform::forms::TextBox& address_;
     TabBrowsing& tabs_;
-    // Set while OpenNewTab runs: it lets events run, and a second new tab
-    // waits for the first.
-    BusyFlag openingTab_;
+    const ServiceSet& services_;
 };

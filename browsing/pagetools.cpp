@@ -1,6 +1,5 @@
 #include "browsing/pagetools.h"
 
-#include "browsing/tabstaterecord.h"
 #include "core/connection.h"
 #include "core/fileclasses.h"
 #include "core/shellnames.h"
@@ -30,7 +29,7 @@ QString percentEncoded(const QString& text)
 
 } // namespace
 
-PageTools::PageTools(ExplorerState& state, TabBrowsing& tabs) : st_(state), tabs_(tabs)
+PageTools::PageTools(TabBrowsing& tabs) : tabs_(tabs)
 {
     WorkOfflineFlag = IsIeOffline();
     openAddress = [](const QString& address) { return platform::shell::openDocument(address); };
@@ -217,22 +216,20 @@ void PageTools::SynchronizeOfflinePages()
 
 void ShowImageViewerTab(ExplorerState& st, TabBrowsing& tabs, ITabChrome& chrome, const ServiceSet& services)
 {
-    constexpr int kImageList = 3;
-    constexpr int16_t kPageView = 1;
-    constexpr int16_t kImageView = 3;
     if (tabs.model().CurrentTab() < 0 || tabs.model().CurrentTab() >= tabs.model().TabBrowserMap().size())
         return;
     services.Downloads().PrepareFetchSlots();
+    IListsService& lists = services.Lists();
     const int16_t current = tabs.model().TabBrowserMap()[tabs.model().CurrentTab()];
-    const int16_t previous = st.ListViewerBrowser[kImageList];
+    const int16_t previous = lists.ListViewerBrowser(ListKind::Image);
     if (previous >= 0 && previous != current) {
-        tabs.SetTabState(previous, FieldViewKind, kPageView);
+        tabs.SetViewKind(previous, TabViewKind::WebPage);
         const int tab = tabs.TabOfBrowser(previous);
         if (tab >= 0)
             chrome.UpdateTabTitle(tab - st.TabButtonOffset);
     }
-    st.ListViewerBrowser[kImageList] = current;
-    tabs.SetTabState(current, FieldViewKind, kImageView);
+    lists.SetListViewerBrowser(ListKind::Image, current);
+    tabs.SetViewKind(current, TabViewKind::ImageViewer);
     // Once the viewer has shown pages of several images its cells are
     // rebuilt for the tab.
     if (st.ImagesPerView > 1)

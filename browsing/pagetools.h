@@ -13,14 +13,14 @@
 
 #include <functional>
 
-// Makes the current tab the image viewer (list kind 3): the tab that was
-// it goes back to a page tab, and the viewer's cells are rebuilt when it
+// Makes the current tab the image list's viewer: the tab that was it goes
+// back to a page tab, and the viewer's cells are rebuilt when it
 // shows several images.
 void ShowImageViewerTab(ExplorerState& state, TabBrowsing& tabs, ITabChrome& chrome, const ServiceSet& services);
 
 class PageTools {
 public:
-    PageTools(ExplorerState& state, TabBrowsing& tabs);
+    explicit PageTools(TabBrowsing& tabs);
 
     void MailPageLink();
     void EditListFile(int index);
@@ -65,7 +65,6 @@ private:
     QString currentTitle() const;
     static QString userListPath(const QString& file, bool copyShared);
 
-    ExplorerState& st_;
     TabBrowsing& tabs_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

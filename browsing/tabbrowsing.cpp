@@ -37,9 +37,11 @@ private:
     F f_;
 };
 
-bool isPageKind(int16_t viewKind)
+// The tabs whose page the engine browses as a web page: a page of the tab's
+// own or the link list's item.
+bool browsesPage(TabViewKind kind)
 {
-    return viewKind == 1 || viewKind == 5;
+    return kind == TabViewKind::WebPage || kind == TabViewKind::LinkItem;
 }
 
 // javascript: and vbscript: addresses, the only ones the script exceptions
@@ -164,6 +166,16 @@ void TabBrowsing::SetTabState(int browser, TabStateField field, int16_t value)
         b->setTag(TabStateWithField(b->tag(), field, value));
 }
 
+void TabBrowsing::SetViewKind(int browser, TabViewKind kind)
+{
+    SetTabState(browser, FieldViewKind, static_cast<int16_t>(kind));
+}
+
+void TabBrowsing::SetPopupRole(int browser, PopupRole role)
+{
+    SetTabState(browser, FieldPopupRole, static_cast<int16_t>(role));
+}
+
 void TabBrowsing::RemoveChildBrowser(int opener, int child)
 {
     if (IBrowser* b = host_.browser(opener))
@@ -250,7 +262,7 @@ void TabBrowsing::ActivateTab(int n)
     if (br)
         br->setVisible(true);
     chrome_.ScrollTabStripToCurrent();
-    chrome_.RefreshTabButtons(0);
+    chrome_.RefreshTabButtons(false);
     if (n == m_.CurrentTab()) {
         chrome_.RefreshCurrentTabChrome();
         if (br && br->scrollFixMark == 1)
@@ -260,18 +272,24 @@ void TabBrowsing::ActivateTab(int n)
     chrome_.PlaceBrowsersInPanes(n);
     if (br)
         br->bringToFront();
-    if (b == st_.ListViewerBrowser[2]) {
-        st_.CurrentListKind = 2;
-        services_.Media().PlaceVideoView();
-        services_.Lists().ShowCurrentList();
-    } else if (b == st_.ListViewerBrowser[3]) {
-        st_.CurrentListKind = 3;
-        services_.Media().RelayoutImageViewer();
-        services_.Lists().ShowCurrentList();
-    }
+    showViewerList(b);
     ProgressBrowser = static_cast<int16_t>(b);
     if (st_.Layout.ViewMode() >= 4)
         chrome_.BringSplittersToFront();
+}
+
+void TabBrowsing::showViewerList(int browser)
+{
+    IListsService& lists = services_.Lists();
+    if (browser == lists.ListViewerBrowser(ListKind::Video)) {
+        lists.SetCurrentListKind(ListKind::Video);
+        services_.Media().PlaceVideoView();
+        lists.ShowCurrentList();
+    } else if (browser == lists.ListViewerBrowser(ListKind::Image)) {
+        lists.SetCurrentListKind(ListKind::Image);
+        services_.Media().RelayoutImageViewer();
+        lists.ShowCurrentList();
+    }
 }
 
 void TabBrowsing::SelectTab(int n)
@@ -297,63 +315,63 @@ void TabBrowsing::SelectTabFromMenu(int n)
         ActivateTab(n);
     } else if (n < st_.Layout.PaneCount()) {
         chrome_.RefreshCurrentTabChrome();
-        chrome_.RefreshTabButtons(0);
+        chrome_.RefreshTabButtons(false);
     } else {
         st_.Layout.SetSingleView();
         ActivateTab(n);
     }
 }
 
-void TabBrowsing::SwitchToAdjacentTab(int direction, bool once)
+void TabBrowsing::SwitchToAdjacentTab(TabStep step, bool once)
 {
     if (m_.TabCount() == 1)
         return;
-    bool first = true;
-    double wait = 250;
-    for (;;) {
-        if (IBrowser* cur = CurrentBrowser())
-            cur->stop();
-        int t = m_.CurrentTab();
-        if (direction == 7) {
-            t = t + 1 >= m_.TabCount() ? 0 : t + 1;
-        } else {
-            t = t - 1 < 0 ? m_.TabCount() - 1 : t - 1;
-        }
-        const int b = m_.TabBrowserMap()[t];
-        IBrowser* br = host_.browser(b);
-        m_.SetCurrentTab(t);
-        if (br)
-            br->setVisible(true);
-        chrome_.ScrollTabStripToCurrent();
-        chrome_.RefreshTabButtons(0);
-        chrome_.RefreshCurrentTabChrome();
-        if (br && br->scrollFixMark == 1)
-            br->scrollFixMark = 2;
-        if (first) {
-            st_.Layout.SetSingleView();
-            chrome_.PlaceBrowsersInPanes(t);
-            first = false;
-        }
-        if (br)
-            br->bringToFront();
-        if (b == st_.ListViewerBrowser[2]) {
-            st_.CurrentListKind = 2;
-            services_.Media().PlaceVideoView();
-            services_.Lists().ShowCurrentList();
-        } else if (b == st_.ListViewerBrowser[3]) {
-            st_.CurrentListKind = 3;
-            services_.Media().RelayoutImageViewer();
-            services_.Lists().ShowCurrentList();
-        }
-        chrome_.RefreshCurrentTabChrome();
-        ProgressBrowser = static_cast<int16_t>(b);
-        if (!st_.ButtonReleased()) {
-            Delay(wait);
-            wait = 55;
-        }
-        if (once || st_.ButtonReleased() || CloseRequested)
-            return;
+    if (once) {
+        stepToAdjacentTab(step, true);
+        return;
     }
+    // While the button is held the tabs go on stepping: 250 ms after the
+    // first step, then every 55 ms, until the button is released or the
+    // window closes.
+    auto first = std::make_shared<bool>(true);
+    stepping_->start(
+        {250, 55},
+        [this, step, first] {
+            stepToAdjacentTab(step, *first);
+            *first = false;
+            return m_.TabCount() > 1;
+        },
+        [this] { return !st_.ButtonReleased() && !CloseRequested; });
+}
+
+void TabBrowsing::stepToAdjacentTab(TabStep step, bool first)
+{
+    if (IBrowser* cur = CurrentBrowser())
+        cur->stop();
+    int t = m_.CurrentTab();
+    if (step == TabStep::Next)
+        t = t + 1 >= m_.TabCount() ? 0 : t + 1;
+    else
+        t = t - 1 < 0 ? m_.TabCount() - 1 : t - 1;
+    const int b = m_.TabBrowserMap()[t];
+    IBrowser* br = host_.browser(b);
+    m_.SetCurrentTab(t);
+    if (br)
+        br->setVisible(true);
+    chrome_.ScrollTabStripToCurrent();
+    chrome_.RefreshTabButtons(false);
+    chrome_.RefreshCurrentTabChrome();
+    if (br && br->scrollFixMark == 1)
+        br->scrollFixMark = 2;
+    if (first) {
+        st_.Layout.SetSingleView();
+        chrome_.PlaceBrowsersInPanes(t);
+    }
+    if (br)
+        br->bringToFront();
+    showViewerList(b);
+    chrome_.RefreshCurrentTabChrome();
+    ProgressBrowser = static_cast<int16_t>(b);
 }
 
 void TabBrowsing::CloseTab(int tab, bool activateOpener)
@@ -361,9 +379,9 @@ void TabBrowsing::CloseTab(int tab, bool activateOpener)
     if (tab < 0 || tab >= m_.TabCount())
         return;
     const int b = m_.TabBrowserMap()[tab];
-    if (b == st_.ListViewerBrowser[2])
+    if (b == services_.Lists().ListViewerBrowser(ListKind::Video))
         services_.Media().CloseVideoPlayer();
-    if (b == st_.ListViewerBrowser[3])
+    if (b == services_.Lists().ListViewerBrowser(ListKind::Image))
         services_.Media().StopImageList();
     if (b == 0 && m_.TabCount() == 1) {
         const IBrowser* b0 = host_.browser(0);
@@ -394,7 +412,7 @@ void TabBrowsing::CloseTab(int tab, bool activateOpener)
             if (tab <= st_.Layout.PaneCount() && st_.Layout.PaneCount() > 1) {
                 st_.Layout.SetPaneCount(st_.Layout.PaneCount() - 1);
                 chrome_.LayoutViewPanes(true, m_.TabCount(), st_.Layout.PaneCount());
-                chrome_.EnsureTabsForViewMode(true);
+                chrome_.EnsureTabsForViewMode();
                 BusyState[0] = 1;
                 ShowBusyIndicator();
             }
@@ -403,7 +421,7 @@ void TabBrowsing::CloseTab(int tab, bool activateOpener)
             ActivateTab(m_.CurrentTab());
         }
     }
-    chrome_.RefreshTabButtons(0);
+    chrome_.RefreshTabButtons(false);
     BusyState[0] = 1;
     ShowBusyIndicator();
 }
@@ -451,10 +469,9 @@ void TabBrowsing::ReleaseTabBrowser(int tab)
     }
 }
 
-void TabBrowsing::CloseTabs(int mode)
+void TabBrowsing::CloseTabs(CloseTabsMode mode)
 {
     GroupStopFlag = -1;
-    DoEvents();
     st_.Layout.SetSingleView();
     chrome_.ResetTabStripForCloseAll();
     chrome_.ShowTabCount(1);
@@ -472,6 +489,10 @@ void TabBrowsing::CloseTabs(int mode)
                 ShowBusyIndicator();
             }
         });
+        // The one pump of the tabs: "Closing ... Please wait" and the busy
+        // picture are drawn before the browsers go, which takes a while with
+        // many tabs, and what the event loop holds for the closing tabs runs
+        // while they are silent and refuse popups.
         DoEvents();
         try {
             finished = closeTabsBody(mode);
@@ -489,9 +510,9 @@ void TabBrowsing::CloseTabs(int mode)
     ShowBusyIndicator();
 }
 
-// Steps 5 to 8 of CloseTabs; false when it ended early (the application is
+// What CloseTabs closes; false when it ended early (the application is
 // closing).
-bool TabBrowsing::closeTabsBody(int mode)
+bool TabBrowsing::closeTabsBody(CloseTabsMode mode)
 {
     auto closing = [this] { return CloseRequested != 0; };
     // Unloads the browser of tab i, cutting its popup links first.
@@ -500,13 +521,11 @@ bool TabBrowsing::closeTabsBody(int mode)
         UnlinkTabRelations(b);
         unloadClosedBrowser(b);
     };
-    if (mode == 1) {
+    if (mode == CloseTabsMode::All) {
         StopMediaAndTimers();
         if (IBrowser* b = host_.browser(m_.TabBrowserMap()[0]))
             b->navigate2(BlankPageUrl);
-        DoEvents();
         SelectTab(0);
-        DoEvents();
         m_.SetUserClickState(0);
         for (int i = m_.TabCount() - 1; i >= 0; --i) {
             if (m_.TabBrowserMap()[i] > 0) {
@@ -520,32 +539,23 @@ bool TabBrowsing::closeTabsBody(int mode)
         IBrowser* b0 = host_.browser(0);
         if (b0 && !IsBlankPageUrl(b0->locationURL()))
             b0->navigate2(BlankPageUrl);
-        DoEvents();
         SelectTab(0);
-        DoEvents();
         if (b0)
             b0->setTag(kInitialTabState);
-    } else if (mode == 2) {
-        if (st_.ListViewerBrowser[2] >= 0 && st_.ListViewerBrowser[2] != m_.TabBrowserMap()[0])
-            services_.Media().CloseVideoPlayer();
-        if (st_.ListViewerBrowser[3] >= 0 && st_.ListViewerBrowser[3] != m_.TabBrowserMap()[0])
-            services_.Media().StopImageList();
+    } else if (mode == CloseTabsMode::AllButFirst) {
+        endViewersOutside(m_.TabBrowserMap()[0]);
         if (m_.TabCount() == 1)
             return true;
         SelectTab(0);
-        DoEvents();
         for (int i = m_.TabCount() - 1; i >= 1; --i) {
             closeTabBrowser(i);
             if (closing())
                 return false;
         }
-    } else if (mode == 3) {
+    } else if (mode == CloseTabsMode::AllButCurrent) {
         const int current = m_.CurrentTab();
         const int kept = m_.TabBrowserMap()[current];
-        if (st_.ListViewerBrowser[2] >= 0 && st_.ListViewerBrowser[2] != kept)
-            services_.Media().CloseVideoPlayer();
-        if (st_.ListViewerBrowser[3] >= 0 && st_.ListViewerBrowser[3] != kept)
-            services_.Media().StopImageList();
+        endViewersOutside(kept);
         if (m_.TabCount() == 1)
             return true;
         for (int i = m_.TabCount() - 1; i >= 0; --i) {
@@ -565,6 +575,17 @@ bool TabBrowsing::closeTabsBody(int mode)
     return true;
 }
 
+void TabBrowsing::endViewersOutside(int kept)
+{
+    const IListsService& lists = services_.Lists();
+    const int16_t video = lists.ListViewerBrowser(ListKind::Video);
+    if (video >= 0 && video != kept)
+        services_.Media().CloseVideoPlayer();
+    const int16_t images = lists.ListViewerBrowser(ListKind::Image);
+    if (images >= 0 && images != kept)
+        services_.Media().StopImageList();
+}
+
 void TabBrowsing::ClearTabs(bool all, int tab)
 {
     auto clear = [this](int t) {
@@ -582,7 +603,7 @@ void TabBrowsing::ClearTabs(bool all, int tab)
     } else {
         clear(tab < 0 ? m_.CurrentTab() : tab);
     }
-    chrome_.RefreshTabButtons(0);
+    chrome_.RefreshTabButtons(false);
     chrome_.RefreshCurrentTabChrome();
     services_.Downloads().ResetFetchProgress();
     BusyState[0] = 1;
@@ -604,20 +625,20 @@ void TabBrowsing::RelayoutTabPanes(int n)
     if (n < 0 || n >= m_.TabCount())
         return;
     const int b = m_.TabBrowserMap()[n];
-    if (b == st_.ListViewerBrowser[2])
+    if (b == services_.Lists().ListViewerBrowser(ListKind::Video))
         services_.Media().PlaceVideoView();
-    else if (b == st_.ListViewerBrowser[3])
+    else if (b == services_.Lists().ListViewerBrowser(ListKind::Image))
         services_.Media().RelayoutImageViewer();
 }
 
 void TabBrowsing::EnsureUsableTab()
 {
     const int b = m_.TabBrowserMap().value(m_.CurrentTab(), 0);
-    if (b == st_.ListViewerBrowser[2])
+    if (b == services_.Lists().ListViewerBrowser(ListKind::Video))
         services_.Media().CloseVideoPlayer();
-    else if (b == st_.ListViewerBrowser[3])
+    else if (b == services_.Lists().ListViewerBrowser(ListKind::Image))
         services_.Media().StopImageList();
-    SetTabState(b, FieldViewKind, 1);
+    SetViewKind(b, TabViewKind::WebPage);
 }
 
 void TabBrowsing::StopAllTabBrowsers()
@@ -630,22 +651,25 @@ void TabBrowsing::StopAllTabBrowsers()
 
 void TabBrowsing::StopMediaAndTimers()
 {
-    for (int k = 1; k <= 5; ++k)
-        st_.ListPlayState[k] = 0;
-    for (int timer = 3; timer <= 5; ++timer)
-        chrome_.SetListTimer(timer, false);
+    IListsService& lists = services_.Lists();
+    // Every list but the download list stops playing; the lists that step
+    // on a timer lose it.
+    for (const ListKind k : {ListKind::Audio, ListKind::Video, ListKind::Image, ListKind::WebSnippet, ListKind::Link})
+        lists.SetListPlayState(k, ListPlayState::PlayerClosed);
+    for (const ListKind k : {ListKind::Image, ListKind::WebSnippet, ListKind::Link})
+        chrome_.SetListTimer(k, false);
     services_.Media().StopAudio();
     services_.Media().StopVideo();
     services_.Downloads().StopAllFetches();
     // The video view ends whole: its area hidden and unmarked, so the next
     // video takes a tab and comes in front again.
-    if (st_.ListViewerBrowser[2] >= 0)
+    if (lists.ListViewerBrowser(ListKind::Video) >= 0)
         services_.Media().CloseVideoPlayer();
-    for (int k = 2; k <= 5; ++k) {
-        const int16_t b = st_.ListViewerBrowser[k];
+    for (const ListKind k : {ListKind::Video, ListKind::Image, ListKind::WebSnippet, ListKind::Link}) {
+        const int16_t b = lists.ListViewerBrowser(k);
         if (b >= 0) {
-            SetTabState(b, FieldViewKind, 1);
-            st_.ListViewerBrowser[k] = -1;
+            SetViewKind(b, TabViewKind::WebPage);
+            lists.SetListViewerBrowser(k, -1);
             const int t = TabOfBrowser(b);
             if (t >= st_.TabButtonOffset && t < st_.TabButtonOffset + chrome_.TabButtonsThatFit())
                 chrome_.UpdateTabTitle(t - st_.TabButtonOffset);
@@ -656,6 +680,8 @@ void TabBrowsing::StopMediaAndTimers()
     services_.Lists().UpdatePlaylistButtons();
 }
 
+// The favorites' group opening still waits for each tab here, events
+// running: a sleep-and-pump loop until the page is complete.
 bool TabBrowsing::WaitUntilReady(int tab, double limitMs)
 {
     const int limit = vb::toInt32(limitMs).value_or(0);
@@ -673,16 +699,6 @@ bool TabBrowsing::WaitUntilReady(int tab, double limitMs)
         }
     }
     return false;
-}
-
-void TabBrowsing::Delay(double ms)
-{
-    double count = 0;
-    while (count < ms) {
-        QThread::msleep(5);
-        count += 5;
-        DoEvents();
-    }
 }
 
 // ---- Browser events -----------------------------------------------------
@@ -749,7 +765,7 @@ void TabBrowsing::gate(int index, NavigationRequest& r)
         return;
     }
     // 3. Viewer tabs are not tested further.
-    if (!isPageKind(GetTabState(index, FieldViewKind)))
+    if (!browsesPage(ViewKind(index)))
         return;
     // 4. Silent while groups open or tabs close.
     b->setSilent(false);
@@ -770,7 +786,7 @@ void TabBrowsing::gate(int index, NavigationRequest& r)
     if (IsBlankPageUrl(url))
         return;
     // 7.-8.
-    if (index == st_.ListViewerBrowser[2])
+    if (index == services_.Lists().ListViewerBrowser(ListKind::Video))
         services_.Media().CloseVideoPlayer();
     BusyState[0] = 2;
     ShowBusyIndicator();
@@ -784,7 +800,7 @@ void TabBrowsing::gate(int index, NavigationRequest& r)
         }
     }
     // 10. A popup tab comes to the front after a user click.
-    if (GetTabState(index, FieldPopupRole) == 2 && r.topLevel) {
+    if (PopupRoleOf(index) == PopupRole::OpenedAsPopup && r.topLevel) {
         if (m_.UserClickState() == 2 || m_.UserClickState() == 3) {
             const int t = TabOfBrowser(index);
             if (t > -1) {
@@ -793,7 +809,7 @@ void TabBrowsing::gate(int index, NavigationRequest& r)
             }
         }
         chrome_.ShowTabCount(m_.TabCount());
-        chrome_.RefreshTabButtons(-1);
+        chrome_.RefreshTabButtons(true);
         m_.SetUserClickState(0);
     }
     // 11. A real navigation consumes the click.
@@ -852,18 +868,19 @@ void TabBrowsing::newWindow(int index, NewWindowRequest& r)
         r.cancel = true;
         return;
     }
-    if (!isPageKind(GetTabState(index, FieldViewKind))) {
+    if (!browsesPage(ViewKind(index))) {
         r.cancel = true;
         return;
     }
-    int mode = popupMode();
-    if (m_.UserClickState() != 0 && mode >= 1)
-        mode = 0;
+    // A popup that follows the user's click opens as a tab.
+    PopupMode mode = popupMode();
+    if (m_.UserClickState() != 0)
+        mode = PopupMode::NewTab;
     const QString refused = GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9025"),
                                           QStringLiteral("POPUP is not allowed"));
     switch (mode) {
-    case 0: {
-        if (GetTabState(index, FieldPopupRole) == 1) {
+    case PopupMode::NewTab: {
+        if (PopupRoleOf(index) == PopupRole::Opener) {
             if (m_.UserClickState() != 0) {
                 SetTabState(index, FieldPopupCount, 0);
             } else {
@@ -886,20 +903,20 @@ void TabBrowsing::newWindow(int index, NewWindowRequest& r)
             r.cancel = true;
             return;
         }
-        SetTabState(index, FieldPopupRole, 1);
+        SetPopupRole(index, PopupRole::Opener);
         opener->setTag(opener->tag() + QLatin1Char('|') + QString::number(b));
-        SetTabState(b, FieldPopupRole, 2);
+        SetPopupRole(b, PopupRole::OpenedAsPopup);
         SetTabState(b, FieldOpenerBrowser, static_cast<int16_t>(index));
         r.adopt = popup;
         return;
     }
-    case 1:
+    case PopupMode::EngineDefault:
         return;
-    case 2:
+    case PopupMode::Refuse:
         r.cancel = true;
         SetStatusMessage(refused, index, -1);
         return;
-    case 3:
+    case PopupMode::Swallow:
         if (IBrowser* catcher = host_.popupCatcher()) {
             catcher->setTag(QString());
             r.adopt = catcher;
@@ -908,7 +925,7 @@ void TabBrowsing::newWindow(int index, NewWindowRequest& r)
         }
         SetStatusMessage(refused, index, -1);
         return;
-    case 4:
+    case PopupMode::HandBack:
         if (IBrowser* catcher = host_.popupCatcher()) {
             catcher->loopbackMark = QStringLiteral("LOOPBACK");
             catcher->setTag(QString::number(index));
@@ -922,9 +939,9 @@ void TabBrowsing::newWindow(int index, NewWindowRequest& r)
     }
 }
 
-int TabBrowsing::popupMode() const
+PopupMode TabBrowsing::popupMode() const
 {
-    return releasingTab_ || ClosingTabs ? 2 : st_.PopupControlMode;
+    return releasingTab_ || ClosingTabs ? PopupMode::Refuse : PopupModeOf(st_.PopupControlMode);
 }
 
 void TabBrowsing::WBBACK_BeforeNavigate2(NavigationRequest& r)
@@ -934,7 +951,7 @@ void TabBrowsing::WBBACK_BeforeNavigate2(NavigationRequest& r)
         r.cancel = true;
         return;
     }
-    if (!catcher || popupMode() != 4 || catcher->loopbackMark != QLatin1String("LOOPBACK")) {
+    if (!catcher || popupMode() != PopupMode::HandBack || catcher->loopbackMark != QLatin1String("LOOPBACK")) {
         // The hidden browser loads the page itself: the content filter holds
         // there as in every tab.
         if (IsUrlBlocked(r.url))
@@ -966,17 +983,17 @@ void TabBrowsing::WBMAIN_DocumentComplete(int index, const QString& url, bool to
     if (!topLevel)
         return;
     services_.Downloads().TabPageLoaded(static_cast<int16_t>(index), url);
-    const int16_t v = GetTabState(index, FieldViewKind);
+    const TabViewKind v = ViewKind(index);
     const int t = TabOfBrowser(index);
-    if (v == 4) {
-        if (loadOfListStep(4, index))
-            chrome_.SetListTimer(4, true);
+    if (v == TabViewKind::SnippetView) {
+        if (loadOfListStep(ListKind::WebSnippet, index))
+            chrome_.SetListTimer(ListKind::WebSnippet, true);
         return;
     }
-    if (!isPageKind(v))
+    if (!browsesPage(v))
         return;
     RecordVisitedAddress(url);
-    if (GetTabState(index, FieldPopupRole) == 1)
+    if (PopupRoleOf(index) == PopupRole::Opener)
         SetTabState(index, FieldPopupCount, 0);
     if (IBrowser* b = host_.browser(index)) {
         if (b->scrollFixMark == 1)
@@ -992,18 +1009,19 @@ void TabBrowsing::WBMAIN_DocumentComplete(int index, const QString& url, bool to
         if (st_.DisplayFlags[DisplaySidePane])
             chrome_.BindDocumentEvents();
     }
-    if (v == 5 && loadOfListStep(5, index))
-        chrome_.SetListTimer(5, true);
+    if (v == TabViewKind::LinkItem && loadOfListStep(ListKind::Link, index))
+        chrome_.SetListTimer(ListKind::Link, true);
 }
 
-bool TabBrowsing::loadOfListStep(int kind, int index)
+bool TabBrowsing::loadOfListStep(ListKind kind, int index)
 {
     // A page the user reaches from the one shown (a link clicked in a
     // snippet or a linked page) leaves the slide interval running.
-    if (st_.ListStepBrowser[kind] != index)
+    IListsService& lists = services_.Lists();
+    if (lists.ListStepBrowser(kind) != index)
         return false;
-    st_.ListStepBrowser[kind] = -1;
-    return st_.ListPlayState[kind] == 2;
+    lists.SetListStepBrowser(kind, -1);
+    return lists.ListPlayStateOf(kind) == ListPlayState::Playing;
 }
 
 void TabBrowsing::WBMAIN_DownloadBegin()
@@ -1029,7 +1047,7 @@ bool showsProgress(const QString& u)
 
 void TabBrowsing::WBMAIN_ProgressChange(int index, int progress, int progressMax)
 {
-    if (!isPageKind(GetTabState(index, FieldViewKind)))
+    if (!browsesPage(ViewKind(index)))
         return;
     const IBrowser* b = host_.browser(index);
     if (b && showsProgress(b->locationURL()) && index == ProgressBrowser)
@@ -1038,7 +1056,7 @@ void TabBrowsing::WBMAIN_ProgressChange(int index, int progress, int progressMax
 
 void TabBrowsing::WBMAIN_StatusTextChange(int index, const QString& text)
 {
-    if (!isPageKind(GetTabState(index, FieldViewKind)) || text == LastStatusText)
+    if (!browsesPage(ViewKind(index)) || text == LastStatusText)
         return;
     const IBrowser* b = host_.browser(index);
     if (!b || !showsProgress(b->locationURL()))
@@ -1055,7 +1073,7 @@ void TabBrowsing::WBMAIN_StatusTextChange(int index, const QString& text)
 
 void TabBrowsing::WBMAIN_TitleChange(int index, const QString& title)
 {
-    if (!isPageKind(GetTabState(index, FieldViewKind)))
+    if (!browsesPage(ViewKind(index)))
         return;
     // The desktop folder and the trash go by their places' names.
     const IBrowser* browser = WBMAIN(index);
@@ -1080,7 +1098,7 @@ void TabBrowsing::WBMAIN_TitleChange(int index, const QString& title)
 
 void TabBrowsing::WBMAIN_CommandStateChange(int index, int command, bool enable)
 {
-    if (GetTabState(index, FieldViewKind) == 3)
+    if (ViewKind(index) == TabViewKind::ImageViewer)
         return;
     const bool current = index == m_.TabBrowserMap().value(m_.CurrentTab(), -1);
     using namespace platform::browser;
@@ -1101,15 +1119,18 @@ void TabBrowsing::WBMAIN_CommandStateChange(int index, int command, bool enable)
 
 void TabBrowsing::WBMAIN_WindowClosing(int index)
 {
-    // The engine's call returns first; then the queue is drained once and,
-    // after a user click, the page's tab closes.
+    // The engine's call returns first. The click is looked at a turn of
+    // the event loop later still, once what the loop held then (the press
+    // in the page that the close followed) has been taken up; after a user
+    // click the page's tab closes.
     later(alive_, [this, index] {
-        DoEvents();
-        if (m_.UserClickState() == 0)
-            return;
-        const int t = TabOfBrowser(index);
-        if (t > -1)
-            CloseTab(t, true);
+        later(alive_, [this, index] {
+            if (m_.UserClickState() == 0)
+                return;
+            const int t = TabOfBrowser(index);
+            if (t > -1)
+                CloseTab(t, true);
+        });
     });
 }
 
@@ -1158,27 +1179,26 @@ void TabBrowsing::SetStatusMessage(const QString& text, int browserIndex, int ta
 
 void TabBrowsing::ShowMediaStateStatus()
 {
-    const int kind = st_.CurrentListKind;
-    int s = kind >= 1 && kind <= 6 ? st_.ListPlayState[kind] : -1;
-    if (kind < 1 || kind > 6 || st_.ListCurrentItem[kind] == 0)
-        s = -1;
+    const IListsService& lists = services_.Lists();
+    const ListKind kind = lists.CurrentListKind();
     QString text;
-    switch (s) {
-    case 0:
-        BusyState[0] = 4;
-        text = GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9029"), QStringLiteral("Stopped"));
-        break;
-    case 1:
-        BusyState[0] = 3;
-        text = GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9033"), QStringLiteral("Paused"));
-        break;
-    case 2:
-        BusyState[0] = 2;
-        text = GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9034"), QStringLiteral("Playing"));
-        break;
-    default:
-        BusyState[0] = 1;
-        break;
+    // Nothing to say of a list without a current item.
+    BusyState[0] = 1;
+    if (IsListKind(kind) && lists.ListCurrentItem(kind) != 0) {
+        switch (lists.ListPlayStateOf(kind)) {
+        case ListPlayState::PlayerClosed:
+            BusyState[0] = 4;
+            text = GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9029"), QStringLiteral("Stopped"));
+            break;
+        case ListPlayState::NotPlaying:
+            BusyState[0] = 3;
+            text = GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9033"), QStringLiteral("Paused"));
+            break;
+        case ListPlayState::Playing:
+            BusyState[0] = 2;
+            text = GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9034"), QStringLiteral("Playing"));
+            break;
+        }
     }
     ShowBusyIndicator();
     SetStatusMessage(text, -1, -1);

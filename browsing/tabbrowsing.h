@@ -14,6 +14,7 @@
 #include "contracts/services.h"
 #include "core/busyflag.h"
 #include "mainwindow/explorerstate.h"
+#include "platform/base/holdrepeat.h"
 #include "platform/win/ibrowser.h"
 
 #include <QPixmap>
@@ -21,6 +22,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 using platform::browser::IBrowser;
@@ -57,6 +59,13 @@ public:
     // ---- State record ----
     int16_t GetTabState(int browser, TabStateField field) const;
     void SetTabState(int browser, TabStateField field, int16_t value);
+    TabViewKind ViewKind(int browser) const { return static_cast<TabViewKind>(GetTabState(browser, FieldViewKind)); }
+    void SetViewKind(int browser, TabViewKind kind);
+    PopupRole PopupRoleOf(int browser) const
+    {
+        return static_cast<PopupRole>(GetTabState(browser, FieldPopupRole));
+    }
+    void SetPopupRole(int browser, PopupRole role);
     void RemoveChildBrowser(int opener, int child);
     void UnlinkTabRelations(int browser);
     void ResetTab(int tab);
@@ -68,10 +77,10 @@ public:
     void SelectTab(int n);
     void GoToTab(int n);
     void SelectTabFromMenu(int n);
-    void SwitchToAdjacentTab(int direction, bool once);
+    void SwitchToAdjacentTab(TabStep step, bool once);
     void CloseTab(int tab, bool activateOpener);
     void ReleaseTabBrowser(int tab);
-    void CloseTabs(int mode);
+    void CloseTabs(CloseTabsMode mode);
     void ClearTabs(bool all, int tab);
     void ReopenClosedTab();
     int TabOfBrowser(int browser) const { return m_.TabOfBrowser(browser); }
@@ -80,7 +89,6 @@ public:
     void StopAllTabBrowsers();
     void StopMediaAndTimers();
     bool WaitUntilReady(int tab, double limitMs);
-    void Delay(double ms);
 
     // ---- Browser events ----
     void WBMAIN_BeforeNavigate2(int index, NavigationRequest& request);
@@ -127,11 +135,22 @@ public:
     // Seams for tests.
     std::function<std::optional<QPixmap>(int16_t id)> busyPicture; // GetSkinPicture(id, 0)
     std::function<void()> doEvents;                              // processes pending events
+    // The timer of the held tab switch.
+    void setRepeatTimer(std::unique_ptr<platform::RepeatTimer> timer)
+    {
+        stepping_ = std::make_unique<platform::HoldRepeat>(std::move(timer));
+    }
 
 private:
     // True once for the top-level load that the snippet or link list's
-    // step (kind 4 or 5) started in browser index, while the list plays.
-    bool loadOfListStep(int kind, int index);
+    // step started in browser index, while the list plays.
+    bool loadOfListStep(ListKind kind, int index);
+    // A tab that shows the video player or the image viewer brings its list
+    // forward.
+    void showViewerList(int browser);
+    // The video player and the image viewer end unless the browser kept
+    // shows them.
+    void endViewersOutside(int kept);
     void wire(int index, IBrowser* browser);
     void gate(int index, NavigationRequest& request);
     // Hands a page's command to the lists (a snippet view page's, which
@@ -140,10 +159,12 @@ private:
     void deliverPageCommand(int index, const QString& url, const QString& pageUrl);
     void newWindow(int index, NewWindowRequest& request);
     void unloadClosedBrowser(int browser);
-    // The popup setting as it applies now: refused (2) while tabs close.
-    int popupMode() const;
+    // The popup setting as it applies now: refused while tabs close.
+    PopupMode popupMode() const;
     void DoEvents();
-    bool closeTabsBody(int mode);
+    bool closeTabsBody(CloseTabsMode mode);
+    // One step of SwitchToAdjacentTab; the first also leaves multi-view.
+    void stepToAdjacentTab(TabStep step, bool first);
 
     TabModel& m_;
     ExplorerState& st_;
@@ -152,5 +173,6 @@ private:
     const ServiceSet& services_;
     // Set while a closed tab's browser goes.
     BusyFlag releasingTab_;
+    std::unique_ptr<platform::HoldRepeat> stepping_ = std::make_unique<platform::HoldRepeat>();
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

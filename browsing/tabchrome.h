@@ -5,6 +5,8 @@
 // timers, and the tab strip and current-tab display that show the tabs.
 // The running program's tabs serve it over the main window; tests record it.
 
+#include "contracts/listkind.h"
+
 #include <QPixmap>
 #include <QString>
 
@@ -16,7 +18,9 @@ public:
     // ---- The main window ----
     virtual void PlaceBrowsersInPanes(int tab) = 0;
     virtual void LayoutViewPanes(bool showSplitters, int16_t tabCount, int16_t paneCount) = 0;
-    virtual void EnsureTabsForViewMode(bool flag) = 0;
+    // Blank tabs until every pane of the view mode has one, each pane's tab
+    // in front, and the current tab activated.
+    virtual void EnsureTabsForViewMode() = 0;
     virtual void BringSplittersToFront() = 0;
     virtual void EndSplitterDrag() = 0;
     virtual void SetStatusLine(const QString& text) = 0;     // WBTextBox(1)
@@ -24,13 +28,14 @@ public:
     virtual void SetProgressBar(double max, double value) = 0; // WBProgressBar
     // The full-screen view is on.
     virtual bool IsFullScreen() = 0;
-    // The slide-show timers of lists 3 to 5, AppTimer(3..5).
-    virtual void SetListTimer(int timer, bool enabled) = 0;
+    // The step timer of the image, web-snippet or link list.
+    virtual void SetListTimer(ListKind kind, bool enabled) = 0;
     // ---- The tab strip and the current-tab display ----
     // Close All: one tab button left, empty address box, "1" tab.
     virtual void ResetTabStripForCloseAll() = 0;
     virtual void ShowTabCount(int count) = 0;
-    virtual void RefreshTabButtons(int flag) = 0;
+    // hideExtra: the strip scrolls back so that no button is left without a tab.
+    virtual void RefreshTabButtons(bool hideExtra) = 0;
     virtual void RefreshCurrentTabChrome() = 0;
     virtual void UpdateTabTitle(int button) = 0;
     virtual void ScrollTabStripToCurrent() = 0;

@@ -128,10 +128,12 @@ void TabStrip::TabButtonUp(int index)
         return;
     SetSkinPicture(f_.cmdTabNum[index], skinpic::TabButton);
     PaintTabButtonCaption(f_.cmdTabNum[index], QString(), false);
+    // The tab of a list's viewer brings that list forward.
     const int16_t b = tabs_.model().TabBrowserMap().value(tab, -1);
-    for (int k = 2; k <= 5; ++k) {
-        if (b == f_.ListViewerBrowser[k] && f_.CurrentListKind != k) {
-            f_.CurrentListKind = static_cast<int16_t>(k);
+    IListsService& lists = f_.services().Lists();
+    for (const ListKind k : {ListKind::Video, ListKind::Image, ListKind::WebSnippet, ListKind::Link}) {
+        if (b == lists.ListViewerBrowser(k) && lists.CurrentListKind() != k) {
+            lists.SetCurrentListKind(k);
             break;
         }
     }

@@ -1,6 +1,5 @@
 #include "browsing/tabwatchers.h"
 
-#include "browsing/tabstaterecord.h"
 #include "platform/base/paths.h"
 
 #include <QDir>
@@ -18,8 +17,6 @@ constexpr int kBurstRange = 5;
 // Ticks without a new tab after which a burst counts as settled, popups
 // still without an address or not.
 constexpr int kBurstSettleLooks = 20;
-
-enum PopupRole : int16_t { RoleOpenedAsPopup = 2, RoleDuplicate = 3 };
 
 QString jsString(const QString& text)
 {
@@ -59,13 +56,13 @@ void TabWatchers::CloseDuplicatePopupTabs()
         IBrowser* b = tabs_.WBMAIN(tabs_.model().TabBrowserMap()[tab]);
         return b ? b->locationURL() : QString();
     };
-    auto role = [&](int tab) { return tabs_.GetTabState(tabs_.model().TabBrowserMap()[tab], FieldPopupRole); };
+    auto role = [&](int tab) { return tabs_.PopupRoleOf(tabs_.model().TabBrowserMap()[tab]); };
     // The popups of a burst get their addresses a moment after their tabs:
     // the burst is looked at again on later ticks until each popup has one,
     // or until the burst has settled (no new tab for a while).
     bool waiting = false;
     for (int i = first; i <= last; ++i)
-        waiting = waiting || (role(i) == RoleOpenedAsPopup && urlOf(i).isEmpty());
+        waiting = waiting || (role(i) == PopupRole::OpenedAsPopup && urlOf(i).isEmpty());
     if (count != burstTabCount_) {
         burstTabCount_ = count;
         burstLooks_ = 0;
@@ -75,7 +72,7 @@ void TabWatchers::CloseDuplicatePopupTabs()
     burstLooks_ = 0;
     tabs_.model().SetPopupBurstFlag(0);
     for (int i = first; i <= last; ++i) {
-        if (role(i) != RoleOpenedAsPopup)
+        if (role(i) != PopupRole::OpenedAsPopup)
             continue;
         const QString url = urlOf(i);
         if (url.isEmpty())
@@ -85,17 +82,17 @@ void TabWatchers::CloseDuplicatePopupTabs()
                 continue;
             // Only a popup is ever marked: the user's own tab stays even
             // when it shows the same address.
-            if (j == tabs_.model().CurrentTab() || role(j) != RoleOpenedAsPopup)
-                tabs_.SetTabState(tabs_.model().TabBrowserMap()[i], FieldPopupRole, RoleDuplicate);
+            if (j == tabs_.model().CurrentTab() || role(j) != PopupRole::OpenedAsPopup)
+                tabs_.SetPopupRole(tabs_.model().TabBrowserMap()[i], PopupRole::Duplicate);
             else
-                tabs_.SetTabState(tabs_.model().TabBrowserMap()[j], FieldPopupRole, RoleDuplicate);
+                tabs_.SetPopupRole(tabs_.model().TabBrowserMap()[j], PopupRole::Duplicate);
         }
     }
     // Marked tabs are found by their browsers, which keep their numbers
     // while the tab numbers move down.
     QVector<int16_t> marked;
     for (int t = first; t <= last; ++t)
-        if (role(t) == RoleDuplicate)
+        if (role(t) == PopupRole::Duplicate)
             marked << tabs_.model().TabBrowserMap()[t];
     for (const int16_t browser : marked) {
         const int tab = tabs_.TabOfBrowser(browser);

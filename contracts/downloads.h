@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 class IDownloadsService {
 public:
@@ -35,4 +36,8 @@ public:
     // A tab browser's page has loaded: a page the fetcher wrote for it to
     // show is not needed any more.
     virtual void TabPageLoaded(int16_t browserIndex, const QString& url) = 0;
+    // The address slot's record holds: its item's, rewritten to host and
+    // path once a file's address is cracked ("" before its first item);
+    // nothing for a number that is no slot.
+    virtual std::optional<QString> FetchSlotAddress(int16_t slot) const = 0;
 };

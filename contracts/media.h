@@ -22,7 +22,10 @@ public:
     virtual void StopVideo() = 0;
     // Closes the audio player (its device and its tab state).
     virtual void CloseAudioPlayer() = 0;
-    // The end-of-item handling the one-second timer polls.
+    // One tick of the one-second timer for the player of kind (the audio or
+    // the video list) while its list plays: where its item is (the knob of
+    // the list on show follows it), whether the item has ended, and then
+    // the next item; any other kind does nothing.
     virtual void MediaTimerTick(ListKind kind) = 0;
     virtual bool IsAudioStopped() = 0;
     virtual bool IsVideoStopped() = 0;

@@ -38,7 +38,7 @@ std::vector<ServiceSet::Listing> ServiceSet::Implementations() const
                "StopBrowsing RefreshPage GoUpOneLevel OpenMyFolder OpenMail NavigateAddressText ReadHandOffFiles OpenFileDialogCommand "
                "SetStatusMessage ShowBusyIndicator SwitchToAdjacentTab SetTabStateRecord UnloadBrowser LayoutTabStrip "
                "LayoutViewPanes EnsureTabsForViewMode StopEverything IsCurrentTabBlank OpenNewTab ReopenClosedTab "
-               "NavigateCurrentTab Browser SetTabState SetTabTitle RefreshTabsShown NewTab WaitUntilReady "
+               "NavigateCurrentTab Browser SetTabState SetTabTitle RefreshTabsShown NewTab WhenTabReady "
                "EnsureUsableTab SetBusyIndicator GroupStopRequested ClearGroupStop SetProgressBrowser LastFittingTab "
                "ClickedElementHtml UpdateTabTitle RefreshCurrentTabChrome ShowMediaStateStatus")},
         {QStringLiteral("IMenusService"), name(Menus()),
@@ -67,7 +67,7 @@ std::vector<ServiceSet::Listing> ServiceSet::Implementations() const
                "DragVolumeKnob DragPositionKnob SetSliderTrackPictures SpecialFolderDisplayName")},
         {QStringLiteral("IDownloadsService"), name(Downloads()),
          split("HandlePageEvent StartListDownload ShowDownloadSetup ClearDownloadStatusList PrepareFetchSlots "
-               "StartFetchSlot ResetFetchProgress StopAllFetches TabPageLoaded")},
+               "StartFetchSlot ResetFetchProgress StopAllFetches TabPageLoaded FetchSlotAddress")},
         {QStringLiteral("IDialogsService"), name(Dialogs()), split("SaveContentList ShowReferences ShowInputDialog")},
     };
     // What each one still serves as a stand-in: all of it for the stand-in

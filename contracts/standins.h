@@ -24,11 +24,11 @@ public:
     int16_t GetTabState(int16_t, TabStateField) const override { return 0; }
     void NavigateInNewTab(const QString&) override {}
     void CloseTab(int16_t, bool) override {}
-    void CloseTabs(int16_t) override {}
+    void CloseTabs(CloseTabsMode) override {}
     void GoToTab(int16_t) override {}
     void SelectTabFromMenu(int16_t) override {}
     void ClearTabs(bool, int16_t) override {}
-    void OpenWB_StartPage(int16_t) override {}
+    void OpenWB_StartPage(StartPageMode) override {}
     void OpenSearchPage() override {}
     void RunPageKey(int16_t) override {}
     void ActivateTab(int16_t) override {}
@@ -47,24 +47,29 @@ public:
     void GoUpOneLevel() override {}
     void OpenMyFolder() override {}
     void OpenMail() override {}
-    void NavigateAddressText(bool, bool, bool) override {}
+    void NavigateAddressText(bool, bool) override {}
     void ReadHandOffFiles() override {}
     void OpenFileDialogCommand() override {}
     void SetStatusMessage(const QString&, int16_t, int16_t) override {}
     void ShowBusyIndicator() override {}
-    void SwitchToAdjacentTab(int16_t, bool) override {}
+    void SwitchToAdjacentTab(TabStep, bool) override {}
     void SetTabStateRecord(int16_t, const QString&) override {}
     void UnloadBrowser(int16_t) override {}
     void LayoutTabStrip(LayoutRect&) override {}
     void LayoutViewPanes(bool, int16_t, int16_t) override {}
-    void EnsureTabsForViewMode(bool) override {}
+    void EnsureTabsForViewMode() override {}
     void StopEverything() override {}
     platform::browser::IBrowser* Browser(int16_t) const override { return nullptr; }
     void SetTabState(int16_t, TabStateField, int16_t) override {}
     void SetTabTitle(int16_t, const QString&) override {}
     void RefreshTabsShown() override {}
     void NewTab(int16_t) override {}
-    bool WaitUntilReady(int16_t, int32_t) override { return false; }
+    // Nothing loads here: every page counts as complete at once.
+    void WhenTabReady(int16_t, int32_t, std::function<void(bool)> then) override
+    {
+        if (then)
+            then(false);
+    }
     void EnsureUsableTab() override {}
     void SetBusyIndicator(uint8_t) override {}
     bool GroupStopRequested() const override { return false; }
@@ -222,6 +227,7 @@ public:
     void ResetFetchProgress() override {}
     void StopAllFetches() override {}
     void TabPageLoaded(int16_t, const QString&) override {}
+    std::optional<QString> FetchSlotAddress(int16_t) const override { return QString(); }
 };
 
 class StandInDialogs : public IDialogsService {

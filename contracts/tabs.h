@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace platform::browser {
 class IBrowser;
@@ -37,6 +38,12 @@ enum class TabViewKind : int16_t {
     DownloadStatus = 6,
 };
 
+// The tab shows one of the lists' views rather than a web page of its own.
+constexpr bool ShowsListView(TabViewKind kind)
+{
+    return kind > TabViewKind::WebPage;
+}
+
 // How a tab takes part in popups (FieldPopupRole).
 enum class PopupRole : int16_t {
     None = 0,
@@ -46,6 +53,57 @@ enum class PopupRole : int16_t {
     OpenedAsPopup = 2,
     // A popup tab that shows what an earlier tab shows, to be closed.
     Duplicate = 3,
+};
+
+// What the tab browsers do with a window a page opens: the setting
+// "OPT_POPUPCONTROL", kept as its number. A popup that follows the user's
+// click in the page opens as a tab whatever the mode; under a number above
+// these the popup is left to the engine, as under EngineDefault.
+enum class PopupMode : uint8_t {
+    // A new tab at the end, its opener counting the popups it opens.
+    NewTab = 0,
+    // The engine's own window (no menu item chooses it).
+    EngineDefault = 1,
+    // Refused, and the status line says so.
+    Refuse = 2,
+    // Loaded unseen by the hidden browser, and the status line says so.
+    Swallow = 3,
+    // Its address goes back into the opener's own tab.
+    HandBack = 4,
+};
+
+// The mode a stored number names, and back.
+constexpr PopupMode PopupModeOf(uint8_t number)
+{
+    return static_cast<PopupMode>(number);
+}
+constexpr uint8_t PopupModeNumber(PopupMode mode)
+{
+    return static_cast<uint8_t>(mode);
+}
+
+// Which tabs CloseTabs closes.
+enum class CloseTabsMode : int16_t {
+    All = 1,
+    AllButFirst = 2,
+    AllButCurrent = 3,
+};
+
+// What OpenWB_StartPage opens.
+enum class StartPageMode : int16_t {
+    // The address or file named on the command line, in the first tab.
+    CommandLine = 1,
+    // The start-page setting (the home address, the group folder or the
+    // blank page), in the first tab.
+    Setting = 2,
+    // The home address of the setting, in the current tab.
+    HomeInCurrentTab = 3,
+};
+
+// The way SwitchToAdjacentTab steps; past either end it goes round.
+enum class TabStep : int16_t {
+    Next = 7,
+    Previous = 8,
 };
 
 // The part the menus use: the current page, the tab kinds their captions
@@ -76,8 +134,7 @@ public:
     virtual void NavigateInNewTab(const QString& url) = 0;
     // activateOpener: the tab's opener becomes current when it still exists.
     virtual void CloseTab(int16_t tab, bool activateOpener) = 0;
-    // 1 all tabs, 2 all but the first, 3 all but the current.
-    virtual void CloseTabs(int16_t mode) = 0;
+    virtual void CloseTabs(CloseTabsMode mode) = 0;
     // Makes the tab current, leaving multi-view.
     virtual void GoToTab(int16_t tab) = 0;
     // A tab chosen from a menu: in multi-view a tab of a pane only becomes
@@ -85,8 +142,7 @@ public:
     virtual void SelectTabFromMenu(int16_t tab) = 0;
     // Every tab, or the one given, back to the blank page.
     virtual void ClearTabs(bool all, int16_t tab) = 0;
-    // mode 1 the command-line argument, 2 the start-page setting, 3 the start-page address.
-    virtual void OpenWB_StartPage(int16_t mode) = 0;
+    virtual void OpenWB_StartPage(StartPageMode mode) = 0;
     virtual void OpenSearchPage() = 0;
     // A Ctrl+letter page command on the current page (key codes of P, S,
     // F, A, X, C, V); nothing on the blank page. F opens the find bar.
@@ -107,10 +163,11 @@ public:
     virtual void QuickListLookup(int16_t list, const QString& name) = 0;
 };
 
-class ITabsService : public ITabCommands {
+// The part the main window uses: its events, its buttons and keys, the
+// housekeeping tick and its layout.
+class ITabWindow {
 public:
-    // "null" for the do-nothing stand-in, another name for a real one.
-    virtual const char* implementationName() const = 0;
+    virtual ~ITabWindow() = default;
 
     virtual void ActivateTab(int16_t tab) = 0;
     // The tab becomes the current one and is activated.
@@ -135,17 +192,19 @@ public:
     virtual void OpenMail() = 0;
     // The address box's text opens. newTab: a new tab may take it;
     // interpret: typed words are searched and a missing scheme is added.
-    virtual void NavigateAddressText(bool newTab, bool interpret, bool noHistory) = 0;
+    virtual void NavigateAddressText(bool newTab, bool interpret) = 0;
     virtual void ReadHandOffFiles() = 0;
     // The Open command: the input dialog asks for an address or a file,
     // which opens by its kind.
     virtual void OpenFileDialogCommand() = 0;
+    // The text in the status line with " : " and the number of the tab of
+    // the browser, or else of the tab given (-1 for neither).
     virtual void SetStatusMessage(const QString& text, int16_t browserIndex, int16_t tabNumber) = 0;
     virtual void ShowBusyIndicator() = 0;
-    // direction 7 the next tab, 8 the previous; once false steps on while a
-    // button is held (until ButtonReleased).
-    virtual void SwitchToAdjacentTab(int16_t direction, bool once) = 0;
-    // The tab browser WBMAIN(0)'s state record.
+    // once false: the tabs go on stepping while the button is held (until
+    // ButtonReleased), the first step at once.
+    virtual void SwitchToAdjacentTab(TabStep step, bool once) = 0;
+    // The whole state record of the tab browser WBMAIN(browserIndex).
     virtual void SetTabStateRecord(int16_t browserIndex, const QString& record) = 0;
     // Unloads the browser WBMAIN(index) (never index 0).
     virtual void UnloadBrowser(int16_t browserIndex) = 0;
@@ -154,7 +213,9 @@ public:
     // The multi-view arrangement of the holder, each pane filled by its
     // tab's browser; blank tabs added until every pane has one.
     virtual void LayoutViewPanes(bool showSplitters, int16_t tabCount, int16_t paneCount) = 0;
-    virtual void EnsureTabsForViewMode(bool flag) = 0;
+    // Blank tabs until every pane of the view mode has one, each pane's tab
+    // in front, the current tab activated.
+    virtual void EnsureTabsForViewMode() = 0;
 
     // Page tools of the current tab.
     virtual void StopEverything() = 0;
@@ -164,8 +225,14 @@ public:
     virtual void ReopenClosedTab() = 0;
     // The current tab's browser goes to url.
     virtual void NavigateCurrentTab(const QString& url) = 0;
+};
 
-    // ---- What the page collections use ----
+// The part the page collections use (favorites, group folders, snippets,
+// links, downloads): tabs they open and fill, and the busy picture.
+class ITabPages {
+public:
+    virtual ~ITabPages() = default;
+
     // WBMAIN(browserIndex); nullptr when it is not loaded.
     virtual platform::browser::IBrowser* Browser(int16_t browserIndex) const = 0;
     virtual void SetTabState(int16_t browserIndex, TabStateField field, int16_t value) = 0;
@@ -179,9 +246,10 @@ public:
     // Tab n becomes the last tab (TabCount n + 1) with an empty title and a
     // loaded, visible browser.
     virtual void NewTab(int16_t tab) = 0;
-    // Waits, events running, until the tab's page is complete (false), the
-    // limit has passed (true) or the window closes (false).
-    virtual bool WaitUntilReady(int16_t tab, int32_t limitMs) = 0;
+    // Runs then once the tab's page is complete (timedOut false) or limitMs
+    // have passed (true), from the event loop: the caller goes on from
+    // there instead of waiting.
+    virtual void WhenTabReady(int16_t tab, int32_t limitMs, std::function<void(bool timedOut)> then) = 0;
     // The current tab back from a viewer to page mode.
     virtual void EnsureUsableTab() = 0;
     // The busy picture: 2 busy, 1 idle.
@@ -195,12 +263,26 @@ public:
     virtual int16_t LastFittingTab() const = 0;
     // The outerHTML of the element under the last press in the current page.
     virtual QString ClickedElementHtml() const = 0;
+};
 
-    // What the viewers of the lists ask of the tabs.
+// The part the viewers of the lists use (video player, image viewer,
+// snippet and link pages shown in a tab).
+class ITabViewers {
+public:
+    virtual ~ITabViewers() = default;
+
     // Redraws the caption of the tab button (tab number - TabButtonOffset).
     virtual void UpdateTabTitle(int button) = 0;
     // The captions, buttons, address and status of the current tab again.
     virtual void RefreshCurrentTabChrome() = 0;
     // "Stopped", "Paused" or "Playing" for the current list in the status line.
     virtual void ShowMediaStateStatus() = 0;
+};
+
+// The tabs and web browsing as the other subsystems reach them: each part
+// above, for whoever uses it.
+class ITabsService : public ITabCommands, public ITabWindow, public ITabPages, public ITabViewers {
+public:
+    // "null" for the do-nothing stand-in, another name for a real one.
+    virtual const char* implementationName() const = 0;
 };

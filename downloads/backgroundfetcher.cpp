@@ -6,10 +6,11 @@
 #include "downloads/fetchresultpage.h"
 #include "downloads/hiddenpage.h"
 #include "downloads/pagepictures.h"
-#include "mainwindow/frmexplorer.h"
+#include "mainwindow/explorerstate.h"
 #include "platform/base/paths.h"
 #include "platform/win/ibrowser.h"
 #include "platform/win/listrows.h"
+#include "platform/win/progressbar.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,8 +19,6 @@
 #include <QUrl>
 
 namespace {
-
-constexpr int16_t kImageList = 3;
 
 // A local item's file: an absolute path, or a "file:" address.
 QString localPathOf(const QString& item)
@@ -31,9 +30,24 @@ QString localPathOf(const QString& item)
 
 } // namespace
 
-BackgroundFetcher::BackgroundFetcher(frmExplorer& window, ServiceSet& services) : f_(window), services_(services) {}
+BackgroundFetcher::BackgroundFetcher(ExplorerState& state, FetcherControls controls, ServiceSet& services)
+    : st_(state), controls_(controls), services_(services)
+{
+}
 
 BackgroundFetcher::~BackgroundFetcher() = default;
+
+bool BackgroundFetcher::resizeImages() const
+{
+    return st_.AutoImageResize != 0;
+}
+
+std::optional<QString> BackgroundFetcher::SlotAddress(int16_t slot) const
+{
+    if (!FetchSlots::validSlot(slot))
+        return std::nullopt;
+    return slots_[slot].address;
+}
 
 void BackgroundFetcher::PrepareFetchSlots()
 {
@@ -50,102 +64,96 @@ void BackgroundFetcher::StartFetchSlot(int16_t slot, int32_t itemIndex)
 {
     if (!FetchSlots::validSlot(slot))
         return;
-    const auto s = static_cast<size_t>(slot);
-    slots_.FetchTotal[s] = 0;
-    slots_.FetchReceived[s] = 0;
-    ++slots_.Generation[s];
-    FetchSlot& record = f_.ListItemRecord[s];
+    FetchSlot& record = slots_[slot];
+    record.total = 0;
+    record.received = 0;
+    ++record.generation;
+    // The row's first four columns: name, address, referrer, target folder.
     const platform::forms::ListRows* rows = services_.Lists().ListItems(ListKind::Image);
-    for (int field = 0; field <= fetchfield::TargetFolder; ++field)
-        record[static_cast<size_t>(field)] = rows ? rows->column(itemIndex, field) : QString();
-    record[fetchfield::UrlPath].clear();
-    slots_.Tag[s] = QString::number(slot);
+    const auto column = [&](int c) { return rows ? rows->column(itemIndex, c) : QString(); };
+    record.name = column(0);
+    record.address = column(1);
+    record.referrer = column(2);
+    record.targetFolder = column(3);
+    record.urlPath.clear();
+    record.tag = QString::number(slot);
 
-    const QString& address = record[fetchfield::Address];
+    const QString& address = record.address;
     if (IsLocalItem(address)) {
-        WriteFetchResultPage(slot, localPathOf(address), f_.AutoImageResize != 0);
+        WriteFetchResultPage(slot, localPathOf(address), resizeImages());
         return;
     }
-    closeSlotTransfers(slot);
-    DeleteFetchTempFiles(f_.TempPagePrefix, slot);
+    closeNetTransfers(slot);
+    DeleteFetchTempFiles(st_.TempPagePrefix, slot);
     if (address.contains(QLatin1String("javascript"), Qt::CaseInsensitive)) {
         OpenFetchPageForClick(slot);
         return;
     }
     if (!CrackFetchUrl(slot).isEmpty()) {
-        slots_.FetchMode[s] = fetchmode::File;
-        RunFetchSlot(slot, 1);
+        record.mode = FetchMode::File;
+        RunFetchSlot(slot, FetchRoute::Socket);
     } else {
-        slots_.FetchMode[s] = fetchmode::Page;
-        RunFetchSlot(slot, 2);
+        record.mode = FetchMode::Page;
+        RunFetchSlot(slot, FetchRoute::Browser);
     }
 }
 
 void BackgroundFetcher::StopAllFetches()
 {
-    f_.FetchStopped = -1;
+    st_.FetchStopped = -1;
     ResetFetchProgress();
-    const int inUse = std::max<int>(1, f_.ImagesPerView);
+    const int inUse = std::max<int>(1, st_.ImagesPerView);
     for (int i = 0; i < inUse && i < FetchSlots::Count; ++i) {
-        ++slots_.Generation[static_cast<size_t>(i)];
-        closeSlotTransfers(i);
-        DeleteFetchTempFiles(f_.TempPagePrefix, i);
-    }
-}
-
-void BackgroundFetcher::closeSlotTransfers(int slot)
-{
-    closeNetTransfers(slot);
-    auto& file = slots_.FetchFile[static_cast<size_t>(slot)];
-    if (file) {
-        file->close();
-        file.reset();
+        ++slots_[i].generation;
+        closeNetTransfers(i);
+        DeleteFetchTempFiles(st_.TempPagePrefix, i);
     }
 }
 
 void BackgroundFetcher::ResetFetchProgress()
 {
-    f_.ViewerFetchActive = 0;
-    if (f_.WBProgressBar)
-        f_.WBProgressBar->setValue(0);
+    st_.ViewerFetchActive = 0;
+    controls_.progressBar.setValue(0);
     FetchProgressMax = 0;
 }
 
 void BackgroundFetcher::SetFetchProgressMax()
 {
-    if (f_.FetchStopped != 0 || !f_.WBProgressBar)
+    if (st_.FetchStopped != 0)
         return;
-    if (f_.ImagesPerView < 2) {
-        f_.WBProgressBar->setMaximum(slots_.FetchTotal[0]);
+    platform::forms::ProgressBar& bar = controls_.progressBar;
+    if (st_.ImagesPerView < 2) {
+        bar.setMaximum(slots_[0].total);
         return;
     }
     int64_t sum = 0;
-    for (int i = 0; i < f_.ImagesPerView && i < FetchSlots::Count; ++i)
-        sum += slots_.FetchTotal[static_cast<size_t>(i)];
+    for (int i = 0; i < st_.ImagesPerView && i < FetchSlots::Count; ++i)
+        sum += slots_[i].total;
     if (sum > FetchProgressMax) {
         FetchProgressMax = static_cast<int32_t>(std::min<int64_t>(sum, INT32_MAX));
-        f_.WBProgressBar->setMaximum(FetchProgressMax);
+        bar.setMaximum(FetchProgressMax);
     }
 }
 
 void BackgroundFetcher::UpdateFetchProgress()
 {
-    if (f_.FetchStopped != 0 || !f_.WBProgressBar)
+    if (st_.FetchStopped != 0)
         return;
-    if (f_.ImagesPerView < 2) {
-        f_.WBProgressBar->setValue(slots_.FetchReceived[0]);
+    platform::forms::ProgressBar& bar = controls_.progressBar;
+    if (st_.ImagesPerView < 2) {
+        bar.setValue(slots_[0].received);
         return;
     }
     int64_t sum = 0;
-    for (int i = 0; i < f_.ImagesPerView && i < FetchSlots::Count; ++i)
-        sum += slots_.FetchReceived[static_cast<size_t>(i)];
-    if (sum <= f_.WBProgressBar->maximum())
-        f_.WBProgressBar->setValue(static_cast<int>(sum));
+    for (int i = 0; i < st_.ImagesPerView && i < FetchSlots::Count; ++i)
+        sum += slots_[i].received;
+    if (sum <= bar.maximum())
+        bar.setValue(static_cast<int>(sum));
 }
 
 void BackgroundFetcher::WriteFetchResultPage(int16_t slot, const QString& path, bool resize)
 {
-    if (f_.FetchStopped != 0 || !FetchSlots::validSlot(slot))
+    if (st_.FetchStopped != 0 || !FetchSlots::validSlot(slot))
         return;
     clsGetInfo info;
     int width = 0;
@@ -169,21 +177,21 @@ void BackgroundFetcher::WriteFetchResultPage(int16_t slot, const QString& path, 
     const bool known = width > 0 && height > 0;
     IMediaService& viewer = services_.Media();
     ITabsService& tabs = services_.Tabs();
-    if (f_.DisplayFlags[DisplayImageInfo] != 0)
+    if (st_.DisplayFlags[DisplayImageInfo] != 0)
         tabs.SetStatusMessage(FetchInfoLine(slot, path, QFileInfo(path).size(), known, height, width,
                                             info.HasInfo ? info.Depth : 0),
                               -1, -1);
     if (!resize) {
         viewer.HideImageViewer();
-        const QString page = FetchResultPagePath(f_.TempPagePrefix, slot);
+        const QString page = FetchResultPagePath(st_.TempPagePrefix, slot);
         QSaveFile out(page);
         bool written = false;
-        if (!f_.TempPagePrefix.isEmpty() && out.open(QIODevice::WriteOnly)) {
+        if (!st_.TempPagePrefix.isEmpty() && out.open(QIODevice::WriteOnly)) {
             out.write(FetchResultPageHtml(path).toUtf8());
             written = out.commit();
         }
         if (written) {
-            const int16_t browser = f_.ListViewerBrowser[kImageList];
+            const int16_t browser = services_.Lists().ListViewerBrowser(ListKind::Image);
             if (platform::browser::IBrowser* b = tabs.Browser(browser)) {
                 resultPages_[browser] = page;
                 b->navigate2(QUrl::fromLocalFile(page).toString(QUrl::FullyEncoded));

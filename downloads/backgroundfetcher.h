@@ -17,16 +17,30 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class HiddenPage;
 class PagePictures;
 
-class frmExplorer;
+struct ExplorerState;
 class ServiceSet;
+
+namespace platform::forms {
+class ProgressBar;
+class Timer;
+} // namespace platform::forms
+
+// The window's controls the fetcher draws on.
+struct FetcherControls {
+    platform::forms::ProgressBar& progressBar; // the shared progress bar
+    platform::forms::Timer& imageShowTimer;    // the image list's slide-show timer
+};
 
 class BackgroundFetcher {
 public:
-    BackgroundFetcher(frmExplorer& window, ServiceSet& services);
+    // The window's state gives the viewer's cells (ImagesPerView), its
+    // fetch flags and the temporary-page prefix.
+    BackgroundFetcher(ExplorerState& state, FetcherControls controls, ServiceSet& services);
     ~BackgroundFetcher();
     BackgroundFetcher(const BackgroundFetcher&) = delete;
     BackgroundFetcher& operator=(const BackgroundFetcher&) = delete;
@@ -53,12 +67,15 @@ public:
     // goes, its picture now on the screen.
     void ResultPageLoaded(int16_t browserIndex, const QString& url);
 
+    // The address the slot's record holds; nothing for a number that is
+    // no slot.
+    std::optional<QString> SlotAddress(int16_t slot) const;
+
     // ---- The Net path ----
-    // Non-empty when field 1 of the slot's record names a file; the record
-    // is rewritten to the cracked address then.
+    // Non-empty when the address of the slot's record names a file; the
+    // record is rewritten to the cracked address then.
     QString CrackFetchUrl(int16_t slot);
-    // how 1: the slot's socket; otherwise its hidden browser.
-    void RunFetchSlot(int16_t slot, int16_t how);
+    void RunFetchSlot(int16_t slot, FetchRoute route);
     // The script link of the slot's record is clicked on its page.
     void OpenFetchPageForClick(int16_t slot);
     void ReadFetchProxy();
@@ -82,7 +99,7 @@ public:
     // ---- The Net path: the hidden browsers ----
     void NavigateFetchBrowser(int16_t slot);
     void DownloadPageImages(int16_t index);
-    // done gets 0 when a link of the slot's page matching field 1 was clicked, else 1.
+    // done gets 0 when a link of the slot's page matching the record's address was clicked, else 1.
     void ClickLinkByText(int16_t slot, std::function<void(int result)> done);
     void PauseOnFetchError(int16_t slot);
     void WBBACK_BeforeNavigate2(int16_t index, platform::browser::NavigationRequest& r);
@@ -103,30 +120,24 @@ private:
     static constexpr int kNetSlots = 8;  // WSBACK(0..7)
     static constexpr int kBrowsers = 16; // WBBACK(0..15)
 
-    // What a slot on the Net keeps beside its record.
-    struct NetSlot {
-        QString address;     // the item's address as given (field 1 before cracking)
-        FetchSocketTarget target;
-        QString partialPath; // a part the socket kept: never taken for the picture
-    };
     // The slot a hidden browser works for (a companion's is its index less ImagesPerView).
     int16_t slotOfBrowser(int16_t index) const;
     // The slot's browser holds its slot number in its tag.
     bool slotWorking(int16_t slot) const;
 
-    // The slot's socket, page downloads and hidden browsers stop.
-    void closeNetTransfers(int slot);
-    // The slot's transfers end (socket, file, hidden browser); its
+    // The slot's socket, page downloads and hidden browsers stop; its
     // temporary files stay.
-    void closeSlotTransfers(int slot);
+    void closeNetTransfers(int slot);
+    // The picture fits its cell, as the window's option says.
+    bool resizeImages() const;
 
-    frmExplorer& f_;
+    ExplorerState& st_;
+    FetcherControls controls_;
     ServiceSet& services_;
     FetchSlots slots_;
     std::array<std::unique_ptr<FetchSocket>, kNetSlots> WSBACK_;
     std::array<std::unique_ptr<HiddenPage>, kBrowsers> WBBACK_;
     std::array<std::unique_ptr<PagePictures>, kNetSlots> pictures_;
-    std::array<NetSlot, FetchSlots::Count> net_;
     bool busyProgress_ = false; // BusyFlags(12): the progress event runs
     ProxySetting fetchProxy_;   // as ReadFetchProxy read it
     // Result pages written and sent to their tab, not loaded yet: each

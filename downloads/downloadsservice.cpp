@@ -1,13 +1,13 @@
 #include "downloads/downloadsservice.h"
 
-DownloadsService::DownloadsService(frmExplorer& window, ServiceSet& services)
-    : handOff_(window, services), status_(window, services, handOff_), fetcher_(window, services)
-{
-}
+#include "mainwindow/bartoggles.h"
+#include "mainwindow/frmexplorer.h"
 
-QStringList DownloadsService::MethodsNotBuiltYet() const
+DownloadsService::DownloadsService(frmExplorer& window, ServiceSet& services)
+    : handOff_(window, window, services),
+      status_(window, services, handOff_, [&window] { TogglePlayList(window, 2); }), // 2: the side pane shows
+      fetcher_(window, FetcherControls{*window.WBProgressBar, window.AppTimer[apptimer::ImageShow]}, services)
 {
-    return {};
 }
 
 void DownloadsService::HandlePageEvent(const QString& url, int16_t browserIndex, const QString& pageUrl)
@@ -18,12 +18,12 @@ void DownloadsService::HandlePageEvent(const QString& url, int16_t browserIndex,
 
 void DownloadsService::StartListDownload(ListKind kind, bool all, int32_t startIndex)
 {
-    handOff_.StartListDownload(ListKindNumber(kind), all, startIndex);
+    handOff_.StartListDownload(kind, all, startIndex);
 }
 
 void DownloadsService::ShowDownloadSetup(ListKind kind)
 {
-    handOff_.ShowDownloadSetup(ListKindNumber(kind));
+    handOff_.ShowDownloadSetup(kind);
 }
 
 void DownloadsService::ClearDownloadStatusList()
@@ -54,4 +54,9 @@ void DownloadsService::StopAllFetches()
 void DownloadsService::TabPageLoaded(int16_t browserIndex, const QString& url)
 {
     fetcher_.ResultPageLoaded(browserIndex, url);
+}
+
+std::optional<QString> DownloadsService::FetchSlotAddress(int16_t slot) const
+{
+    return fetcher_.SlotAddress(slot);
 }

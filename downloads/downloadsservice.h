@@ -5,8 +5,7 @@
 // hand-off of a list to the download manager, the commands of its status
 // page and Clear Status, and the background fetcher of the image viewer.
 
-#include "contracts/partlybuilt.h"
-#include "contracts/standins.h"
+#include "contracts/downloads.h"
 #include "downloads/backgroundfetcher.h"
 #include "downloads/listhandoff.h"
 #include "downloads/statuscommands.h"
@@ -14,12 +13,12 @@
 class frmExplorer;
 class ServiceSet;
 
-class DownloadsService : public StandInDownloads, public PartlyBuilt {
+class DownloadsService : public IDownloadsService {
 public:
+    // Each part gets the pieces of the window it works on.
     DownloadsService(frmExplorer& window, ServiceSet& services);
 
     const char* implementationName() const override { return "downloads"; }
-    QStringList MethodsNotBuiltYet() const override;
 
     void HandlePageEvent(const QString& url, int16_t browserIndex, const QString& pageUrl) override;
     void StartListDownload(ListKind kind, bool all, int32_t startIndex) override;
@@ -30,6 +29,7 @@ public:
     void ResetFetchProgress() override;
     void StopAllFetches() override;
     void TabPageLoaded(int16_t browserIndex, const QString& url) override;
+    std::optional<QString> FetchSlotAddress(int16_t slot) const override;
 
     ListHandOff& handOff() { return handOff_; }
     StatusCommands& statusCommands() { return status_; }

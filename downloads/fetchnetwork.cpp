@@ -13,7 +13,8 @@
 #include "downloads/fetchsocket.h"
 #include "downloads/hiddenpage.h"
 #include "downloads/pagepictures.h"
-#include "mainwindow/frmexplorer.h"
+#include "mainwindow/explorerstate.h"
+#include "platform/base/apptimer.h"
 #include "platform/win/listrows.h"
 
 #include <QDir>
@@ -29,8 +30,6 @@ namespace browser = platform::browser;
 
 namespace {
 
-constexpr int16_t kImageList = 3;
-
 bool isNumeric(const QString& tag)
 {
     bool ok = false;
@@ -41,7 +40,7 @@ bool isNumeric(const QString& tag)
 // Digit position of the image list's download options is "1" / not "0".
 std::optional<int16_t> optionDigit(int16_t position)
 {
-    return GetOptionDigit(ListDownloadOptions[kImageList], position);
+    return GetOptionDigit(ListDownloadOptions[ListKindIndex(ListKind::Image)], position);
 }
 
 // The same page, whatever form its address was written in.
@@ -71,12 +70,12 @@ FetchSocket& BackgroundFetcher::WSBACK(int slot)
         socket->setTimeouts(socketConnectMs_, socketIdleMs_);
         FetchSocket::Events& e = socket->events();
         e.totalChanged = [this, slot] {
-            slots_.FetchTotal[static_cast<size_t>(slot)] =
+            slots_[slot].total =
                 static_cast<int32_t>(std::min<qint64>(WSBACK_[static_cast<size_t>(slot)]->total(), INT32_MAX));
             SetFetchProgressMax();
         };
         e.receivedChanged = [this, slot] {
-            slots_.FetchReceived[static_cast<size_t>(slot)] =
+            slots_[slot].received =
                 static_cast<int32_t>(std::min<qint64>(WSBACK_[static_cast<size_t>(slot)]->received(), INT32_MAX));
             UpdateFetchProgress();
         };
@@ -103,13 +102,13 @@ HiddenPage& BackgroundFetcher::WBBACK(int index)
 
 int16_t BackgroundFetcher::slotOfBrowser(int16_t index) const
 {
-    const int perView = std::max<int>(1, f_.ImagesPerView);
+    const int perView = std::max<int>(1, st_.ImagesPerView);
     return static_cast<int16_t>(index < perView ? index : index - perView);
 }
 
 bool BackgroundFetcher::slotWorking(int16_t slot) const
 {
-    return slot >= 0 && slot < kNetSlots && isNumeric(slots_.Tag[static_cast<size_t>(slot)]);
+    return slot >= 0 && slot < kNetSlots && isNumeric(slots_[slot].tag);
 }
 
 void BackgroundFetcher::closeNetTransfers(int slot)
@@ -121,8 +120,8 @@ void BackgroundFetcher::closeNetTransfers(int slot)
         WSBACK_[s]->Close();
     if (pictures_[s])
         pictures_[s]->abort();
-    net_[s].partialPath.clear();
-    const int perView = std::max<int>(1, f_.ImagesPerView);
+    slots_[slot].partialPath.clear();
+    const int perView = std::max<int>(1, st_.ImagesPerView);
     for (int index : {slot, slot + perView}) {
         if (index < kBrowsers && WBBACK_[static_cast<size_t>(index)])
             WBBACK_[static_cast<size_t>(index)]->Stop();
@@ -146,20 +145,19 @@ QString BackgroundFetcher::CrackFetchUrl(int16_t slot)
 {
     if (slot < 0 || slot >= kNetSlots)
         return {};
-    FetchSlot& record = f_.ListItemRecord[static_cast<size_t>(slot)];
-    NetSlot& net = net_[static_cast<size_t>(slot)];
-    net.address = record[fetchfield::Address];
+    FetchSlot& record = slots_[slot];
+    record.givenAddress = record.address;
     clsWinInet cracker;
-    if (!cracker.CrackUrl(record[fetchfield::Address]))
+    if (!cracker.CrackUrl(record.address))
         return {};
     const QString name = cracker.URLFileName();
     if (name.isEmpty() || !IsFileLink(name) || !PagePictures::IsPlainFileName(name))
         return {};
-    const QUrl url(record[fetchfield::Address]);
+    const QUrl url(record.address);
     const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return {};
-    FetchSocketTarget& t = net.target;
+    FetchSocketTarget& t = record.target;
     t.host = cracker.HostName();
     t.secure = scheme == QLatin1String("https");
     t.port = static_cast<quint16>(url.port(t.secure ? 443 : 80));
@@ -168,17 +166,17 @@ QString BackgroundFetcher::CrackFetchUrl(int16_t slot)
     if (url.hasQuery())
         t.pathAndQuery += QLatin1Char('?') + url.query(QUrl::FullyEncoded);
     t.absoluteAddress = url.adjusted(QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString(QUrl::FullyEncoded);
-    t.referer = record[fetchfield::Referrer];
-    record[fetchfield::Name] = name;
-    record[fetchfield::Address] = cracker.HostName() + cracker.URLPath();
-    record[fetchfield::UrlPath] = cracker.URLPath();
-    record[fetchfield::Host] = cracker.HostName();
+    t.referer = record.referrer;
+    record.name = name;
+    record.address = cracker.HostName() + cracker.URLPath();
+    record.urlPath = cracker.URLPath();
+    record.host = cracker.HostName();
     return name.mid(1);
 }
 
-void BackgroundFetcher::RunFetchSlot(int16_t slot, int16_t how)
+void BackgroundFetcher::RunFetchSlot(int16_t slot, FetchRoute route)
 {
-    if (how == 1)
+    if (route == FetchRoute::Socket)
         ConnectFetchSocket(slot);
     else
         NavigateFetchBrowser(slot);
@@ -186,10 +184,10 @@ void BackgroundFetcher::RunFetchSlot(int16_t slot, int16_t how)
 
 void BackgroundFetcher::ConnectFetchSocket(int16_t slot)
 {
-    const auto s = static_cast<size_t>(slot);
-    QString name = f_.ListItemRecord[s][fetchfield::Name];
+    FetchSlot& record = slots_[slot];
+    QString name = record.name;
     name.replace(QLatin1String("%20"), QLatin1String(" "));
-    slots_.FetchTempPath[s] = FetchTempStem(f_.TempPagePrefix, slot) + name;
+    record.tempPath = FetchTempStem(st_.TempPagePrefix, slot) + name;
     // The exceptions as read with the proxy; working offline as it is now.
     ProxySetting proxy = fetchProxy_;
     proxy.offline = ReadWorkOffline();
@@ -199,20 +197,20 @@ void BackgroundFetcher::ConnectFetchSocket(int16_t slot)
         const int port = FetchConnectPort.toInt();
         proxy.port = port > 0 && port < 65536 ? static_cast<quint16>(port) : 0;
     } else {
-        FetchConnectHost = net_[s].target.host;
-        FetchConnectPort = QString::number(net_[s].target.port);
+        FetchConnectHost = record.target.host;
+        FetchConnectPort = QString::number(record.target.port);
     }
-    net_[s].partialPath.clear();
-    WSBACK(slot).ConnectFetchSocket(net_[s].target, slots_.FetchTempPath[s], proxy);
+    record.partialPath.clear();
+    WSBACK(slot).ConnectFetchSocket(record.target, record.tempPath, proxy);
 }
 
 void BackgroundFetcher::FinishFetchSlot(int16_t slot, bool failed)
 {
-    const auto s = static_cast<size_t>(slot);
+    FetchSlot& record = slots_[slot];
     const FetchSocket& socket = WSBACK(slot);
-    slots_.FetchPartial[s] = socket.partial();
-    slots_.FetchResume[s] = socket.resume();
-    slots_.FetchHeaderDone[s] = socket.headerDone();
+    record.partial = socket.partial();
+    record.resume = socket.resume();
+    record.headerDone = socket.headerDone();
     if (!failed) {
         CopyFetchedFile(slot);
         return;
@@ -221,24 +219,23 @@ void BackgroundFetcher::FinishFetchSlot(int16_t slot, bool failed)
         std::fprintf(stderr, "Z5: fetch slot %d: %s\n", slot, qPrintable(socket.failure()));
     // A kept part is never taken for the picture.
     if (socket.partial())
-        net_[s].partialPath = socket.tempPath();
-    slots_.FetchMode[s] = fetchmode::File;
-    RunFetchSlot(slot, 2);
+        record.partialPath = socket.tempPath();
+    record.mode = FetchMode::File;
+    RunFetchSlot(slot, FetchRoute::Browser);
 }
 
 void BackgroundFetcher::CopyFetchedFile(int16_t slot)
 {
-    if (f_.FetchStopped != 0 || slot < 0 || slot >= kNetSlots)
+    if (st_.FetchStopped != 0 || slot < 0 || slot >= kNetSlots)
         return;
-    const auto s = static_cast<size_t>(slot);
-    const FetchSlot& record = f_.ListItemRecord[s];
-    const QString& itemName = record[fetchfield::Name];
+    const FetchSlot& record = slots_[slot];
+    const QString& itemName = record.name;
     const qsizetype dot = itemName.indexOf(QLatin1Char('.'));
     const QString stem = dot < 0 ? QString() : itemName.left(dot + 1);
     QString chosen;
     qint64 chosenSize = -1;
-    for (const QString& path : FetchTempFiles(f_.TempPagePrefix, slot)) {
-        if (path == net_[s].partialPath)
+    for (const QString& path : FetchTempFiles(st_.TempPagePrefix, slot)) {
+        if (path == record.partialPath)
             continue;
         const QString name = QFileInfo(path).fileName();
         if (!stem.isEmpty() && name.contains(stem, Qt::CaseInsensitive)) {
@@ -252,17 +249,17 @@ void BackgroundFetcher::CopyFetchedFile(int16_t slot)
         }
     }
     if (chosen.isEmpty()) {
-        WriteFetchResultPage(slot, QString(), f_.AutoImageResize != 0);
+        WriteFetchResultPage(slot, QString(), resizeImages());
         return;
     }
     RemoveFetchedListItem();
-    WriteFetchResultPage(slot, chosen, f_.AutoImageResize != 0);
+    WriteFetchResultPage(slot, chosen, resizeImages());
     if (optionDigit(1) != std::optional<int16_t>(0))
         return;
     const QString chosenName = QFileInfo(chosen).fileName();
     QString fileName = chosenName.mid(chosenName.indexOf(QLatin1String("~~~")) + 3);
     if (optionDigit(5) == std::optional<int16_t>(1)) {
-        QString address = record[fetchfield::Address];
+        QString address = record.address;
         const qsizetype slashes = address.lastIndexOf(QLatin1String("//"));
         if (slashes >= 0)
             address = address.mid(slashes + 1);
@@ -270,7 +267,7 @@ void BackgroundFetcher::CopyFetchedFile(int16_t slot)
         address.replace(QLatin1Char('/'), QLatin1Char('-'));
         fileName = address + fileName;
     }
-    CopyIntoTargetFolder(chosen, record[fetchfield::TargetFolder], fileName,
+    CopyIntoTargetFolder(chosen, record.targetFolder, fileName,
                          optionDigit(6) == std::optional<int16_t>(1));
 }
 
@@ -313,25 +310,24 @@ void BackgroundFetcher::RemoveFetchedListItem()
 {
     if (optionDigit(4) != std::optional<int16_t>(1))
         return;
-    if (f_.ImagesPerView == 1) {
-        platform::forms::ListRows* rows = services_.Lists().ListItems(ListKind::Image);
-        int32_t& current = f_.ListCurrentItem[kImageList];
-        int32_t& count = f_.ListItemCount[kImageList];
-        if (rows && count >= 1 && current >= 1 && current <= count && rows->remove(current)) {
-            current -= 1;
-            count -= 1;
-        }
+    IListsService& lists = services_.Lists();
+    if (st_.ImagesPerView == 1) {
+        // The list's count follows its rows.
+        platform::forms::ListRows* rows = lists.ListItems(ListKind::Image);
+        const int32_t current = lists.ListCurrentItem(ListKind::Image);
+        if (rows && current >= 1 && current <= rows->count() && rows->remove(current))
+            lists.SetListCurrentItem(ListKind::Image, current - 1);
     }
-    services_.Lists().ShowListCount(false);
+    lists.ShowListCount(false);
 }
 
 // ---- The hidden browsers ----
 
 void BackgroundFetcher::NavigateFetchBrowser(int16_t slot)
 {
-    const auto s = static_cast<size_t>(slot);
+    const FetchSlot& record = slots_[slot];
     // A file address the socket got first was rewritten; the browser loads it as it was given.
-    const QString& address = net_[s].address.isEmpty() ? f_.ListItemRecord[s][fetchfield::Address] : net_[s].address;
+    const QString& address = record.givenAddress.isEmpty() ? record.address : record.givenAddress;
     WBBACK(slot).Navigate2(address);
 }
 
@@ -339,9 +335,9 @@ void BackgroundFetcher::OpenFetchPageForClick(int16_t slot)
 {
     if (!slotWorking(slot))
         return;
-    const auto s = static_cast<size_t>(slot);
-    slots_.FetchMode[s] = fetchmode::ClickPage;
-    WBBACK(slot).Navigate2(f_.ListItemRecord[s][fetchfield::Referrer]);
+    FetchSlot& record = slots_[slot];
+    record.mode = FetchMode::ClickPage;
+    WBBACK(slot).Navigate2(record.referrer);
 }
 
 void BackgroundFetcher::WBBACK_BeforeNavigate2(int16_t index, browser::NavigationRequest& r)
@@ -352,7 +348,7 @@ void BackgroundFetcher::WBBACK_BeforeNavigate2(int16_t index, browser::Navigatio
 
 HiddenPage* BackgroundFetcher::WBBACK_NewWindow2(int16_t index)
 {
-    const int perView = std::max<int>(1, f_.ImagesPerView);
+    const int perView = std::max<int>(1, st_.ImagesPerView);
     if (!slotWorking(slotOfBrowser(index)) || index >= perView)
         return nullptr;
     HiddenPage& companion = WBBACK(index + perView);
@@ -363,67 +359,67 @@ HiddenPage* BackgroundFetcher::WBBACK_NewWindow2(int16_t index)
 void BackgroundFetcher::WBBACK_DocumentComplete(int16_t index, const QString& url)
 {
     const int16_t slot = slotOfBrowser(index);
-    if (!slotWorking(slot) || f_.FetchStopped != 0)
+    if (!slotWorking(slot) || st_.FetchStopped != 0)
         return;
-    const auto s = static_cast<size_t>(slot);
-    if (slots_.FetchMode[s] == fetchmode::ClickPage) {
-        const uint64_t generation = slots_.Generation[s];
-        ClickLinkByText(slot, [this, slot, s, index, url, generation](int result) {
-            if (result != 0 || slots_.Generation[s] != generation || f_.FetchStopped != 0)
+    FetchSlot& record = slots_[slot];
+    if (record.mode == FetchMode::ClickPage) {
+        const uint64_t generation = record.generation;
+        ClickLinkByText(slot, [this, slot, index, url, generation](int result) {
+            FetchSlot& clicked = slots_[slot];
+            if (result != 0 || clicked.generation != generation || st_.FetchStopped != 0)
                 return;
-            slots_.FetchMode[s] = fetchmode::Clicked;
-            if (!sameAddress(url, f_.ListItemRecord[s][fetchfield::Referrer]))
+            clicked.mode = FetchMode::Clicked;
+            if (!sameAddress(url, clicked.referrer))
                 DownloadPageImages(index);
         });
         return;
     }
-    if (!sameAddress(url, f_.ListItemRecord[s][fetchfield::Referrer]))
+    if (!sameAddress(url, record.referrer))
         DownloadPageImages(index);
 }
 
 void BackgroundFetcher::ClickLinkByText(int16_t slot, std::function<void(int)> done)
 {
-    const auto s = static_cast<size_t>(slot);
-    ClickPageLink(WBBACK(slot), f_.ListItemRecord[s][fetchfield::Address], std::move(done));
+    ClickPageLink(WBBACK(slot), slots_[slot].address, std::move(done));
 }
 
 void BackgroundFetcher::DownloadPageImages(int16_t index)
 {
-    if (f_.ListPlayState[kImageList] < 2)
+    if (services_.Lists().ListPlayStateOf(ListKind::Image) != ListPlayState::Playing)
         return;
     const int16_t slot = slotOfBrowser(index);
-    const auto s = static_cast<size_t>(slot);
-    auto& pictures = pictures_[s];
+    const FetchSlot& record = slots_[slot];
+    auto& pictures = pictures_[static_cast<size_t>(slot)];
     if (!pictures)
         pictures = std::make_unique<PagePictures>();
     HiddenPage& page = WBBACK(index);
     PagePicturesJob job;
-    job.prefix = FetchTempStem(f_.TempPagePrefix, slot);
-    job.itemName = f_.ListItemRecord[s][fetchfield::Name];
-    job.itemAddress = f_.ListItemRecord[s][fetchfield::Address];
+    job.prefix = FetchTempStem(st_.TempPagePrefix, slot);
+    job.itemName = record.name;
+    job.itemAddress = record.address;
     job.pageUrl = page.url().toString(QUrl::FullyEncoded);
     job.proxy = ReadProxySetting();
-    const uint64_t generation = slots_.Generation[s];
-    pictures->start(page, job, [this, slot, s, generation](PagePictures::Result result) {
-        if (slots_.Generation[s] != generation)
+    const uint64_t generation = record.generation;
+    pictures->start(page, job, [this, slot, generation](PagePictures::Result result) {
+        if (slots_[slot].generation != generation)
             return;
-        const int16_t mode = slots_.FetchMode[s];
+        const FetchMode mode = slots_[slot].mode;
         switch (result) {
         case PagePictures::Result::Matched:
             CopyFetchedFile(slot);
             return;
         case PagePictures::Result::NoPicture:
-            if (mode == fetchmode::File || mode == fetchmode::Page) {
+            if (mode == FetchMode::File || mode == FetchMode::Page) {
                 OpenFetchPageForClick(slot);
                 return;
             }
             [[fallthrough]];
         case PagePictures::Result::NoMatch:
         case PagePictures::Result::Failed:
-            if (mode == fetchmode::Page) {
+            if (mode == FetchMode::Page) {
                 CopyFetchedFile(slot);
-            } else if (mode == fetchmode::Clicked) {
-                const int perView = std::max<int>(1, f_.ImagesPerView);
+            } else if (mode == FetchMode::Clicked) {
+                const int perView = std::max<int>(1, st_.ImagesPerView);
                 const HiddenPage* companion = WBBACK_[static_cast<size_t>(slot + perView)].get();
                 if (WBBACK(slot).readyState() == browser::ReadyComplete &&
                     (!companion || companion->readyState() == browser::ReadyComplete))
@@ -437,19 +433,19 @@ void BackgroundFetcher::DownloadPageImages(int16_t index)
 void BackgroundFetcher::WBBACK_ProgressChange(int16_t index, int progress, int progressMax)
 {
     const int16_t slot = slotOfBrowser(index);
-    if (!slotWorking(slot) || f_.FetchStopped != 0 || f_.ViewerFetchActive == 0 || busyProgress_)
+    if (!slotWorking(slot) || st_.FetchStopped != 0 || st_.ViewerFetchActive == 0 || busyProgress_)
         return;
-    const auto s = static_cast<size_t>(slot);
-    if (slots_.FetchMode[s] == fetchmode::ClickPage)
+    FetchSlot& record = slots_[slot];
+    if (record.mode == FetchMode::ClickPage)
         return;
     busyProgress_ = true;
     progress = std::min(progress, progressMax);
-    if (progressMax > slots_.FetchTotal[s]) {
-        slots_.FetchTotal[s] = progressMax;
+    if (progressMax > record.total) {
+        record.total = progressMax;
         SetFetchProgressMax();
     }
-    if (progress > slots_.FetchReceived[s]) {
-        slots_.FetchReceived[s] = progress;
+    if (progress > record.received) {
+        record.received = progress;
         UpdateFetchProgress();
     }
     busyProgress_ = false;
@@ -458,20 +454,20 @@ void BackgroundFetcher::WBBACK_ProgressChange(int16_t index, int progress, int p
 void BackgroundFetcher::WBBACK_NavigateError(int16_t index, const QString&)
 {
     const int16_t slot = slotOfBrowser(index);
-    if (slotWorking(slot) && f_.FetchStopped == 0)
+    if (slotWorking(slot) && st_.FetchStopped == 0)
         PauseOnFetchError(slot);
 }
 
 void BackgroundFetcher::PauseOnFetchError(int16_t slot)
 {
-    WriteFetchResultPage(slot, QString(), f_.AutoImageResize != 0);
+    WriteFetchResultPage(slot, QString(), resizeImages());
     if (optionDigit(3) != std::optional<int16_t>(0)) {
         services_.Lists().ShowListCount(true);
         services_.Media().PauseList(0, ListKind::Image);
         services_.Tabs().SetStatusMessage(GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9050"),
                                                         QStringLiteral("Paused on error")),
                                           -1, -1);
-    } else if (auto* timer = f_.AppTimer.at(kImageList)) {
-        timer->setEnabled(true);
+    } else {
+        controls_.imageShowTimer.setEnabled(true);
     }
 }

@@ -1,62 +1,74 @@
 #pragma once
 
 // The slots of the background fetcher: what each of the nine slots holds
-// while it gets one item of the image list for one viewer cell. Slot i's
-// record is the window's ListItemRecord(i); the per-slot arrays below sit
-// beside it, indexed by slot.
+// while it gets one item of the image list for one viewer cell, one record
+// per slot.
+
+#include "downloads/fetchsocket.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
-#include <memory>
-
-class QFile;
-
-// The six fields of a slot's record.
-using FetchSlot = std::array<QString, 6>;
-
-namespace fetchfield {
-enum : int {
-    Name = 0,         // the item's display name; the file name of a file address
-    Address = 1,      // path or address; "host" & "path" once cracked
-    Referrer = 2,     // the page the item was found on
-    TargetFolder = 3, // where a fetched file is copied to
-    UrlPath = 4,      // the address's path, empty until cracked
-    Host = 5,         // the address's host
-};
-}
 
 // How a slot's hidden browser works for it.
-namespace fetchmode {
-enum : int16_t {
+enum class FetchMode : int16_t {
     Idle = 0,
-    File = 1,       // a file, by socket or by the browser after the socket failed
-    Page = 2,       // a page whose pictures are wanted
-    ClickPage = 3,  // the page that holds a script link is loading
-    Clicked = 4,    // the script link has been clicked
+    File = 1,      // a file, by socket or by the browser after the socket failed
+    Page = 2,      // a page whose pictures are wanted
+    ClickPage = 3, // the page that holds a script link is loading
+    Clicked = 4,   // the script link has been clicked
 };
-}
 
-struct FetchSlots {
-    static constexpr int Count = 9;
+// The way a slot gets its item from the Net.
+enum class FetchRoute {
+    Socket,  // the slot's socket (a file address)
+    Browser, // the slot's hidden browser (a page, or a file the socket could not get)
+};
 
-    std::array<int32_t, Count> FetchTotal{};     // bytes of the whole file
-    std::array<int32_t, Count> FetchReceived{};  // bytes in, with what the temporary file held
-    std::array<bool, Count> FetchPartial{};      // the answer was 206
-    std::array<bool, Count> FetchResume{};       // the temporary file was not empty at connect
-    std::array<bool, Count> FetchHeaderDone{};   // the status line has been seen
-    std::array<std::shared_ptr<QFile>, Count> FetchFile{}; // the open temporary file (FetchFileNo)
-    std::array<QString, Count> FetchTempPath{};  // the socket's temporary file
-    // The slot's hidden browser: its Tag (the slot number once started)
-    // and its FetchMode.
-    std::array<QString, Count> Tag{};
-    std::array<int16_t, Count> FetchMode{};
+struct FetchSlot {
+    // ---- The item, as the image list's row gives it ----
+    QString name;         // the item's display name; the file name of a file address
+    QString address;      // path or address; "host" & "path" once cracked
+    QString referrer;     // the page the item was found on
+    QString targetFolder; // where a fetched file is copied to
+    QString urlPath;      // the address's path, empty until cracked
+    QString host;         // the address's host
+    // The address as the row gave it when it was last cracked: the hidden
+    // browser loads it as it was given.
+    QString givenAddress;
+    FetchSocketTarget target; // where the socket asks for the file
+
+    // ---- The transfer ----
+    int32_t total = 0;        // bytes of the whole file
+    int32_t received = 0;     // bytes in, with what the temporary file held
+    bool partial = false;     // the socket's answer was 206
+    bool resume = false;      // the temporary file was not empty at connect
+    bool headerDone = false;  // the status line has been seen
+    QString tempPath;         // the socket's temporary file
+    QString partialPath;      // a part the socket kept: never taken for the picture
+
+    // ---- The slot ----
+    QString tag;              // the slot number once started
+    FetchMode mode = FetchMode::Idle;
     // Counts up at every start and stop of the slot: a late answer that
     // carries an older number changes nothing.
-    std::array<uint64_t, Count> Generation{};
+    uint64_t generation = 0;
+};
+
+class FetchSlots {
+public:
+    static constexpr int Count = 9;
 
     static bool validSlot(int slot) { return slot >= 0 && slot < Count; }
+
+    // slot must be valid.
+    FetchSlot& operator[](int slot) { return slots_[static_cast<size_t>(slot)]; }
+    const FetchSlot& operator[](int slot) const { return slots_[static_cast<size_t>(slot)]; }
+
+private:
+    std::array<FetchSlot, Count> slots_{};
 };
 
 // The stem of every temporary file of a slot: prefix, slot number, "~~~".

@@ -223,18 +223,18 @@ void frmDownLoad::Form_Load()
     TxtSelectedDir.setWidth(std::max(0.0, cmdButton2[0].left() - 120 - TxtSelectedDir.left()));
 
     // 7.-12. The list's values.
-    const int16_t kind = DownloadListKind;
-    if (kind < 1 || kind > 6)
+    if (!IsListKind(DownloadListKind))
         return;
-    SavedDownloadOptions = ListDownloadOptions[kind];
-    TxtSelectedDir.setText(ListTargetDirectory[kind]);
-    const auto digit = [kind](int16_t position) { return GetOptionDigit(ListDownloadOptions[kind], position); };
+    const size_t k = ListKindIndex(DownloadListKind);
+    SavedDownloadOptions = ListDownloadOptions[k];
+    TxtSelectedDir.setText(ListTargetDirectory[k]);
+    const auto digit = [k](int16_t position) { return GetOptionDigit(ListDownloadOptions[k], position); };
     if (const auto d = digit(2)) {
         Option0[0].setValue(*d == 0);
         Option0[1].setValue(*d != 0);
     }
     // The download-file list only downloads.
-    if (kind == 6) {
+    if (DownloadListKind == ListKind::DownloadFile) {
         Option0[0].setValue(false);
         Option0[1].setValue(true);
         Option0[0].setEnabled(false);
@@ -259,18 +259,19 @@ void frmDownLoad::clearOffline()
 
 void frmDownLoad::setDigit(int16_t position, int value)
 {
-    QString options = ListDownloadOptions[DownloadListKind];
+    const size_t k = ListKindIndex(DownloadListKind);
+    QString options = ListDownloadOptions[k];
     if (SetOptionDigit(options, position, static_cast<int16_t>(value)))
-        ListDownloadOptions[DownloadListKind] = options;
+        ListDownloadOptions[k] = options;
 }
 
 void frmDownLoad::ApplyDownloadOptions(int16_t index)
 {
-    const int16_t kind = DownloadListKind;
-    if (kind < 1 || kind > 6)
+    if (!IsListKind(DownloadListKind))
         return;
+    const size_t k = ListKindIndex(DownloadListKind);
     if (index == 1) {
-        ListDownloadOptions[kind] = SavedDownloadOptions;
+        ListDownloadOptions[k] = SavedDownloadOptions;
         accepted_ = false;
         answered_ = true;
         hide();
@@ -293,7 +294,7 @@ void frmDownLoad::ApplyDownloadOptions(int16_t index)
         ShowMessage(lang("MESSAGE", "9016", "Please select a directory to save files"), 1, 0);
         return;
     }
-    ListTargetDirectory[kind] = *folder;
+    ListTargetDirectory[k] = *folder;
     accepted_ = true;
     answered_ = true;
     hide();
@@ -301,14 +302,14 @@ void frmDownLoad::ApplyDownloadOptions(int16_t index)
 
 void frmDownLoad::BrowseDownloadDirectory()
 {
-    if (DownloadListKind < 1 || DownloadListKind > 6)
+    if (!IsListKind(DownloadListKind))
         return;
     QString chosen = BrowseForFolder(window(), lang("DIAGLOG", "7100", "Select Folder ..."), TxtSelectedDir.text());
     if (chosen.isEmpty())
         return;
     if (chosen.size() > 1 && chosen.endsWith(QLatin1Char('/')))
         chosen.chop(1);
-    ListTargetDirectory[DownloadListKind] = chosen;
+    ListTargetDirectory[ListKindIndex(DownloadListKind)] = chosen;
     TxtSelectedDir.setText(chosen);
     clearOffline();
 }

@@ -6,6 +6,7 @@
 // its items are downloaded to. Shown modally by the download set-up; OK
 // keeps the choices, Cancel puts the digits back.
 
+#include "contracts/listkind.h"
 #include "core/skinnedbutton.h"
 #include "platform/win/checkbox.h"
 #include "platform/win/combobox.h"
@@ -28,8 +29,8 @@ class frmDownLoad : public platform::forms::Form {
 public:
     frmDownLoad();
 
-    // The list (1-6) whose options the dialog edits; set before it loads.
-    int16_t DownloadListKind = 0;
+    // The list whose options the dialog edits; set before it loads.
+    ListKind DownloadListKind = ListKind::None;
 
     // 0 OK, 1 Cancel.
     void ApplyDownloadOptions(int16_t index);

@@ -5,20 +5,18 @@
 #include "core/globals.h"
 #include "core/language.h"
 #include "core/messagebox.h"
+#include "core/playlistformat.h"
 #include "core/settingsstore.h"
 #include "downloads/downloadlistnames.h"
 #include "downloads/frmdownload.h"
-#include "lists/playlistformat.h"
-#include "mainwindow/frmexplorer.h"
+#include "core/playlistformat.h"
+#include "mainwindow/explorerstate.h"
 #include "platform/base/paths.h"
 #include "platform/base/textfile.h"
-#include "platform/win/delay.h"
 #include "platform/win/listrows.h"
 #include "platform/win/prompt.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -61,34 +59,39 @@ bool StartDownloadManager(const QString& listName, bool resume)
     return true;
 }
 
-ListHandOff::ListHandOff(frmExplorer& window, ServiceSet& services) : window_(window), services_(services) {}
-
-SetupAnswer ListHandOff::ShowDownloadSetup(int16_t kind)
+ListHandOff::ListHandOff(ExplorerState& state, platform::forms::Form& owner, ServiceSet& services)
+    : st_(state), owner_(owner), services_(services)
 {
-    if (kind < 1 || kind > 6)
+}
+
+SetupAnswer ListHandOff::ShowDownloadSetup(ListKind kind)
+{
+    if (!IsListKind(kind))
         return SetupAnswer::Cancelled;
-    platform::forms::ListRows* rows = services_.Lists().ListItems(ListKindOf(kind));
+    const size_t k = ListKindIndex(kind);
+    IListsService& lists = services_.Lists();
+    platform::forms::ListRows* rows = lists.ListItems(kind);
     // 1.-2. The folder the dialog shows.
     if (rows) {
-        const int current = window_.ListCurrentItem[static_cast<size_t>(kind)];
+        const int current = lists.ListCurrentItem(kind);
         if (current >= 1 && current <= rows->count())
-            ListTargetDirectory[kind] = rows->column(current, 3);
+            ListTargetDirectory[k] = rows->column(current, 3);
     }
-    if (ListTargetDirectory[kind].isEmpty())
-        ListTargetDirectory[kind] = window_.LastFolders[static_cast<size_t>(kind)];
+    if (ListTargetDirectory[k].isEmpty())
+        ListTargetDirectory[k] = st_.LastFolders[k];
     // 3. The dialog, modal.
     bool accepted = false;
     {
         frmDownLoad dialog;
         dialog.DownloadListKind = kind;
-        dialog.showModal(&window_);
+        dialog.showModal(&owner_);
         accepted = dialog.accepted();
         dialog.unload();
     }
     // 4.-5.
     if (!accepted)
         return SetupAnswer::Cancelled;
-    window_.LastFolders[static_cast<size_t>(kind)] = ListTargetDirectory[kind];
+    st_.LastFolders[k] = ListTargetDirectory[k];
     if (!rows)
         return SetupAnswer::EveryItem;
     // 6.-7. Items that already have a folder: overwrite them?
@@ -110,7 +113,7 @@ SetupAnswer ListHandOff::ShowDownloadSetup(int16_t kind)
     }
     // 8.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString folder = ListTargetDirectory[kind];
+    const QString folder = ListTargetDirectory[k];
     for (int i = 1; i <= count; ++i)
         if (answer == SetupAnswer::EveryItem || !IsHandableFolder(rows->column(i, 3)))
             rows->setColumn(i, 3, folder);
@@ -118,17 +121,17 @@ SetupAnswer ListHandOff::ShowDownloadSetup(int16_t kind)
     return answer;
 }
 
-void ListHandOff::ClearListKind(int16_t kind)
+void ListHandOff::ClearListKind(ListKind kind)
 {
     IListsService& lists = services_.Lists();
-    const int16_t shown = window_.CurrentListKind;
+    const ListKind shown = lists.CurrentListKind();
     if (shown == kind) {
         lists.ClearCurrentList(false);
         return;
     }
-    window_.CurrentListKind = kind;
+    lists.SetCurrentListKind(kind);
     lists.ClearCurrentList(false);
-    window_.CurrentListKind = shown;
+    lists.SetCurrentListKind(shown);
     lists.ShowCurrentList();
 }
 
@@ -156,9 +159,9 @@ QString ListHandOff::writeListFile(const QString& name, const QByteArray& bytes)
     return {};
 }
 
-void ListHandOff::StartListDownload(int16_t kind, bool all, int32_t startIndex)
+void ListHandOff::StartListDownload(ListKind kind, bool all, int32_t startIndex)
 {
-    platform::forms::ListRows* rows = services_.Lists().ListItems(ListKindOf(kind));
+    platform::forms::ListRows* rows = services_.Lists().ListItems(kind);
     if (!rows)
         return;
     // 1. The items handed.
@@ -188,7 +191,7 @@ void ListHandOff::StartListDownload(int16_t kind, bool all, int32_t startIndex)
         }
     }
     // 3.-5. The list file.
-    const size_t k = static_cast<size_t>(kind);
+    const size_t k = ListKindIndex(kind);
     if (!QDir().mkpath(DownloadDataFolder())) {
         logFailure(QStringLiteral("no folder \"%1\"").arg(DownloadDataFolder()));
         return;
@@ -198,11 +201,10 @@ void ListHandOff::StartListDownload(int16_t kind, bool all, int32_t startIndex)
     for (const int i : items)
         if (const platform::forms::ListRow* row = rows->row(i))
             lines.push_back(row->columns);
-    const QByteArray bytes = FormatPlaylist(kind, 1, window_.ListDelayTime[k], ListDownloadOptions[kind], lines);
-    const QString name = writeListFile(DownloadListName(QDateTime::currentDateTime(), window_.ListFilePath[k]), bytes);
+    const QByteArray bytes = FormatPlaylist(ListKindNumber(kind), 1, st_.ListDelayTime[k], ListDownloadOptions[k], lines);
+    const QString name = writeListFile(DownloadListName(QDateTime::currentDateTime(), st_.ListFilePath[k]), bytes);
     if (name.isEmpty())
         return;
-    QCoreApplication::processEvents();
     // 6. The list of handed lists.
     const QString value = ReadZ5Setting(HiveCurrentUser, kListsValue, QString());
     if (!SaveZ5Setting(HiveCurrentUser, kListsValue, AddDownloadListName(value, name)))
@@ -225,15 +227,14 @@ void ListHandOff::openStatusTab(const QString& name)
     const QString frameset = base + QStringLiteral(".HTM");
     // The download manager writes the frameset as it starts; until it has,
     // the same frameset stands in and the status poll fills its frames.
-    const QDeadlineTimer deadline(framesetWaitMs);
-    while (!QFile::exists(frameset) && !deadline.hasExpired())
-        platform::Delay(20);
-    if (!QFile::exists(frameset)) {
-        const QString temporary = frameset + QStringLiteral(".new");
-        if (platform::textfile::writeAtomically(temporary, DownloadStatusFrameset(base))
-            && !QFile::rename(temporary, frameset))
-            QFile::remove(temporary);
-    }
-    tabs.NavigateCurrentTab(QUrl::fromLocalFile(frameset).toString(QUrl::FullyEncoded));
-    window_.StatusFrameDates = {};
+    waits_.when([frameset] { return QFile::exists(frameset); }, framesetWaitMs, 20, [this, base, frameset] {
+        if (!QFile::exists(frameset)) {
+            const QString temporary = frameset + QStringLiteral(".new");
+            if (platform::textfile::writeAtomically(temporary, DownloadStatusFrameset(base))
+                && !QFile::rename(temporary, frameset))
+                QFile::remove(temporary);
+        }
+        services_.Tabs().NavigateCurrentTab(QUrl::fromLocalFile(frameset).toString(QUrl::FullyEncoded));
+        st_.StatusFrameDates = {};
+    });
 }

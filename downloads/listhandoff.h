@@ -5,12 +5,19 @@
 // "Data/<name>.Z5P", its name put first in the settings' list of handed
 // lists, the download manager started on it, and its status page shown.
 
+#include "contracts/listkind.h"
+#include "downloads/polledwaits.h"
+
 #include <QString>
 
 #include <cstdint>
 
-class frmExplorer;
+struct ExplorerState;
 class ServiceSet;
+
+namespace platform::forms {
+class Form;
+}
 
 // The program's "Data" folder.
 QString DownloadDataFolder();
@@ -31,14 +38,16 @@ enum class SetupAnswer {
 
 class ListHandOff {
 public:
-    ListHandOff(frmExplorer& window, ServiceSet& services);
+    // The window's state gives the lists' folders, delays and files; the
+    // download set-up opens over owner.
+    ListHandOff(ExplorerState& state, platform::forms::Form& owner, ServiceSet& services);
 
     // all: every item from startIndex (1-based) on; else the selected ones.
-    void StartListDownload(int16_t kind, bool all, int32_t startIndex);
+    void StartListDownload(ListKind kind, bool all, int32_t startIndex);
     // The options dialog for the list, then its folder into the items.
-    SetupAnswer ShowDownloadSetup(int16_t kind);
+    SetupAnswer ShowDownloadSetup(ListKind kind);
     // Empties the list of that kind (not the one shown) without asking.
-    void ClearListKind(int16_t kind);
+    void ClearListKind(ListKind kind);
 
     // How long the status tab waits for the download manager's frameset.
     int framesetWaitMs = 2000;
@@ -47,8 +56,13 @@ private:
     // Writes the list file under a name no other list has; its name, or
     // "" when it could not be written.
     QString writeListFile(const QString& name, const QByteArray& bytes);
+    // A tab for the list's status page, which shows there once the
+    // download manager has written its frameset (or a stand-in, after
+    // framesetWaitMs).
     void openStatusTab(const QString& name);
 
-    frmExplorer& window_;
+    ExplorerState& st_;
+    platform::forms::Form& owner_;
     ServiceSet& services_;
+    PolledWaits waits_;
 };

@@ -30,8 +30,8 @@ class HiddenPage;
 
 struct PagePicturesJob {
     QString prefix;      // the slot's stem: TempPagePrefix, slot, "~~~"
-    QString itemName;    // the slot record's field 0
-    QString itemAddress; // the slot record's field 1
+    QString itemName;    // the slot record's name
+    QString itemAddress; // the slot record's address
     QString pageUrl;     // the page that holds the pictures (sent as Referer)
     ProxySetting proxy;  // the pictures go as the browser's pages go: this proxy, its exceptions, offline
 };

@@ -5,25 +5,24 @@
 #include "core/fileclasses.h"
 #include "core/language.h"
 #include "core/messagebox.h"
+#include "core/playlistformat.h"
 #include "core/settingsstore.h"
 #include "downloads/downloadlistnames.h"
 #include "downloads/listhandoff.h"
 #include "downloads/listremoval.h"
-#include "lists/playlistformat.h"
-#include "mainwindow/bartoggles.h"
-#include "mainwindow/frmexplorer.h"
+#include "core/playlistformat.h"
+#include "mainwindow/explorerstate.h"
 #include "platform/base/paths.h"
 #include "platform/base/textfile.h"
-#include "platform/win/delay.h"
 #include "platform/win/listrows.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -68,8 +67,9 @@ void tellStillRunning(const QStringList& names)
 
 } // namespace
 
-StatusCommands::StatusCommands(frmExplorer& window, ServiceSet& services, ListHandOff& handOff)
-    : window_(window), services_(services), handOff_(handOff)
+StatusCommands::StatusCommands(ExplorerState& state, ServiceSet& services, ListHandOff& handOff,
+                               std::function<void()> showSidePane)
+    : st_(state), services_(services), handOff_(handOff), showSidePane_(std::move(showSidePane))
 {
 }
 
@@ -111,18 +111,18 @@ void StatusCommands::HandleDownloadStatusEvent(const QString& url, int16_t brows
 void StatusCommands::pause(const QString& name)
 {
     createEmpty(listBase(name) + QStringLiteral(".Z5C1"));
-    window_.PendingListPauses[name] = QDeadlineTimer(pauseHoldMs);
+    st_.PendingListPauses[name] = QDeadlineTimer(pauseHoldMs);
 }
 
 bool StatusCommands::pausePending(const QString& name)
 {
-    const auto mark = window_.PendingListPauses.find(name);
-    if (mark == window_.PendingListPauses.end())
+    const auto mark = st_.PendingListPauses.find(name);
+    if (mark == st_.PendingListPauses.end())
         return false;
     // The answer came, the run is over, or it never answered in time.
     const QString ack = listBase(name) + QStringLiteral(".Z5C2");
     if (QFile::exists(ack) || !isRunning(name) || mark->second.hasExpired()) {
-        window_.PendingListPauses.erase(mark);
+        st_.PendingListPauses.erase(mark);
         return false;
     }
     return true;
@@ -147,8 +147,7 @@ void StatusCommands::resume(const QString& name)
     QFile::remove(base + QStringLiteral(".Z5C2"));
     if (StartDownloadManager(name, true))
         starting_[name] = QDeadlineTimer(startHoldMs);
-    QCoreApplication::processEvents();
-    window_.StatusFrameDates = {};
+    st_.StatusFrameDates = {};
 }
 
 void StatusCommands::modify(const QString& name)
@@ -160,20 +159,20 @@ void StatusCommands::modify(const QString& name)
     if (!head)
         return;
     bool ok = false;
-    const int kind = DecodeListText(*head).section(QLatin1Char('\n'), 0, 0).trimmed().toInt(&ok);
-    if (!ok || kind < 1 || kind > 6)
+    const ListKind kind = ListKindOf(DecodeListText(*head).section(QLatin1Char('\n'), 0, 0).trimmed().toInt(&ok));
+    if (!ok || !IsListKind(kind))
         return;
-    const auto k = static_cast<int16_t>(kind);
-    platform::forms::ListRows* rows = services_.Lists().ListItems(ListKindOf(k));
+    platform::forms::ListRows* rows = services_.Lists().ListItems(kind);
     if (rows && rows->count() >= 1) {
         const int16_t answer = ShowMessage(
             lang("9047", "Items existed in the Download Playlist. Do you want to overwrite these items ?"), 3, 1);
         if (answer != 3 && answer != 2)
             return;
         if (answer == 3)
-            handOff_.ClearListKind(k);
+            handOff_.ClearListKind(kind);
     }
-    TogglePlayList(window_, 2);
+    if (showSidePane_)
+        showSidePane_();
     services_.Lists().LoadPlaylistFile(file);
 }
 
@@ -183,15 +182,10 @@ void StatusCommands::requestStop(const QStringList& names)
         createEmpty(listBase(name) + QStringLiteral(".Z5C1"));
 }
 
-QStringList StatusCommands::waitForRuns(QStringList names)
+void StatusCommands::afterRuns(const QStringList& names, std::function<void()> then)
 {
-    const QDeadlineTimer deadline(stopWaitMs);
-    for (;;) {
-        names.removeIf([](const QString& n) { return !isRunning(n); });
-        if (names.isEmpty() || deadline.hasExpired())
-            return names;
-        platform::Delay(50);
-    }
+    const auto ended = [names] { return std::none_of(names.begin(), names.end(), isRunning); };
+    waits_.when(ended, stopWaitMs, 50, std::move(then));
 }
 
 void StatusCommands::stop(const QString& name, int16_t browserIndex)
@@ -199,10 +193,11 @@ void StatusCommands::stop(const QString& name, int16_t browserIndex)
     if (ShowMessage(lang("9048", "Are you sure you want to cancel download ?"), 2, 1) != 3)
         return;
     requestStop({name});
-    waitForRuns({name});
-    closeTab(browserIndex);
-    window_.PendingListPauses.erase(name);
-    tellStillRunning(removal_.remove({name}));
+    afterRuns({name}, [this, name, browserIndex] {
+        closeTab(browserIndex);
+        st_.PendingListPauses.erase(name);
+        tellStillRunning(removal_.remove({name}));
+    });
 }
 
 void StatusCommands::closeTab(int16_t browserIndex)
@@ -231,8 +226,12 @@ void StatusCommands::ClearDownloadStatusList()
     for (int16_t t = static_cast<int16_t>(tabs.TabCount() - 1); t >= 0; --t)
         if (GetDataPagePath(tabs.TabLocation(t)))
             tabs.CloseTab(t, false);
-    waitForRuns(names);
-    window_.PendingListPauses.clear();
+    afterRuns(names, [this, names] { clearStoppedLists(names); });
+}
+
+void StatusCommands::clearStoppedLists(const QStringList& names)
+{
+    st_.PendingListPauses.clear();
     // A list still run keeps its name until its run has ended; every other
     // name goes.
     const QStringList held = removal_.remove(names);

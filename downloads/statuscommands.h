@@ -7,21 +7,27 @@
 // close only closes its tab. Clear Status stops and removes every list.
 
 #include "downloads/listremoval.h"
+#include "downloads/polledwaits.h"
 
 #include <QDeadlineTimer>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 
-class frmExplorer;
+struct ExplorerState;
 class ListHandOff;
 class ServiceSet;
 
 class StatusCommands {
 public:
-    StatusCommands(frmExplorer& window, ServiceSet& services, ListHandOff& handOff);
+    // The window's state keeps the pending pauses and the status page's
+    // frame stamps; showSidePane brings the lists pane out for a list
+    // loaded back.
+    StatusCommands(ExplorerState& state, ServiceSet& services, ListHandOff& handOff,
+                   std::function<void()> showSidePane);
 
     // An "EVENT:Z5_DLSTAT_..." address from the page pageUrl of the tab
     // browser browserIndex.
@@ -51,16 +57,22 @@ private:
     void closeTab(int16_t browserIndex);
     // Asks the download manager of each list to stop.
     void requestStop(const QStringList& names);
-    // Waits (bounded) until no download manager holds any of the lists; the
-    // names still held.
-    QStringList waitForRuns(QStringList names);
+    // then() once no download manager holds any of the lists, or after
+    // stopWaitMs with some still held.
+    void afterRuns(const QStringList& names, std::function<void()> then);
+    // Clear Status once the runs were asked to stop: every name goes from
+    // the settings and every list's files from Data, those still run once
+    // their runs have ended.
+    void clearStoppedLists(const QStringList& names);
     // True when the list's pause is still pending (its answer not seen).
     bool pausePending(const QString& name);
 
-    frmExplorer& window_;
+    ExplorerState& st_;
     ServiceSet& services_;
     ListHandOff& handOff_;
+    std::function<void()> showSidePane_;
     // Lists whose run was started, each until it should hold its list.
     std::map<QString, QDeadlineTimer> starting_;
     ListRemoval removal_;
+    PolledWaits waits_;
 };

@@ -3,7 +3,7 @@
 // within their bounds, and rows written back from it must read back the
 // same, line breaks in a column read as blanks.
 
-#include "lists/playlistformat.h"
+#include "core/playlistformat.h"
 
 #include <cmath>
 #include <cstddef>

@@ -8,14 +8,15 @@
 #include "core/shellnames.h"
 #include "lists/pagelinks.h"
 #include "lists/pagequery.h"
-#include "mainwindow/frmexplorer.h"
+#include "mainwindow/explorerstate.h"
 #include "platform/base/paths.h"
 #include "platform/base/textfile.h"
 #include "platform/win/ibrowser.h"
 #include "platform/win/pagequeries.h"
 
-#include <QCoreApplication>
 #include <QDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +33,17 @@ QString withoutControlCharacters(const QString& text)
 QString lang(const char* section, const char* key, const char* english)
 {
     return GetLangString(QLatin1String(section), QLatin1String(key), QLatin1String(english));
+}
+
+void showStatus(ITabsService& tabs, const QString& text, int16_t tab = -1)
+{
+    tabs.SetStatusMessage(text, -1, tab);
+}
+
+// The Stop command, or the window closing, ends a group.
+bool groupStopped(const ITabsService& tabs)
+{
+    return CloseRequested != 0 || tabs.GroupStopRequested();
 }
 
 } // namespace
@@ -63,9 +75,17 @@ QString PageIconUrlIn(const QString& html, const QString& base)
     return value;
 }
 
-Favorites::Favorites(frmExplorer& window, ServiceSet& services, PageLinks& links)
-    : w_(window), services_(services), links_(links)
+Favorites::Favorites(ExplorerState& window, QWidget* dialogParent, ServiceSet& services, PageLinks& links)
+    : w_(window), dialogParent_(dialogParent), services_(services), links_(links)
 {
+}
+
+Favorites::~Favorites()
+{
+    *alive_ = false;
+    // A group whose pages were still loading ends with this object.
+    if (groupRunning_)
+        GroupOpening = 0;
 }
 
 void Favorites::WriteUrlShortcut(const QString& address, const QString& path, bool withIcon)
@@ -102,11 +122,11 @@ void Favorites::AddSelectionLinksToFolder(int16_t mode)
 {
     QString folder;
     if (mode == 1) {
-        folder = BrowseForFolderShell(w_.window(),
+        folder = BrowseForFolderShell(dialogParent_,
                                       lang("DIAGLOG", "7104", "Add all Links in the selected area to Favorites Folder ..."),
                                       GetSpecialFolder(1));
     } else {
-        folder = BrowseForFolder(w_.window(), lang("DIAGLOG", "7105", "Add all Links in the selected area to Folder ..."),
+        folder = BrowseForFolder(dialogParent_, lang("DIAGLOG", "7105", "Add all Links in the selected area to Folder ..."),
                                  w_.LastFolders[7]);
         if (!folder.isEmpty())
             w_.LastFolders[7] = folder;
@@ -138,7 +158,7 @@ void Favorites::CreateDesktopShortcut()
 
 void Favorites::SelectGroupFolder()
 {
-    QString folder = BrowseForFolder(w_.window(), lang("DIAGLOG", "7101", "Select Group ..."), w_.LastFolders[7]);
+    QString folder = BrowseForFolder(dialogParent_, lang("DIAGLOG", "7101", "Select Group ..."), w_.LastFolders[7]);
     if (folder.isEmpty())
         return;
     w_.LastFolders[7] = folder;
@@ -149,28 +169,27 @@ void Favorites::SelectGroupFolder()
 
 void Favorites::OpenGroupFolder(int16_t mode, const QString& folder)
 {
+    if (groupRunning_) {
+        waitingGroups_.emplace_back(mode, folder);
+        return;
+    }
     ITabsService& tabs = services_.Tabs();
+    GroupRun run;
+    run.mode = mode;
     // The time-out in 32 bits; none set (or a nonsense one) counts as 5 s.
-    int32_t waitLimit = static_cast<int32_t>(w_.UnreachableTimeout) * 1000;
-    if (waitLimit <= 0)
-        waitLimit = 5000;
-    const auto status = [&tabs](const QString& text, int16_t tab = -1) { tabs.SetStatusMessage(text, -1, tab); };
-    const auto stopped = [&tabs] { return CloseRequested != 0 || tabs.GroupStopRequested(); };
-    if (tabs.GetTabState(tabs.TabBrowserMap(tabs.CurrentTab()), FieldViewKind) > 1)
+    run.waitLimit = static_cast<int32_t>(w_.UnreachableTimeout) * 1000;
+    if (run.waitLimit <= 0)
+        run.waitLimit = 5000;
+    if (tabs.ViewKindOf(tabs.TabBrowserMap(tabs.CurrentTab())) > TabViewKind::WebPage)
         tabs.EnsureUsableTab();
-    status(lang("MESSAGE", "9030", "Establish the Connection ..."));
+    showStatus(tabs, lang("MESSAGE", "9030", "Establish the Connection ..."));
     tabs.SetBusyIndicator(2);
     GroupOpening = -1;
+    groupRunning_ = true;
     tabs.ClearGroupStop();
 
-    const auto finish = [&] {
-        if (mode == 1)
-            links_.scratch().clear();
-        GroupOpening = 0;
-        tabs.SetBusyIndicator(1);
-    };
     int firstNew = tabs.TabCount();
-    int lastShown = tabs.LastFittingTab();
+    const int lastShown = tabs.LastFittingTab();
 
     QStringList addresses;
     if (mode == 1) {
@@ -188,12 +207,11 @@ void Favorites::OpenGroupFolder(int16_t mode, const QString& folder)
                                       dir + QLatin1Char('/') + f);
     }
     if (addresses.isEmpty())
-        return finish();
+        return endGroup(mode, true);
 
     w_.Layout.SetSingleView();
     int t = tabs.TabCount() - 1;
     tabs.SetUserClickState(0);
-    QCoreApplication::processEvents();
     if (mode != 1) {
         // A last tab that shows nothing takes the first page.
         const platform::browser::IBrowser* last = tabs.Browser(tabs.TabBrowserMap(static_cast<int16_t>(t)));
@@ -209,37 +227,68 @@ void Favorites::OpenGroupFolder(int16_t mode, const QString& folder)
         tabs.NewTab(static_cast<int16_t>(t));
         if (platform::browser::IBrowser* b = tabs.Browser(tabs.TabBrowserMap(static_cast<int16_t>(t))))
             b->navigate2(address);
-        status(connecting + QLatin1Char(' ') + address);
-        if (stopped())
-            return finish();
+        showStatus(tabs, connecting + QLatin1Char(' ') + address);
+        if (groupStopped(tabs))
+            return endGroup(mode, false);
     }
     tabs.RefreshTabsShown();
-    lastShown = std::min(lastShown, tabs.TabCount() - 1);
+    run.firstNew = firstNew;
+    run.lastShown = std::min(lastShown, tabs.TabCount() - 1);
+    run.next = firstNew;
+    loadGroupTab(run);
+}
 
-    const QString loading = lang("MESSAGE", "9032", "Loading ...");
-    const auto load = [&](int tab, bool stopCurrent) {
-        const int16_t browser = tabs.TabBrowserMap(static_cast<int16_t>(tab));
-        tabs.SetProgressBrowser(browser);
-        status(loading + QLatin1Char(' ') + tabs.TabTitle(static_cast<int16_t>(tab)), static_cast<int16_t>(tab));
-        const bool timedOut = tabs.WaitUntilReady(static_cast<int16_t>(tab), waitLimit);
-        if (timedOut && (stopCurrent || tab != tabs.CurrentTab()))
-            if (platform::browser::IBrowser* b = tabs.Browser(browser))
+void Favorites::loadGroupTab(GroupRun run)
+{
+    ITabsService& tabs = services_.Tabs();
+    if (groupStopped(tabs))
+        return endGroup(run.mode, false);
+    // The tabs whose buttons show load first; the others only when the
+    // option says so, each stopped when its time is up.
+    if (!run.pastShown && run.next > run.lastShown) {
+        run.pastShown = true;
+        run.loadRest = w_.GeneralOptionBytes[OptGroupLoadOnStartup] != 0;
+        run.next = std::max(run.firstNew, run.lastShown + 1);
+    }
+    if (run.pastShown && (!run.loadRest || run.next > tabs.TabCount() - 1)) {
+        showStatus(tabs, lang("MESSAGE", "9028", "Done"));
+        services_.Downloads().ResetFetchProgress();
+        return endGroup(run.mode, true);
+    }
+    const int tab = run.next++;
+    const int16_t browser = tabs.TabBrowserMap(static_cast<int16_t>(tab));
+    tabs.SetProgressBrowser(browser);
+    showStatus(tabs, lang("MESSAGE", "9032", "Loading ...") + QLatin1Char(' ') + tabs.TabTitle(static_cast<int16_t>(tab)),
+               static_cast<int16_t>(tab));
+    const auto loaded = [this, alive = alive_, run, tab, browser](bool timedOut) {
+        if (!*alive)
+            return;
+        ITabsService& shown = services_.Tabs();
+        // A page that took too long stops, unless it is the one shown (the
+        // tabs past the strip stop in any case).
+        if (timedOut && (run.pastShown || tab != shown.CurrentTab()))
+            if (platform::browser::IBrowser* b = shown.Browser(browser))
                 b->stop();
+        loadGroupTab(run);
     };
-    for (int tab = firstNew; tab <= lastShown; ++tab) {
-        load(tab, false);
-        if (stopped())
-            return finish();
+    tabs.WhenTabReady(static_cast<int16_t>(tab), run.waitLimit, loaded);
+}
+
+void Favorites::endGroup(int16_t mode, bool next)
+{
+    if (mode == 1)
+        links_.scratch().clear();
+    GroupOpening = 0;
+    groupRunning_ = false;
+    services_.Tabs().SetBusyIndicator(1);
+    // A stopped group stops those waiting after it as well.
+    if (!next) {
+        waitingGroups_.clear();
+        return;
     }
-    if (w_.GeneralOptionBytes[OptGroupLoadOnStartup] != 0) {
-        for (int tab = std::max(firstNew, lastShown + 1); tab <= tabs.TabCount() - 1; ++tab) {
-            load(tab, true);
-            if (stopped())
-                return finish();
-        }
-    }
-    status(lang("MESSAGE", "9028", "Done"));
-    services_.Downloads().ResetFetchProgress();
-    QCoreApplication::processEvents();
-    finish();
+    if (waitingGroups_.empty())
+        return;
+    const auto [nextMode, nextFolder] = waitingGroups_.front();
+    waitingGroups_.pop_front();
+    OpenGroupFolder(nextMode, nextFolder);
 }

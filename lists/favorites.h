@@ -10,8 +10,13 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <utility>
 
-class frmExplorer;
+class QWidget;
+
+struct ExplorerState;
 class PageLinks;
 class ServiceSet;
 
@@ -27,7 +32,11 @@ QString PageIconUrlIn(const QString& html, const QString& base);
 
 class Favorites {
 public:
-    Favorites(frmExplorer& window, ServiceSet& services, PageLinks& links);
+    // dialogParent: the window the folder pickers belong to.
+    Favorites(ExplorerState& window, QWidget* dialogParent, ServiceSet& services, PageLinks& links);
+    ~Favorites();
+    Favorites(const Favorites&) = delete;
+    Favorites& operator=(const Favorites&) = delete;
 
     void WriteUrlShortcut(const QString& address, const QString& path, bool withIcon);
     // The icon address of the current page.
@@ -38,11 +47,36 @@ public:
     void AddSelectionLinksToFolder(int16_t mode);
     void CreateDesktopShortcut();
     void SelectGroupFolder();
-    // mode 1 the selection's links, any other the shortcuts of folder.
+    // mode 1 the selection's links, any other the shortcuts of folder. The
+    // tabs open at once; their pages then load in turn, each step going on
+    // from the tab's load or its time-out as the tabs report it: nothing
+    // waits inside this call. A group asked for while another opens
+    // follows it.
     void OpenGroupFolder(int16_t mode, const QString& folder);
 
 private:
-    frmExplorer& w_;
+    // Where a group's loading stands between two steps.
+    struct GroupRun {
+        int16_t mode = 0;
+        int32_t waitLimit = 0; // ms a page may take
+        int firstNew = 0;      // the first tab of the group
+        int lastShown = 0;     // the last tab whose button fits the strip
+        int next = 0;          // the tab that loads next
+        bool pastShown = false; // loading the tabs after lastShown
+        bool loadRest = false;  // those load too (the option)
+    };
+    // The next page of the group loads; the group ends after the last.
+    void loadGroupTab(GroupRun run);
+    // next: the group ended as it should (not stopped); a waiting group starts.
+    void endGroup(int16_t mode, bool next);
+
+    ExplorerState& w_;
+    QWidget* dialogParent_;
     ServiceSet& services_;
     PageLinks& links_;
+    bool groupRunning_ = false;
+    // Groups asked for while one opens (mode, folder), in order.
+    std::deque<std::pair<int16_t, QString>> waitingGroups_;
+    // False once this object is gone: a page that loads later finds no group.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -5,8 +5,8 @@
 #include "core/messagebox.h"
 #include "core/shelldialogs.h"
 #include "lists/listoperations.h"
+#include "lists/liststates.h"
 #include "lists/liststores.h"
-#include "mainwindow/frmexplorer.h"
 #include "platform/win/listrows.h"
 
 #include <QFileInfo>
@@ -29,15 +29,15 @@ QString localPathOf(const QString& address)
 
 } // namespace
 
-ListFileDeletion::ListFileDeletion(frmExplorer& window, ListStores& stores, ListOperations& operations)
-    : w_(window), stores_(stores), ops_(operations)
+ListFileDeletion::ListFileDeletion(ListStores& stores, ListStates& states, ListOperations& operations)
+    : stores_(stores), states_(states), ops_(operations)
 {
 }
 
-void ListFileDeletion::DeleteSelectedToRecycleBin(int16_t kind)
+void ListFileDeletion::DeleteSelectedToRecycleBin(ListKind kind)
 {
     // The rows removed are the current list's.
-    if (kind != w_.CurrentListKind)
+    if (kind != states_.CurrentListKind())
         return;
     platform::forms::ListRows* rows = stores_.at(kind);
     if (!rows || rows->count() == 0)

@@ -5,21 +5,21 @@
 // the list. Rows on the Net, folders and missing files are never trashed
 // (their rows still go); a file that could not be trashed keeps its row.
 
-#include <cstdint>
+#include "contracts/listkind.h"
 
-class frmExplorer;
 class ListOperations;
+class ListStates;
 class ListStores;
 
 class ListFileDeletion {
 public:
-    ListFileDeletion(frmExplorer& window, ListStores& stores, ListOperations& operations);
+    ListFileDeletion(ListStores& stores, ListStates& states, ListOperations& operations);
 
     // kind: the current list.
-    void DeleteSelectedToRecycleBin(int16_t kind);
+    void DeleteSelectedToRecycleBin(ListKind kind);
 
 private:
-    frmExplorer& w_;
     ListStores& stores_;
+    ListStates& states_;
     ListOperations& ops_;
 };

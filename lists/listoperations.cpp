@@ -8,6 +8,7 @@
 #include "core/shelldialogs.h"
 #include "core/waitwindow.h"
 #include "lists/listpanedisplay.h"
+#include "lists/liststates.h"
 #include "lists/liststores.h"
 #include "mainwindow/frmexplorer.h"
 #include "mainwindow/mainlayout.h"
@@ -26,27 +27,28 @@ QString fileNameOf(const QString& path)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-bool offline(int kind)
+bool offline(ListKind kind)
 {
-    const auto digit = GetOptionDigit(ListDownloadOptions[kind], 1);
+    const auto digit = GetOptionDigit(ListDownloadOptions[ListKindIndex(kind)], 1);
     return !(digit && *digit == 0);
 }
 
 } // namespace
 
-ListOperations::ListOperations(frmExplorer& window, ServiceSet& services, ListStores& stores, ListPaneDisplay& display)
-    : w_(window), services_(services), stores_(stores), display_(display)
+ListOperations::ListOperations(frmExplorer& window, ServiceSet& services, ListStores& stores, ListStates& states,
+                               ListPaneDisplay& display)
+    : w_(window), services_(services), stores_(stores), states_(states), display_(display)
 {
 }
 
-bool ListOperations::fitsKind(const QString& name, int kind)
+bool ListOperations::fitsKind(const QString& name, ListKind kind)
 {
     switch (kind) {
-    case 1: return IsAudioFile(name);
-    case 2: return IsVideoFile(name);
-    case 3: return IsImageFile(name);
-    case 4: return IsSnippetFile(name);
-    case 5: return IsShortcutFile(name);
+    case ListKind::Audio: return IsAudioFile(name);
+    case ListKind::Video: return IsVideoFile(name);
+    case ListKind::Image: return IsImageFile(name);
+    case ListKind::WebSnippet: return IsSnippetFile(name);
+    case ListKind::Link: return IsShortcutFile(name);
     default: return false;
     }
 }
@@ -58,31 +60,34 @@ void ListOperations::releaseButton()
         grabber->releaseMouse();
 }
 
-void ListOperations::LoadItemsIntoListView_Start(int16_t kind)
+void ListOperations::LoadItemsIntoListView_Start(ListKind kind)
 {
-    if (w_.ListPaneBuilt == 0) {
+    if (!display_.PaneBuilt()) {
         // The pane shows, and the page area makes room for it.
         w_.DisplayFlags[DisplaySidePane] = -1;
         LayoutBody(w_);
     }
     ShowWaitWindow(true, GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9040"),
                                        QStringLiteral("Running .... Please Wait")));
-    QCoreApplication::processEvents();
+    // The wait window is a new top-level window: it shows only once the
+    // window system has had its events, and the fill that follows holds the
+    // thread. The user's input waits for the fill.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (platform::forms::ListRows* rows = stores_.at(kind))
         rows->setSorted(false);
     w_.LockControl(true);
 }
 
-void ListOperations::LoadItemsIntoListView_Final(int16_t kind)
+void ListOperations::LoadItemsIntoListView_Final(ListKind kind)
 {
-    if (ListStores::validKind(kind))
-        w_.ListCurrentItem[static_cast<size_t>(kind)] = 0;
+    if (IsListKind(kind))
+        states_.SetListCurrentItem(kind, 0);
     display_.ShowListCount(false);
     display_.SizeListColumns();
-    if (ListStores::validKind(kind)) {
-        w_.SaveEnabled[static_cast<size_t>(kind)] = 0;
-        w_.SaveAsEnabled[static_cast<size_t>(kind)] = -1;
-        if (w_.ListItemCount[static_cast<size_t>(kind)] > 0 && kind == w_.CurrentListKind && (kind == 1 || kind == 2))
+    if (IsListKind(kind)) {
+        w_.SaveEnabled[ListKindIndex(kind)] = 0;
+        w_.SaveAsEnabled[ListKindIndex(kind)] = -1;
+        if (states_.ListItemCount(kind) > 0 && kind == states_.CurrentListKind() && IsPlayerList(kind))
             services_.Media().SetSliderTrackPictures(false);
     }
     services_.Media().UpdateTransportButtons();
@@ -91,7 +96,7 @@ void ListOperations::LoadItemsIntoListView_Final(int16_t kind)
     ShowWaitWindow(false, QString());
 }
 
-void ListOperations::AppendRow(int16_t kind, const QString& text, const QString& address)
+void ListOperations::AppendRow(ListKind kind, const QString& text, const QString& address)
 {
     platform::forms::ListRows* rows = stores_.at(kind);
     if (!rows)
@@ -100,24 +105,34 @@ void ListOperations::AppendRow(int16_t kind, const QString& text, const QString&
     row.columns[0] = text;
     row.columns[1] = address;
     if (!offline(kind))
-        row.columns[3] = ListTargetDirectory[kind];
+        row.columns[3] = ListTargetDirectory[ListKindIndex(kind)];
     rows->add(std::move(row));
 }
 
-void ListOperations::AddFileToList(const QString& path, int16_t kind, bool skipTypeCheck)
+void ListOperations::AddFileToList(const QString& path, ListKind kind, bool skipTypeCheck)
 {
-    auto& scratch = w_.ListItemRecord[0];
-    scratch[0] = fileNameOf(path);
-    scratch[1] = path;
-    if (!ListStores::validKind(kind) || !(skipTypeCheck || fitsKind(scratch[0], kind)))
+    ListAdderRecord& adding = states_.AdderRecord();
+    adding.name = fileNameOf(path);
+    adding.address = path;
+    if (!IsListKind(kind) || !(skipTypeCheck || fitsKind(adding.name, kind)))
         return;
-    QString name = scratch[0];
-    if (kind == 4 || kind == 5)
+    QString name = adding.name;
+    if (kind == ListKind::WebSnippet || kind == ListKind::Link)
         name.chop(4);
     AppendRow(kind, name, path);
 }
 
-void ListOperations::AddFolderFiles(const QString& folder, bool withSubfolders, int16_t kind)
+void ListOperations::AddFolderFiles(const QString& folder, bool withSubfolders, ListKind kind)
+{
+    addFolderFiles(folder, withSubfolders, kind);
+}
+
+void ListOperations::AddFolderFilesToFittingLists(const QString& folder, bool withSubfolders)
+{
+    addFolderFiles(folder, withSubfolders, std::nullopt);
+}
+
+void ListOperations::addFolderFiles(const QString& folder, bool withSubfolders, std::optional<ListKind> kind)
 {
     QStringList lines;
     const LineWriter collect = [&lines](const QString& line) {
@@ -132,40 +147,43 @@ void ListOperations::AddFolderFiles(const QString& folder, bool withSubfolders, 
     else
         ListFolderFiles(from, collect);
 
-    std::array<bool, 6> filled{};
+    // The lists a file may fit when it goes to any list: all but the
+    // download list, in their order.
+    static constexpr std::array<ListKind, 5> kFileLists{ListKind::Audio, ListKind::Video, ListKind::Image,
+                                                        ListKind::WebSnippet, ListKind::Link};
+    std::array<bool, kFileLists.size()> filled{};
     bool readFiles = false;
     for (const QString& path : lines) {
         readFiles = true;
-        int fileKind = kind;
-        if (kind == -1) {
-            fileKind = 0;
-            for (int k = 1; k <= 5 && fileKind == 0; ++k)
-                if (fitsKind(fileNameOf(path), k))
-                    fileKind = k;
-            if (fileKind == 0)
+        ListKind fileKind = kind.value_or(ListKind::None);
+        if (!kind) {
+            for (std::size_t i = 0; i < kFileLists.size() && fileKind == ListKind::None; ++i)
+                if (fitsKind(fileNameOf(path), kFileLists[i])) {
+                    fileKind = kFileLists[i];
+                    filled[i] = true;
+                }
+            if (fileKind == ListKind::None)
                 continue;
-            filled[static_cast<size_t>(fileKind)] = true;
-        } else if (!fitsKind(fileNameOf(path), kind)) {
+        } else if (!fitsKind(fileNameOf(path), *kind)) {
             continue;
         }
-        AddFileToList(path, static_cast<int16_t>(fileKind), true);
+        AddFileToList(path, fileKind, true);
     }
-    if (kind != -1 || !readFiles)
+    if (kind || !readFiles)
         return;
-    for (int k = 1; k <= 5; ++k) {
-        if (!filled[static_cast<size_t>(k)])
+    for (std::size_t i = 0; i < kFileLists.size(); ++i) {
+        if (!filled[i])
             continue;
-        w_.CurrentListKind = static_cast<int16_t>(k);
-        LoadItemsIntoListView_Final(static_cast<int16_t>(k));
+        states_.SetCurrentListKind(kFileLists[i]);
+        LoadItemsIntoListView_Final(kFileLists[i]);
     }
     display_.ShowCurrentList();
-    QCoreApplication::processEvents();
     w_.SetTimerStage(TimerStage::OpenCurrentList);
 }
 
-void ListOperations::AddItemManually(int16_t kind)
+void ListOperations::AddItemManually(ListKind kind)
 {
-    services_.Dialogs().ShowInputDialog({.mode = InputDialogMode::AddUrls, .list = ListKindOf(kind)});
+    services_.Dialogs().ShowInputDialog({.mode = InputDialogMode::AddUrls, .list = kind});
     LoadItemsIntoListView_Final(kind);
 }
 
@@ -176,10 +194,10 @@ void ListOperations::AddPageAddress()
     const platform::browser::IBrowser* b = services_.Tabs().CurrentBrowser();
     if (!b)
         return;
-    AppendRow(5, b->locationName(), b->locationURL());
+    AppendRow(ListKind::Link, b->locationName(), b->locationURL());
 }
 
-bool ListOperations::FindListItem(int16_t kind, const QString& text, bool matchNameAndReferrer) const
+bool ListOperations::FindListItem(ListKind kind, const QString& text, bool matchNameAndReferrer) const
 {
     const platform::forms::ListRows* rows = stores_.at(kind);
     if (!rows)
@@ -194,8 +212,8 @@ bool ListOperations::FindListItem(int16_t kind, const QString& text, bool matchN
 
 void ListOperations::ClearCurrentList(bool ask)
 {
-    const int16_t k = w_.CurrentListKind;
-    if (!ListStores::validKind(k) || w_.ListItemCount[static_cast<size_t>(k)] == 0)
+    const ListKind k = states_.CurrentListKind();
+    if (!IsListKind(k) || states_.ListItemCount(k) == 0)
         return;
     if (ask
         && ShowMessage(GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9013"),
@@ -203,24 +221,23 @@ void ListOperations::ClearCurrentList(bool ask)
                        2, 1)
                != 3)
         return;
-    const auto i = static_cast<size_t>(k);
-    w_.ListItemCount[i] = 0;
-    w_.ListCurrentItem[i] = 0;
-    ListTargetDirectory[k].clear();
+    const std::size_t i = ListKindIndex(k);
+    states_.SetListCurrentItem(k, 0);
+    ListTargetDirectory[ListKindIndex(k)].clear();
     stores_[k].clear();
     IMediaService& media = services_.Media();
-    if (k == 1) {
+    if (k == ListKind::Audio) {
         media.SetSliderTrackPictures(true);
         media.CloseAudioPlayer();
-    } else if (k == 2) {
+    } else if (k == ListKind::Video) {
         media.SetSliderTrackPictures(true);
         media.CloseVideoPlayer();
-    } else if (k == 3) {
+    } else if (k == ListKind::Image) {
         media.StopImageList();
     }
     w_.ListFilePath[i].clear();
-    SetOptionDigit(ListDownloadOptions[k], 1, 1);
-    SetOptionDigit(ListDownloadOptions[k], 2, 0);
+    SetOptionDigit(ListDownloadOptions[ListKindIndex(k)], 1, 1);
+    SetOptionDigit(ListDownloadOptions[ListKindIndex(k)], 2, 0);
     w_.SaveEnabled[i] = 0;
     w_.SaveAsEnabled[i] = 0;
     media.UpdateTransportButtons();
@@ -232,7 +249,7 @@ void ListOperations::ClearCurrentList(bool ask)
 
 void ListOperations::SelectAllListItems()
 {
-    if (platform::forms::ListRows* rows = stores_.at(w_.CurrentListKind)) {
+    if (platform::forms::ListRows* rows = stores_.at(states_.CurrentListKind())) {
         rows->setMultiSelect(true);
         rows->selectAll();
     }
@@ -240,28 +257,27 @@ void ListOperations::SelectAllListItems()
 
 void ListOperations::RemoveSelectedItems()
 {
-    const int16_t k = w_.CurrentListKind;
+    const ListKind k = states_.CurrentListKind();
     platform::forms::ListRows* rows = stores_.at(k);
     if (!rows)
         return;
-    const auto i = static_cast<size_t>(k);
     const std::vector<int> removed = rows->removeSelected();
     if (!removed.empty())
-        w_.ListCurrentItem[i] = removed.front();
+        states_.SetListCurrentItem(k, removed.front());
     services_.Tabs().SetStatusMessage(QString(), -1, -1);
-    w_.ListItemCount[i] = rows->count();
-    if (w_.ListCurrentItem[i] > w_.ListItemCount[i])
-        w_.ListCurrentItem[i] = w_.ListItemCount[i];
-    if (w_.ListItemCount[i] < 1) {
+    const int32_t count = states_.ListItemCount(k);
+    if (states_.ListCurrentItem(k) > count)
+        states_.SetListCurrentItem(k, count);
+    if (count < 1) {
         services_.Tabs().SetStatusMessage(QString(), -1, -1);
-        SetOptionDigit(ListDownloadOptions[k], 1, 1);
-        w_.ListCurrentItem[i] = 0;
-        if (k == 1 || k == 2)
+        SetOptionDigit(ListDownloadOptions[ListKindIndex(k)], 1, 1);
+        states_.SetListCurrentItem(k, 0);
+        if (IsPlayerList(k))
             services_.Media().SetSliderTrackPictures(true);
-    } else if (w_.ListCurrentItem[i] >= 1) {
-        rows->setCurrentRow(w_.ListCurrentItem[i]);
+    } else if (const int32_t current = states_.ListCurrentItem(k); current >= 1) {
+        rows->setCurrentRow(current);
         if (platform::forms::ListView* list = display_.listView(k))
-            list->ensureVisible(w_.ListCurrentItem[i]);
+            list->ensureVisible(current);
     }
     services_.Media().UpdateTransportButtons();
     display_.UpdatePlaylistButtons();
@@ -272,13 +288,13 @@ void ListOperations::RemoveSelectedItems()
 
 void ListOperations::SwapListItems(int32_t i, int32_t j)
 {
-    platform::forms::ListRows* rows = stores_.at(w_.CurrentListKind);
+    platform::forms::ListRows* rows = stores_.at(states_.CurrentListKind());
     if (!rows || i < 1 || j < 1 || i > rows->count() || j > rows->count())
         return;
     rows->swap(i, j);
     rows->setCurrentRow(j);
     rows->setSelected(i, false);
-    if (platform::forms::ListView* list = display_.listView(w_.CurrentListKind))
+    if (platform::forms::ListView* list = display_.listView(states_.CurrentListKind()))
         list->ensureVisible(j);
 }
 
@@ -287,14 +303,14 @@ bool ListOperations::MoveSelectedItems(bool up)
     const auto moving = movingItems_.tryHold();
     if (!moving)
         return false;
-    platform::forms::ListRows* rows = stores_.at(w_.CurrentListKind);
+    platform::forms::ListRows* rows = stores_.at(states_.CurrentListKind());
     if (!rows || !rows->selectionModel()->hasSelection())
         return false;
     int lead = 0;
     if (!rows->moveSelected(up, &lead))
         return false;
     // The row that leads the move stays in sight.
-    if (platform::forms::ListView* list = display_.listView(w_.CurrentListKind))
+    if (platform::forms::ListView* list = display_.listView(states_.CurrentListKind()))
         list->ensureVisible(lead);
     return true;
 }

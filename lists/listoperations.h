@@ -5,30 +5,36 @@
 // entries and the current page, the duplicate search, and clearing,
 // selecting, removing, swapping and moving rows.
 
+#include "contracts/listkind.h"
 #include "core/busyflag.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 class frmExplorer;
 class ListPaneDisplay;
+class ListStates;
 class ListStores;
 class ServiceSet;
 
 class ListOperations {
 public:
-    ListOperations(frmExplorer& window, ServiceSet& services, ListStores& stores, ListPaneDisplay& display);
+    ListOperations(frmExplorer& window, ServiceSet& services, ListStores& stores, ListStates& states,
+                   ListPaneDisplay& display);
 
-    void LoadItemsIntoListView_Start(int16_t kind);
-    void LoadItemsIntoListView_Final(int16_t kind);
-    void AddFileToList(const QString& path, int16_t kind, bool skipTypeCheck);
-    // kind -1: each file goes to the list its type fits, and the lists
-    // filled are refreshed, the highest of them ending as the current kind.
-    void AddFolderFiles(const QString& folder, bool withSubfolders, int16_t kind);
-    void AddItemManually(int16_t kind);
+    void LoadItemsIntoListView_Start(ListKind kind);
+    void LoadItemsIntoListView_Final(ListKind kind);
+    void AddFileToList(const QString& path, ListKind kind, bool skipTypeCheck);
+    // The folder's files that fit the list.
+    void AddFolderFiles(const QString& folder, bool withSubfolders, ListKind kind);
+    // Each file of the folder goes to the list its type fits, and the lists
+    // filled are refreshed, the highest of them ending as the current list.
+    void AddFolderFilesToFittingLists(const QString& folder, bool withSubfolders);
+    void AddItemManually(ListKind kind);
     void AddPageAddress();
-    bool FindListItem(int16_t kind, const QString& text, bool matchNameAndReferrer) const;
+    bool FindListItem(ListKind kind, const QString& text, bool matchNameAndReferrer) const;
     void ClearCurrentList(bool ask);
     void SelectAllListItems();
     void RemoveSelectedItems();
@@ -37,19 +43,22 @@ public:
     // Every selected row one place up (or down); true when one moved.
     bool MoveSelectedItems(bool up);
 
-    // The row a file makes in list kind (name and path, the list's target
+    // The row a file makes in the list (name and path, the list's target
     // folder when it is not offline) appended to it.
-    void AppendRow(int16_t kind, const QString& text, const QString& address);
+    void AppendRow(ListKind kind, const QString& text, const QString& address);
 
 private:
-    // True when the file name fits list kind 1-5.
-    static bool fitsKind(const QString& name, int kind);
+    // True when the file name fits the list (the download list takes none).
+    static bool fitsKind(const QString& name, ListKind kind);
+    // kind nullopt: each file to the list it fits.
+    void addFolderFiles(const QString& folder, bool withSubfolders, std::optional<ListKind> kind);
     // After the rows were cleared or removed: no mouse button counts as held.
     void releaseButton();
 
     frmExplorer& w_;
     ServiceSet& services_;
     ListStores& stores_;
+    ListStates& states_;
     ListPaneDisplay& display_;
     // A move runs (a press that repeats must not start a second one).
     BusyFlag movingItems_;

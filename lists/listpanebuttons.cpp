@@ -3,13 +3,33 @@
 #include "contracts/services.h"
 #include "lists/listoperations.h"
 #include "lists/listpanedisplay.h"
+#include "lists/liststates.h"
 #include "mainwindow/frmexplorer.h"
 #include "mainwindow/hovertracking.h"
 #include "platform/base/holdrepeat.h"
 
-ListPaneButtons::ListPaneButtons(frmExplorer& window, ServiceSet& services, ListPaneDisplay& display,
-                                 ListOperations& operations)
-    : w_(window), services_(services), display_(display), ops_(operations),
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// The list after (or before) the one given, round the six; from no list,
+// the first (or the last).
+ListKind adjacentList(ListKind kind, bool forward)
+{
+    const auto at = std::find(kListKinds.begin(), kListKinds.end(), kind);
+    if (at == kListKinds.end())
+        return forward ? kListKinds.front() : kListKinds.back();
+    if (forward)
+        return std::next(at) == kListKinds.end() ? kListKinds.front() : *std::next(at);
+    return at == kListKinds.begin() ? kListKinds.back() : *std::prev(at);
+}
+
+} // namespace
+
+ListPaneButtons::ListPaneButtons(frmExplorer& window, ServiceSet& services, ListStates& states,
+                                 ListPaneDisplay& display, ListOperations& operations)
+    : w_(window), services_(services), states_(states), display_(display), ops_(operations),
       hold_(std::make_unique<platform::HoldRepeat>())
 {
     pointerOver = [this](int index) {
@@ -38,8 +58,7 @@ void ListPaneButtons::cmdPLControl_MouseMove(int index)
     if (hover.HoverElementId() == code)
         return;
     hover.SetHoverElement(hover.HoverElementId());
-    const int k = w_.CurrentListKind;
-    if (index == 10 && (k < 1 || k > 6 || w_.ListItemCount[static_cast<size_t>(k)] < 2))
+    if (index == 10 && states_.ListItemCount(states_.CurrentListKind()) < 2)
         return;
     hover.SetHoverElementId(code);
     display_.SetListButtonPicture(static_cast<int16_t>(index), 1);
@@ -56,15 +75,10 @@ void ListPaneButtons::cmdPLControl_MouseDown(int index, int button)
                                            static_cast<int32_t>(b.width()), static_cast<int32_t>(b.height()));
         break;
     }
-    case 1: {
-        int16_t& k = w_.CurrentListKind;
-        if (button == platform::forms::LeftButton)
-            k = static_cast<int16_t>(k + 1 > 6 ? 1 : k + 1);
-        else
-            k = static_cast<int16_t>(k - 1 < 1 ? 6 : k - 1);
+    case 1:
+        states_.SetCurrentListKind(adjacentList(states_.CurrentListKind(), button == platform::forms::LeftButton));
         display_.ShowCurrentList();
         break;
-    }
     case 11:
     case 12: {
         // One place at once, again after 100 ms, then every 10 ms while the
@@ -94,7 +108,7 @@ void ListPaneButtons::cmdPLControl_MouseUp(int index, double x, double y)
     case 14: ops_.ClearCurrentList(true); break;
     default:
         if (index >= 2 && index <= 9)
-            RunKindCommand(index, w_.CurrentListKind);
+            RunKindCommand(index, states_.CurrentListKind());
         break;
     }
 }
@@ -109,31 +123,30 @@ void ListPaneButtons::setRepeatTimer(std::unique_ptr<platform::RepeatTimer> time
     hold_ = std::make_unique<platform::HoldRepeat>(std::move(timer));
 }
 
-void ListPaneButtons::RunKindCommand(int button, int kind)
+void ListPaneButtons::RunKindCommand(int button, ListKind kind)
 {
     IListsService& lists = services_.Lists();
     IDownloadsService& downloads = services_.Downloads();
-    const auto k = static_cast<int16_t>(kind);
     const auto menuAtButton = [this, button] {
         const auto& b = w_.cmdPLControl[button];
         services_.Menus().ShowPlaylistFormatMenu(static_cast<int32_t>(b.left()), static_cast<int32_t>(b.top()),
                                                  static_cast<int32_t>(b.width()), static_cast<int32_t>(b.height()));
     };
     switch (kind) {
-    case 1:
-    case 2:
+    case ListKind::Audio:
+    case ListKind::Video:
         switch (button) {
-        case 2: lists.AddPageLinksToList(ListKindOf(k), 2, 0); break;
-        case 3: lists.AddClipboardLinksToList(ListKindOf(k)); break;
-        case 4: lists.AddFilesFromDialog(ListKindOf(k)); break;
-        case 5: lists.AddAllFilesInFolder(ListKindOf(k)); break;
-        case 6: lists.AddItemManually(ListKindOf(k)); break;
-        case 7: lists.DeleteSelectedToRecycleBin(ListKindOf(k)); break;
-        case 8: downloads.ShowDownloadSetup(ListKindOf(k)); break;
+        case 2: lists.AddPageLinksToList(kind, 2, 0); break;
+        case 3: lists.AddClipboardLinksToList(kind); break;
+        case 4: lists.AddFilesFromDialog(kind); break;
+        case 5: lists.AddAllFilesInFolder(kind); break;
+        case 6: lists.AddItemManually(kind); break;
+        case 7: lists.DeleteSelectedToRecycleBin(kind); break;
+        case 8: downloads.ShowDownloadSetup(kind); break;
         default: break;
         }
         break;
-    case 3:
+    case ListKind::Image:
         switch (button) {
         case 2: lists.AddPageLinksToList(ListKind::Image, 2, 0); break;
         case 3: lists.AddPageLinksToList(ListKind::Image, 3, 1); break;
@@ -146,7 +159,7 @@ void ListPaneButtons::RunKindCommand(int button, int kind)
         default: break;
         }
         break;
-    case 4:
+    case ListKind::WebSnippet:
         switch (button) {
         case 2: lists.CaptureSelectionAsSnippet(); break;
         case 3: lists.AddFilesFromDialog(ListKind::WebSnippet); break;
@@ -159,7 +172,7 @@ void ListPaneButtons::RunKindCommand(int button, int kind)
         default: break;
         }
         break;
-    case 5:
+    case ListKind::Link:
         switch (button) {
         case 2: lists.AddPageAddress(); break;
         case 3: lists.AddClipboardLinksToList(ListKind::Link); break;
@@ -169,7 +182,7 @@ void ListPaneButtons::RunKindCommand(int button, int kind)
         default: break;
         }
         break;
-    case 6:
+    case ListKind::DownloadFile:
         switch (button) {
         case 2: lists.AddPageLinksToList(ListKind::DownloadFile, 2, 1); break;
         case 3: lists.AddPageLinksToList(ListKind::DownloadFile, 2, 2); break;

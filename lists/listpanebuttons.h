@@ -6,6 +6,8 @@
 // a release over the button (the list kind's commands of buttons 2-9, the
 // sort, remove and clear).
 
+#include "contracts/listkind.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +15,7 @@
 class frmExplorer;
 class ListOperations;
 class ListPaneDisplay;
+class ListStates;
 class ServiceSet;
 
 namespace platform {
@@ -22,7 +25,8 @@ class RepeatTimer;
 
 class ListPaneButtons {
 public:
-    ListPaneButtons(frmExplorer& window, ServiceSet& services, ListPaneDisplay& display, ListOperations& operations);
+    ListPaneButtons(frmExplorer& window, ServiceSet& services, ListStates& states, ListPaneDisplay& display,
+                    ListOperations& operations);
     ~ListPaneButtons();
     ListPaneButtons(const ListPaneButtons&) = delete;
     ListPaneButtons& operator=(const ListPaneButtons&) = delete;
@@ -32,8 +36,8 @@ public:
     void cmdPLControl_MouseDown(int index, int button);
     void cmdPLControl_MouseUp(int index, double x, double y);
 
-    // The release command of button 2-9 for the list kind.
-    void RunKindCommand(int button, int kind);
+    // The release command of button 2-9 for the list.
+    void RunKindCommand(int button, ListKind kind);
 
     // A held Move button repeats.
     bool Repeating() const;
@@ -45,6 +49,7 @@ public:
 private:
     frmExplorer& w_;
     ServiceSet& services_;
+    ListStates& states_;
     ListPaneDisplay& display_;
     ListOperations& ops_;
     std::unique_ptr<platform::HoldRepeat> hold_;

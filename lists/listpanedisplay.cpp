@@ -3,6 +3,7 @@
 #include "contracts/services.h"
 #include "core/globals.h"
 #include "lists/listpanetables.h"
+#include "lists/liststates.h"
 #include "lists/liststores.h"
 #include "mainwindow/frmexplorer.h"
 #include "mainwindow/skinvalues.h"
@@ -37,20 +38,20 @@ std::optional<QColor> ListColorFromText(const QString& text)
     return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
 }
 
-ListPaneDisplay::ListPaneDisplay(frmExplorer& window, ServiceSet& services, ListStores& stores)
-    : w_(window), services_(services), stores_(stores)
+ListPaneDisplay::ListPaneDisplay(frmExplorer& window, ServiceSet& services, ListStores& stores, ListStates& states)
+    : w_(window), services_(services), stores_(stores), states_(states)
 {
 }
 
-ListView* ListPaneDisplay::listView(int kind) const
+ListView* ListPaneDisplay::listView(ListKind kind) const
 {
-    return ListStores::validKind(kind) ? w_.ListView.at(kind) : nullptr;
+    return IsListKind(kind) ? w_.ListView.at(ListKindNumber(kind)) : nullptr;
 }
 
 void ListPaneDisplay::ShowCurrentList()
 {
-    const int k = w_.CurrentListKind;
-    if (ListStores::validKind(k)) {
+    const ListKind k = states_.CurrentListKind();
+    if (IsListKind(k)) {
         const int n = listpane::ButtonsUsed(k);
         services_.Tabs().SetStatusMessage(listpane::ListName(k), -1, -1);
         for (int b = 1; b <= n; ++b)
@@ -66,18 +67,18 @@ void ListPaneDisplay::ShowCurrentList()
         list->zOrder(0);
     UpdatePlaylistButtons();
     ShowListCount(false);
-    if (ListStores::validKind(k) && w_.ListPlayState[static_cast<size_t>(k)] == 2)
+    if (states_.ListPlayStateOf(k) == ListPlayState::Playing)
         SelectCurrentListItem();
     SizeListColumns();
-    if (ListStores::validKind(k) && w_.DisplayFlags[DisplayBottomBar] != 0 && w_.DisplayFlags[DisplayMediaRow] != 0)
-        services_.Media().ShowMediaToolbarForKind(ListKindOf(k));
+    if (IsListKind(k) && w_.DisplayFlags[DisplayBottomBar] != 0 && w_.DisplayFlags[DisplayMediaRow] != 0)
+        services_.Media().ShowMediaToolbarForKind(k);
 }
 
 void ListPaneDisplay::InitListPaneToolbar()
 {
-    if (w_.ListPaneBuilt == 0) {
-        for (int kind = 1; kind <= 6; ++kind) {
-            ListView* list = w_.ListView.load(kind);
+    if (!paneBuilt_) {
+        for (const ListKind kind : kListKinds) {
+            ListView* list = w_.ListView.load(ListKindNumber(kind));
             if (!list)
                 continue;
             list->setRows(&stores_[kind]);
@@ -89,7 +90,7 @@ void ListPaneDisplay::InitListPaneToolbar()
             if (listLoaded)
                 listLoaded(kind, *list);
         }
-        w_.ListPaneBuilt = -1;
+        paneBuilt_ = true;
         for (int b = 1; b <= 14; ++b)
             w_.cmdPLControl.load(b);
         for (int b : {0, 10, 11, 12, 13, 14})
@@ -102,14 +103,14 @@ void ListPaneDisplay::InitListPaneToolbar()
 
 void ListPaneDisplay::HideListPaneControls()
 {
-    for (int i : {0, 1, 4})
+    for (int i : {applabel::ListItemNumber, applabel::ListItemCount, applabel::ListTitle})
         w_.APPLabel[i].setVisible(false);
     w_.cmdPLControl[0].setVisible(false);
     int32_t total = 0;
-    for (int k = 1; k <= 6; ++k)
-        total += w_.ListItemCount[static_cast<size_t>(k)];
+    for (const ListKind k : kListKinds)
+        total += states_.ListItemCount(k);
     if (total > 0) {
-        for (int k = 1; k <= 6; ++k)
+        for (const ListKind k : kListKinds)
             if (ListView* list = listView(k))
                 list->setVisible(false);
         for (int b = 1; b <= 14; ++b)
@@ -117,26 +118,25 @@ void ListPaneDisplay::HideListPaneControls()
                 button->setVisible(false);
         return;
     }
-    for (int k = 1; k <= 6; ++k) {
-        w_.ListView.unload(k);
+    for (const ListKind k : kListKinds) {
+        w_.ListView.unload(ListKindNumber(k));
         // The sort settings went with the control.
         stores_[k].setSorted(false);
         stores_[k].setSortOrder(0);
-        w_.ListItemCount[static_cast<size_t>(k)] = 0;
-        w_.ListCurrentItem[static_cast<size_t>(k)] = 0;
+        states_.SetListCurrentItem(k, 0);
     }
-    w_.ListPaneBuilt = 0;
+    paneBuilt_ = false;
     for (int b = 1; b <= 14; ++b)
         w_.cmdPLControl.unload(b);
 }
 
 void ListPaneDisplay::SetListButtonPicture(int16_t button, int16_t state)
 {
-    const int k = w_.CurrentListKind;
+    const ListKind k = states_.CurrentListKind();
     auto* control = w_.cmdPLControl.at(button);
-    if (!control || !ListStores::validKind(k))
+    if (!control || !IsListKind(k))
         return;
-    if (button == 10 && w_.ListItemCount[static_cast<size_t>(k)] < 1 && state >= 1)
+    if (button == 10 && states_.ListItemCount(k) < 1 && state >= 1)
         return;
     const int16_t base = listpane::ButtonPicture(button, k, stores_[k].sortOrder());
     if (base > 0)
@@ -147,13 +147,13 @@ void ListPaneDisplay::UpdatePlaylistButtons()
 {
     if (w_.DisplayFlags[DisplaySidePane] == 0)
         return;
-    const int k = w_.CurrentListKind;
-    if (!ListStores::validKind(k))
+    const ListKind k = states_.CurrentListKind();
+    if (!IsListKind(k))
         return;
-    const bool enabled = !(w_.ListPlayState[static_cast<size_t>(k)] >= 2 || w_.ListItemCount[static_cast<size_t>(k)] <= 0);
+    const bool enabled = states_.ListPlayStateOf(k) != ListPlayState::Playing && states_.ListItemCount(k) > 0;
     // A playing or empty list takes one row at a time: the audio list as it
     // always did, and the list shown with it.
-    stores_[1].setMultiSelect(enabled);
+    stores_[ListKind::Audio].setMultiSelect(enabled);
     stores_[k].setMultiSelect(enabled);
     for (int b = 11; b <= 14; ++b) {
         if (auto* button = w_.cmdPLControl.at(b))
@@ -166,12 +166,12 @@ void ListPaneDisplay::SelectCurrentListItem()
 {
     if (w_.DisplayFlags[DisplaySidePane] == 0 && w_.Placement().FullScreenMode() == 0)
         return;
-    const int k = w_.CurrentListKind;
-    if (!ListStores::validKind(k))
+    const ListKind k = states_.CurrentListKind();
+    if (!IsListKind(k))
         return;
     platform::forms::ListRows& rows = stores_[k];
-    int32_t i = w_.ListCurrentItem[static_cast<size_t>(k)];
-    const int32_t count = w_.ListItemCount[static_cast<size_t>(k)];
+    int32_t i = states_.ListCurrentItem(k);
+    const int32_t count = states_.ListItemCount(k);
     if (i > count)
         i = count;
     if (i < 1)
@@ -192,8 +192,8 @@ void ListPaneDisplay::SelectCurrentListItem()
 
 void ListPaneDisplay::SortCurrentList()
 {
-    const int k = w_.CurrentListKind;
-    if (!ListStores::validKind(k) || w_.ListItemCount[static_cast<size_t>(k)] == 0)
+    const ListKind k = states_.CurrentListKind();
+    if (!IsListKind(k) || states_.ListItemCount(k) == 0)
         return;
     platform::forms::ListRows& rows = stores_[k];
     rows.setSortOrder(rows.sortOrder() == 1 ? 0 : 1);
@@ -205,7 +205,7 @@ void ListPaneDisplay::SortCurrentList()
 
 void ListPaneDisplay::HideAddressDropDown()
 {
-    if (ListView* dropDown = w_.ListView.at(0)) {
+    if (ListView* dropDown = w_.ListView.at(listview::AddressDropDown)) {
         dropDown->setDropHighlight(0);
         dropDown->setVisible(false);
         dropDown->setSmallIcons(nullptr);
@@ -215,11 +215,11 @@ void ListPaneDisplay::HideAddressDropDown()
 void ListPaneDisplay::SizeListColumns()
 {
     const double s = TwipsScale;
-    for (int k = 1; k <= 6; ++k) {
+    for (const ListKind k : kListKinds) {
         ListView* list = listView(k);
         if (!list)
             continue;
-        const int32_t count = w_.ListItemCount[static_cast<size_t>(k)];
+        const int32_t count = states_.ListItemCount(k);
         double margin = 25 * s;
         if (count > 0) {
             // The rows fit (no vertical scroll bar) when they take no more
@@ -236,19 +236,18 @@ void ListPaneDisplay::SizeListColumns()
 
 void ListPaneDisplay::ShowListCount(bool showSelectedPath)
 {
-    const int k = w_.CurrentListKind;
-    if (!ListStores::validKind(k))
+    const ListKind k = states_.CurrentListKind();
+    if (!IsListKind(k))
         return;
     const platform::forms::ListRows& rows = stores_[k];
-    const auto i = static_cast<size_t>(k);
-    w_.ListItemCount[i] = rows.count();
-    if (w_.ListItemCount[i] == 0)
-        w_.ListCurrentItem[i] = 0;
+    const int32_t count = states_.ListItemCount(k);
+    if (count == 0)
+        states_.SetListCurrentItem(k, 0);
     const int selected = rows.currentRow();
-    const int32_t position = selected > 0 ? selected : w_.ListCurrentItem[i];
-    const bool empty = w_.ListItemCount[i] == 0;
-    w_.APPLabel[0].setCaption(empty ? QString() : QString::number(position));
-    w_.APPLabel[1].setCaption(empty ? QString() : QString::number(w_.ListItemCount[i]));
+    const int32_t position = selected > 0 ? selected : states_.ListCurrentItem(k);
+    const bool empty = count == 0;
+    w_.APPLabel[applabel::ListItemNumber].setCaption(empty ? QString() : QString::number(position));
+    w_.APPLabel[applabel::ListItemCount].setCaption(empty ? QString() : QString::number(count));
     if (showSelectedPath)
         services_.Tabs().SetStatusMessage(rows.column(selected, 1), -1, -1);
 }

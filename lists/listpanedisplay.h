@@ -7,6 +7,8 @@
 // current row shown; the sort toggle; the first column fitted to each list;
 // the pane's count labels; and hiding the address drop-down.
 
+#include "contracts/listkind.h"
+
 #include <QColor>
 #include <QString>
 
@@ -15,6 +17,7 @@
 #include <optional>
 
 class frmExplorer;
+class ListStates;
 class ListStores;
 class ServiceSet;
 
@@ -28,7 +31,7 @@ std::optional<QColor> ListColorFromText(const QString& text);
 
 class ListPaneDisplay {
 public:
-    ListPaneDisplay(frmExplorer& window, ServiceSet& services, ListStores& stores);
+    ListPaneDisplay(frmExplorer& window, ServiceSet& services, ListStores& stores, ListStates& states);
 
     void ShowCurrentList();
     void InitListPaneToolbar();
@@ -47,13 +50,18 @@ public:
     void ShowListCount(bool showSelectedPath);
 
     // The list view of a kind while the pane's lists exist; nullptr else.
-    platform::forms::ListView* listView(int kind) const;
+    platform::forms::ListView* listView(ListKind kind) const;
+    // The pane's six list views and its buttons 1-14 exist (made by
+    // InitListPaneToolbar, unloaded by HideListPaneControls).
+    bool PaneBuilt() const { return paneBuilt_; }
 
     // Told of each list as the pane makes it.
-    std::function<void(int kind, platform::forms::ListView& list)> listLoaded;
+    std::function<void(ListKind kind, platform::forms::ListView& list)> listLoaded;
 
 private:
     frmExplorer& w_;
     ServiceSet& services_;
     ListStores& stores_;
+    ListStates& states_;
+    bool paneBuilt_ = false;
 };

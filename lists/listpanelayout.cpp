@@ -39,8 +39,8 @@ ListPaneLayout::~ListPaneLayout()
 
 void ListPaneLayout::ShowListPane(bool rectGiven, LayoutRect& rect)
 {
-    Image& showHide = w_.cmdShowHide[0];
-    platform::forms::PictureBox* bar = w_.SPLITTER2.at(0);
+    Image& showHide = w_.cmdShowHide[showhide::SidePane];
+    platform::forms::PictureBox* bar = w_.SPLITTER2.at(splitterbar::LostDrag);
     if (w_.DisplayFlags[DisplaySidePane] == 0) {
         display_.HideListPaneControls();
         showHide.setToolTipText(GetLangCaption(kTooltips, QStringLiteral("5001"), QStringLiteral("Show Playlist")));
@@ -52,12 +52,12 @@ void ListPaneLayout::ShowListPane(bool rectGiven, LayoutRect& rect)
     }
     if (!rectGiven) {
         auto& P = w_.SkinPiece;
-        rect.Left = static_cast<float>(P[7].width());
-        rect.Top = static_cast<float>(P[4].height());
-        rect.Width = static_cast<float>(w_.scaleWidth() - P[7].width() - P[5].width());
-        rect.Height = static_cast<float>(w_.scaleHeight() - P[4].height() - P[6].height());
+        rect.Left = static_cast<float>(P[skinpiece::Left].width());
+        rect.Top = static_cast<float>(P[skinpiece::Top].height());
+        rect.Width = static_cast<float>(w_.scaleWidth() - P[skinpiece::Left].width() - P[skinpiece::Right].width());
+        rect.Height = static_cast<float>(w_.scaleHeight() - P[skinpiece::Top].height() - P[skinpiece::Bottom].height());
     }
-    platform::forms::Label& pane = w_.APPLabel[4];
+    platform::forms::Label& pane = w_.APPLabel[applabel::ListTitle];
     if (const auto back = ListColorFromText(GetSkinString(101)))
         pane.setBackColor(*back);
     display_.InitListPaneToolbar();
@@ -87,7 +87,7 @@ void ListPaneLayout::ShowListPane(bool rectGiven, LayoutRect& rect)
 void ListPaneLayout::LayoutListPane()
 {
     const double s = TwipsScale;
-    const platform::forms::Label& pane = w_.APPLabel[4];
+    const platform::forms::Label& pane = w_.APPLabel[applabel::ListTitle];
     const double L = pane.left();
     const double T = pane.top();
     const double W = pane.width();
@@ -99,7 +99,7 @@ void ListPaneLayout::LayoutListPane()
 
     const double LW = std::max(0.0, W - w1 - 180 * s);
     const double LH = std::max(0.0, H - h10 - h11 - 40 * s);
-    for (int k = 1; k <= 6; ++k)
+    for (const ListKind k : kListKinds)
         if (auto* list = display_.listView(k))
             list->move(L, T + h10, LW, LH);
 
@@ -126,13 +126,13 @@ void ListPaneLayout::LayoutListPane()
 
     const double textLeft = L + 4 * w11;
     const double textWidth = std::max(0.0, LW - 4 * w11 - 10 * s);
-    w_.APPLabel[0].move(textLeft, YB - 20 * s, textWidth, h11 / 2);
-    w_.APPLabel[1].move(textLeft, YB - 20 * s + h11 / 2, textWidth, h11 / 2);
+    w_.APPLabel[applabel::ListItemNumber].move(textLeft, YB - 20 * s, textWidth, h11 / 2);
+    w_.APPLabel[applabel::ListItemCount].move(textLeft, YB - 20 * s + h11 / 2, textWidth, h11 / 2);
 
     display_.SizeListColumns();
     const auto back = ListColorFromText(GetSkinString(104));
     const auto fore = ListColorFromText(GetSkinString(105));
-    for (int k = 1; k <= 6; ++k) {
+    for (const ListKind k : kListKinds) {
         auto* list = display_.listView(k);
         if (!list)
             continue;
@@ -143,7 +143,7 @@ void ListPaneLayout::LayoutListPane()
         list->setVisible(true);
     }
     display_.UpdatePlaylistButtons();
-    for (int i : {0, 1, 4})
+    for (int i : {applabel::ListItemNumber, applabel::ListItemCount, applabel::ListTitle})
         w_.APPLabel[i].setVisible(true);
     for (int i = 0; i <= 14; ++i)
         if (B.exists(i)) {
@@ -157,7 +157,7 @@ void ListPaneLayout::SPLITTER1_MouseDown()
 {
     w_.SetButtonReleased(false);
     w_.Layout.SplitterDragging.set(true);
-    if (auto* bar = w_.SPLITTER2.at(0)) {
+    if (auto* bar = w_.SPLITTER2.at(splitterbar::LostDrag)) {
         bar->zOrder(0);
         bar->setVisible(true);
     }
@@ -167,16 +167,16 @@ void ListPaneLayout::SPLITTER1_MouseMove(double x)
 {
     if (!w_.Layout.SplitterDragging)
         return;
-    if (auto* bar = w_.SPLITTER2.at(0))
+    if (auto* bar = w_.SPLITTER2.at(splitterbar::LostDrag))
         bar->setLeft(w_.SPLITTER1->left() + x);
 }
 
 void ListPaneLayout::SPLITTER1_MouseUp()
 {
-    auto* bar = w_.SPLITTER2.at(0);
+    auto* bar = w_.SPLITTER2.at(splitterbar::LostDrag);
     if (!bar)
         return;
-    platform::forms::Label& pane = w_.APPLabel[4];
+    platform::forms::Label& pane = w_.APPLabel[applabel::ListTitle];
     // 1000 twips unscaled keep the browser area; the pane is never narrower
     // than its width at load. The lower limit wins.
     const double upper = w_.scaleWidth() - 1000;

@@ -11,7 +11,8 @@ struct Text {
     const char* english;
 };
 
-// Bases of buttons 0-9 by kind (columns 1-6); 0 for a button the kind lacks.
+// Bases of buttons 0-9 by list (one column each, in the lists' order); 0 for
+// a button the list lacks.
 constexpr int16_t kBases[10][6] = {
     {306, 306, 306, 306, 306, 306}, {309, 312, 315, 318, 321, 324}, {348, 351, 354, 345, 342, 357},
     {333, 333, 339, 330, 333, 360}, {330, 330, 333, 327, 330, 333}, {327, 327, 330, 375, 327, 336},
@@ -25,7 +26,7 @@ constexpr Text kNames[6] = {{"030201", "Audio List"},       {"030202", "Video Li
                             {"030203", "Image List"},       {"030204", "Web Snippet List"},
                             {"030205", "Link List"},        {"030206", "Download File List"}};
 
-// Tooltips of buttons 2-9 by kind ("MENU-09"); the video list's buttons 3-8
+// Tooltips of buttons 2-9 by list ("MENU-09"); the video list's buttons 3-8
 // are the audio list's.
 constexpr Text kTips[8][6] = {
     {{"0921", "Add Links To Audio Files"}, {"0922", "Add Links To Video Files"}, {"0923", "Add Links To Image Files"},
@@ -46,9 +47,10 @@ constexpr Text kTips[8][6] = {
      {nullptr, nullptr}, {nullptr, nullptr}},
 };
 
-bool validKind(int kind)
+// The column of a list in the tables above (kinds are numbered from 1).
+std::size_t column(ListKind kind)
 {
-    return kind >= 1 && kind <= 6;
+    return ListKindIndex(kind) - 1;
 }
 
 QString lang(const char* section, const Text& t)
@@ -58,12 +60,12 @@ QString lang(const char* section, const Text& t)
 
 } // namespace
 
-int ButtonsUsed(int kind)
+int ButtonsUsed(ListKind kind)
 {
-    return validKind(kind) ? kUsed[kind - 1] : 0;
+    return IsListKind(kind) ? kUsed[column(kind)] : 0;
 }
 
-int16_t ButtonPicture(int button, int kind, int sortOrder)
+int16_t ButtonPicture(int button, ListKind kind, int sortOrder)
 {
     switch (button) {
     case 10: return sortOrder == 0 ? 284 : 287;
@@ -73,25 +75,25 @@ int16_t ButtonPicture(int button, int kind, int sortOrder)
     case 14: return 302;
     default: break;
     }
-    if (button < 0 || button > 9 || !validKind(kind))
+    if (button < 0 || button > 9 || !IsListKind(kind))
         return 0;
-    return kBases[button][kind - 1];
+    return kBases[button][column(kind)];
 }
 
-QString ListName(int kind)
+QString ListName(ListKind kind)
 {
-    return validKind(kind) ? lang("MENU-03", kNames[kind - 1]) : QString();
+    return IsListKind(kind) ? lang("MENU-03", kNames[column(kind)]) : QString();
 }
 
-QString ButtonTooltip(int button, int kind)
+QString ButtonTooltip(int button, ListKind kind)
 {
-    if (!validKind(kind))
+    if (!IsListKind(kind))
         return {};
     if (button == 1)
         return ListName(kind);
     if (button < 2 || button > 9)
         return {};
-    return lang("MENU-09", kTips[button - 2][kind - 1]);
+    return lang("MENU-09", kTips[button - 2][column(kind)]);
 }
 
 QString FixedButtonTooltip(int button)

@@ -4,21 +4,21 @@
 #include "core/globals.h"
 #include "core/language.h"
 #include "lists/listpanedisplay.h"
+#include "lists/liststates.h"
 #include "lists/liststores.h"
-#include "mainwindow/frmexplorer.h"
+#include "mainwindow/controlindex.h"
+#include "mainwindow/explorerstate.h"
+#include "platform/base/apptimer.h"
 #include "platform/base/paths.h"
 #include "platform/win/ibrowser.h"
 #include "platform/win/listrows.h"
 #include "platform/win/listview.h"
 
-#include <QCoreApplication>
 #include <QUrl>
 
-namespace {
+#include <algorithm>
 
-constexpr int16_t kImages = 3;
-constexpr int16_t kSnippets = 4;
-constexpr int16_t kLinks = 5;
+namespace {
 
 // Addresses a link row never opens: they would run script in the tab, or
 // reach the program's own commands.
@@ -32,54 +32,61 @@ bool isRefusedTarget(const QString& target)
 
 } // namespace
 
-ListPlaySteps::ListPlaySteps(frmExplorer& window, ServiceSet& services, ListStores& stores, ListPaneDisplay& display)
-    : w_(window), services_(services), stores_(stores), display_(display)
+ListPlaySteps::ListPlaySteps(ExplorerState& window, platform::forms::ControlArray<platform::forms::Timer>& timers,
+                             ServiceSet& services, ListStores& stores, ListStates& states, ListPaneDisplay& display)
+    : w_(window), timers_(timers), services_(services), stores_(stores), states_(states), display_(display)
 {
 }
 
-void ListPlaySteps::endOfEmptyList(int16_t kind)
+void ListPlaySteps::endOfEmptyList(ListKind kind)
 {
     display_.ShowListCount(false);
-    services_.Media().PauseList(0, ListKindOf(kind));
+    services_.Media().PauseList(0, kind);
 }
 
-void ListPlaySteps::endOfList(int16_t kind)
+void ListPlaySteps::endOfList(ListKind kind)
 {
     platform::forms::ListRows& rows = stores_[kind];
-    const int last = static_cast<int>(w_.ListItemCount[static_cast<size_t>(kind)]);
+    const int last = static_cast<int>(states_.ListItemCount(kind));
     if (last >= 1 && last <= rows.count() && !rows.isSelected(last)) {
         rows.setSelected(last, true);
         if (platform::forms::ListView* list = display_.listView(kind))
             list->ensureVisible(last);
     }
     display_.ShowListCount(false);
-    services_.Media().PauseList(0, ListKindOf(kind));
+    services_.Media().PauseList(0, kind);
 }
 
 int32_t ListPlaySteps::imageRowsOrEnd()
 {
-    const int32_t count = w_.ListItemCount[kImages] = stores_[kImages].count();
+    const int32_t count = states_.ListItemCount(ListKind::Image);
     if (count == 0) {
         // An empty image list goes back to offline.
-        SetOptionDigit(ListDownloadOptions[kImages], 1, 1);
-        endOfEmptyList(kImages);
+        SetOptionDigit(ListDownloadOptions[ListKindIndex(ListKind::Image)], 1, 1);
+        endOfEmptyList(ListKind::Image);
     }
     return count;
 }
 
 void ListPlaySteps::ShowImageListItem()
 {
-    int32_t& current = w_.ListCurrentItem[kImages];
     const int32_t count = imageRowsOrEnd();
     if (count == 0)
         return;
-    const bool repeat = w_.RepeatFlags[kImages] != 0;
+    // The index moves with each cell filled; the media part reads it as
+    // the cells come in.
+    int32_t current = states_.ListCurrentItem(ListKind::Image);
+    const auto moveTo = [this, &current](int32_t item) {
+        current = item;
+        states_.SetListCurrentItem(ListKind::Image, item);
+    };
+    const bool repeat = w_.RepeatFlags[ListKindIndex(ListKind::Image)] != 0;
     const int perView = std::max<int>(1, w_.ImagesPerView);
     if (repeat) {
         if (current > count)
-            current = 1;
+            moveTo(1);
         if (current < 1)
-            current = std::max(1, count + 1 - perView);
+            moveTo(std::max(1, count + 1 - perView));
     }
     w_.ImagesLoadedCount = 0;
     w_.EmptyViewerCellCount = 0;
@@ -88,11 +95,11 @@ void ListPlaySteps::ShowImageListItem()
     IDownloadsService& fetcher = services_.Downloads();
     fetcher.StartFetchSlot(0, current);
     for (int s = 1; s < perView; ++s) {
-        current += 1;
+        moveTo(current + 1);
         if (current <= count) {
             fetcher.StartFetchSlot(static_cast<int16_t>(s), current);
         } else if (repeat) {
-            current = 1;
+            moveTo(1);
             fetcher.StartFetchSlot(static_cast<int16_t>(s), 1);
         } else {
             w_.EmptyViewerCellCount += 1;
@@ -105,17 +112,19 @@ void ListPlaySteps::ShowImageListItem()
 
 void ListPlaySteps::NextImageListItem()
 {
-    int32_t& current = w_.ListCurrentItem[kImages];
     const int32_t count = imageRowsOrEnd();
     if (count == 0)
         return;
-    const bool repeat = w_.RepeatFlags[kImages] != 0;
+    int32_t current = states_.ListCurrentItem(ListKind::Image);
+    const bool repeat = w_.RepeatFlags[ListKindIndex(ListKind::Image)] != 0;
     if (current > count && !repeat) {
-        endOfList(kImages);
+        endOfList(ListKind::Image);
         return;
     }
-    if (repeat && current > count)
+    if (repeat && current > count) {
         current = 1;
+        states_.SetListCurrentItem(ListKind::Image, current);
+    }
     w_.ViewerFetchActive = -1;
     w_.FetchStopped = 0;
     services_.Downloads().StartFetchSlot(0, current);
@@ -123,10 +132,10 @@ void ListPlaySteps::NextImageListItem()
     display_.SelectCurrentListItem();
 }
 
-bool ListPlaySteps::beginPageStep(int16_t kind)
+bool ListPlaySteps::beginPageStep(ListKind kind)
 {
-    const int32_t current = w_.ListCurrentItem[static_cast<size_t>(kind)];
-    const int32_t count = w_.ListItemCount[static_cast<size_t>(kind)] = stores_[kind].count();
+    const int32_t current = states_.ListCurrentItem(kind);
+    const int32_t count = states_.ListItemCount(kind);
     if (count == 0) {
         endOfEmptyList(kind);
         return false;
@@ -136,38 +145,38 @@ bool ListPlaySteps::beginPageStep(int16_t kind)
         return false;
     }
     // Neither viewer in front (or both in one tab): the video goes first.
-    if (w_.ListViewerBrowser[2] == w_.ListViewerBrowser[3])
+    if (states_.ListViewerBrowser(ListKind::Video) == states_.ListViewerBrowser(ListKind::Image))
         services_.Media().CloseVideoPlayer();
     return true;
 }
 
 void ListPlaySteps::ShowSnippetListItem()
 {
-    if (!beginPageStep(kSnippets))
+    if (!beginPageStep(ListKind::WebSnippet))
         return;
-    const int32_t current = w_.ListCurrentItem[kSnippets];
+    const int32_t current = states_.ListCurrentItem(ListKind::WebSnippet);
     if (current >= 1)
-        services_.Lists().ShowSnippetViewPage(0, stores_[kSnippets].column(current, 1));
+        services_.Lists().ShowSnippetViewPage(0, stores_[ListKind::WebSnippet].column(current, 1));
     services_.Media().UpdateTransportButtons();
     display_.SelectCurrentListItem();
 }
 
 void ListPlaySteps::ShowLinkListItem()
 {
-    if (!beginPageStep(kLinks))
+    if (!beginPageStep(ListKind::Link))
         return;
-    OpenLinkItem(w_.ListCurrentItem[kLinks]);
+    OpenLinkItem(states_.ListCurrentItem(ListKind::Link));
     services_.Media().UpdateTransportButtons();
     display_.SelectCurrentListItem();
 }
 
 void ListPlaySteps::OpenLinkItem(int32_t index)
 {
-    platform::forms::ListRows& rows = stores_[kLinks];
+    platform::forms::ListRows& rows = stores_[ListKind::Link];
     if (index < 1 || index > rows.count())
         return;
     const QString address = rows.column(index, 1);
-    w_.ListItemRecord[0][1] = address;
+    states_.AdderRecord().address = address;
     QString target = address;
     if (address.right(4).compare(QLatin1String(".URL"), Qt::CaseInsensitive) == 0) {
         const QString file = address.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)
@@ -176,8 +185,8 @@ void ListPlaySteps::OpenLinkItem(int32_t index)
         target = ReadIniValue(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QString(), file);
     }
     ITabsService& tabs = services_.Tabs();
-    const int16_t browser = w_.ListPlayState[kLinks] == 2 ? w_.ListViewerBrowser[kLinks]
-                                                         : tabs.TabBrowserMap(tabs.CurrentTab());
+    const bool playing = states_.ListPlayStateOf(ListKind::Link) == ListPlayState::Playing;
+    const int16_t browser = playing ? states_.ListViewerBrowser(ListKind::Link) : tabs.TabBrowserMap(tabs.CurrentTab());
     if (isRefusedTarget(target)) {
         // Never run: the row is named on the status line and, while the
         // list plays, the slide show goes on to the next row.
@@ -185,14 +194,13 @@ void ListPlaySteps::OpenLinkItem(int32_t index)
                                             QStringLiteral("A script link is not opened"))
                                   + QStringLiteral(": ") + address,
                               -1, -1);
-        if (w_.ListPlayState[kLinks] == 2)
-            if (auto* t = w_.AppTimer.at(apptimer::LinkShow))
+        if (playing)
+            if (auto* t = timers_.at(apptimer::LinkShow))
                 t->setEnabled(true);
     } else if (platform::browser::IBrowser* b = tabs.Browser(browser)) {
-        w_.ListStepBrowser[kLinks] = browser;
+        states_.SetListStepBrowser(ListKind::Link, browser);
         b->navigate2(target);
     }
     tabs.SetViewKind(browser, TabViewKind::LinkItem);
     display_.SelectCurrentListItem();
-    QCoreApplication::processEvents();
 }

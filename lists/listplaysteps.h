@@ -4,16 +4,26 @@
 // item (or, for images, the viewer page) at its list's current index, and
 // pauses the list at its end. The callers choose the index.
 
+#include "contracts/listkind.h"
+#include "platform/win/controlarray.h"
+
 #include <cstdint>
 
-class frmExplorer;
-class ServiceSet;
-class ListStores;
+struct ExplorerState;
 class ListPaneDisplay;
+class ListStates;
+class ListStores;
+class ServiceSet;
+
+namespace platform::forms {
+class Timer;
+}
 
 class ListPlaySteps {
 public:
-    ListPlaySteps(frmExplorer& window, ServiceSet& services, ListStores& stores, ListPaneDisplay& display);
+    // timers: the window's, whose link show the link step starts again.
+    ListPlaySteps(ExplorerState& window, platform::forms::ControlArray<platform::forms::Timer>& timers,
+                  ServiceSet& services, ListStores& stores, ListStates& states, ListPaneDisplay& display);
 
     // The viewer page that starts at the image list's current index.
     void ShowImageListItem();
@@ -27,17 +37,19 @@ public:
 
 private:
     // The list holds no row: its count shown, the list paused.
-    void endOfEmptyList(int16_t kind);
+    void endOfEmptyList(ListKind kind);
     // The index is past the last row: that row selected, the list paused.
-    void endOfList(int16_t kind);
+    void endOfList(ListKind kind);
     // The snippet and link steps' start: true when the list has a row at
     // its index to show (the video closed first when it must).
-    bool beginPageStep(int16_t kind);
+    bool beginPageStep(ListKind kind);
     // The image list's row count; an empty list is ended first.
     int32_t imageRowsOrEnd();
 
-    frmExplorer& w_;
+    ExplorerState& w_;
+    platform::forms::ControlArray<platform::forms::Timer>& timers_;
     ServiceSet& services_;
     ListStores& stores_;
+    ListStates& states_;
     ListPaneDisplay& display_;
 };

@@ -18,20 +18,21 @@
 #include "platform/win/listview.h"
 
 ListsService::ListsService(frmExplorer& window, ServiceSet& services)
-    : window_(window), stores_(std::make_unique<ListStores>(window.ListItemCount)),
-      display_(std::make_unique<ListPaneDisplay>(window, services, *stores_)),
+    : window_(window), services_(services), stores_(std::make_unique<ListStores>(window.ListItemCount)),
+      states_(std::make_unique<ListStates>(window, *stores_)),
+      display_(std::make_unique<ListPaneDisplay>(window, services, *stores_, *states_)),
       layout_(std::make_unique<ListPaneLayout>(window, *display_)),
-      ops_(std::make_unique<ListOperations>(window, services, *stores_, *display_)),
-      playlists_(std::make_unique<PlaylistFiles>(window, services, *stores_, *ops_, *display_)),
-      buttons_(std::make_unique<ListPaneButtons>(window, services, *display_, *ops_)),
-      links_(std::make_unique<PageLinks>(window, services, *stores_, *ops_)),
+      ops_(std::make_unique<ListOperations>(window, services, *stores_, *states_, *display_)),
+      playlists_(std::make_unique<PlaylistFiles>(window, window.window(), window.APPLabel[applabel::Delay], services,
+                                                 *stores_, *states_, *ops_, *display_)),
+      buttons_(std::make_unique<ListPaneButtons>(window, services, *states_, *display_, *ops_)),
+      links_(std::make_unique<PageLinks>(window, services, *stores_, *states_, *ops_)),
       snippets_(std::make_unique<WebSnippets>(window, services, *stores_, *ops_, *links_)),
-      snippetView_(std::make_unique<SnippetView>(window, services, *stores_, *snippets_)),
-      favorites_(std::make_unique<Favorites>(window, services, *links_)),
-      playSteps_(std::make_unique<ListPlaySteps>(window, services, *stores_, *display_)),
-      events_(std::make_unique<ListViewEvents>(window, services, *stores_, *ops_, *display_)),
-      deletion_(std::make_unique<ListFileDeletion>(window, *stores_, *ops_)),
-      states_(std::make_unique<ListStates>(window, *stores_))
+      snippetView_(std::make_unique<SnippetView>(window, window.window(), services, *stores_, *states_, *snippets_)),
+      favorites_(std::make_unique<Favorites>(window, window.window(), services, *links_)),
+      playSteps_(std::make_unique<ListPlaySteps>(window, window.AppTimer, services, *stores_, *states_, *display_)),
+      events_(std::make_unique<ListViewEvents>(window, services, *stores_, *states_, *ops_, *display_)),
+      deletion_(std::make_unique<ListFileDeletion>(*stores_, *states_, *ops_))
 {
     snippets_->showSnippet = [this](const QString& path) { snippetView_->ShowSnippetViewPage(0, path); };
 }
@@ -40,14 +41,9 @@ ListsService::~ListsService()
 {
     events_.reset();
     // The pane's lists show rows that go with this object.
-    for (int k = 1; k <= 6; ++k)
-        if (platform::forms::ListView* list = window_.ListView.at(k))
+    for (const ListKind k : kListKinds)
+        if (platform::forms::ListView* list = display_->listView(k))
             list->setRows(nullptr);
-}
-
-QStringList ListsService::MethodsNotBuiltYet() const
-{
-    return {};
 }
 
 ListKind ListsService::CurrentListKind() const { return states_->CurrentListKind(); }
@@ -72,7 +68,7 @@ void ListsService::HideAddressDropDown() { display_->HideAddressDropDown(); }
 
 void ListsService::SetAddressDropDownColumnWidth(float twips)
 {
-    if (platform::forms::ListView* dropDown = window_.ListView.at(0))
+    if (platform::forms::ListView* dropDown = window_.ListView.at(listview::AddressDropDown))
         dropDown->setColumnWidth(0, twips);
 }
 
@@ -82,17 +78,17 @@ void ListsService::ShowCurrentList() { display_->ShowCurrentList(); }
 void ListsService::SelectCurrentListItem() { display_->SelectCurrentListItem(); }
 void ListsService::SetListButtonPicture(int16_t button, int16_t state) { display_->SetListButtonPicture(button, state); }
 void ListsService::UpdatePlaylistButtons() { display_->UpdatePlaylistButtons(); }
-platform::forms::ListRows* ListsService::ListItems(ListKind kind) { return stores_->at(ListKindNumber(kind)); }
+platform::forms::ListRows* ListsService::ListItems(ListKind kind) { return stores_->at(kind); }
 void ListsService::ShowListCount(bool showSelectedPath) { display_->ShowListCount(showSelectedPath); }
-void ListsService::AddFilesFromDialog(ListKind kind) { playlists_->AddFilesFromDialog(ListKindNumber(kind)); }
-void ListsService::AddAllFilesInFolder(ListKind kind) { playlists_->AddAllFilesInFolder(ListKindNumber(kind)); }
-void ListsService::AddItemManually(ListKind kind) { ops_->AddItemManually(ListKindNumber(kind)); }
+void ListsService::AddFilesFromDialog(ListKind kind) { playlists_->AddFilesFromDialog(kind); }
+void ListsService::AddAllFilesInFolder(ListKind kind) { playlists_->AddAllFilesInFolder(kind); }
+void ListsService::AddItemManually(ListKind kind) { ops_->AddItemManually(kind); }
 void ListsService::AddPageAddress() { ops_->AddPageAddress(); }
 void ListsService::SelectAllListItems() { ops_->SelectAllListItems(); }
 void ListsService::RemoveSelectedItems() { ops_->RemoveSelectedItems(); }
 void ListsService::ClearCurrentList(bool ask) { ops_->ClearCurrentList(ask); }
-void ListsService::DeleteSelectedToRecycleBin(ListKind kind) { deletion_->DeleteSelectedToRecycleBin(ListKindNumber(kind)); }
-void ListsService::LoadItemsIntoListView_Final(ListKind kind) { ops_->LoadItemsIntoListView_Final(ListKindNumber(kind)); }
+void ListsService::DeleteSelectedToRecycleBin(ListKind kind) { deletion_->DeleteSelectedToRecycleBin(kind); }
+void ListsService::LoadItemsIntoListView_Final(ListKind kind) { ops_->LoadItemsIntoListView_Final(kind); }
 void ListsService::OpenPlaylistDialog() { playlists_->OpenPlaylistDialog(); }
 void ListsService::LoadPlaylistFile(const QString& path) { playlists_->LoadPlaylistFile(path); }
 
@@ -103,10 +99,10 @@ int16_t ListsService::SavePlaylistFile(const QString& fileName, bool quiet, bool
 
 void ListsService::AddPageLinksToList(ListKind kind, int16_t mode, int16_t filter)
 {
-    links_->AddPageLinksToList(ListKindNumber(kind), mode, filter);
+    links_->AddPageLinksToList(kind, mode, filter);
 }
 
-void ListsService::AddClipboardLinksToList(ListKind kind) { links_->AddClipboardLinksToList(ListKindNumber(kind)); }
+void ListsService::AddClipboardLinksToList(ListKind kind) { links_->AddClipboardLinksToList(kind); }
 void ListsService::OpenGroupFolder(int16_t mode, const QString& folder) { favorites_->OpenGroupFolder(mode, folder); }
 void ListsService::SelectGroupFolder() { favorites_->SelectGroupFolder(); }
 void ListsService::AddToFavorites(int16_t mode) { favorites_->AddToFavorites(mode); }
@@ -134,7 +130,7 @@ void ListsService::HandleSnippetPageEvent(int16_t browserIndex, const QString& u
 
 void ListsService::StopAllFetches()
 {
-    window_.services().Downloads().StopAllFetches();
+    services_.Downloads().StopAllFetches();
 }
 
 void ListsService::NextImageListItem()

@@ -1,12 +1,11 @@
 #pragma once
 
 // The lists pane, playlists and collections of one window, served to the
-// other subsystems as the lists service. The rows of the six lists live
-// here for the window's life; the pane's controls come and go. What is
-// not built yet answers as the stand-in does.
+// other subsystems as the lists service. The rows of the six lists and
+// their state (ListStates) live here for the window's life; the pane's
+// controls come and go.
 
-#include "contracts/partlybuilt.h"
-#include "contracts/standins.h"
+#include "contracts/lists.h"
 
 #include <memory>
 
@@ -27,7 +26,7 @@ class SnippetView;
 class WebSnippets;
 class ServiceSet;
 
-class ListsService : public StandInLists, public PartlyBuilt {
+class ListsService : public IListsService {
 public:
     // Built after the window's controls and before the window loads.
     ListsService(frmExplorer& window, ServiceSet& services);
@@ -36,7 +35,6 @@ public:
     ListsService& operator=(const ListsService&) = delete;
 
     const char* implementationName() const override { return "lists"; }
-    QStringList MethodsNotBuiltYet() const override;
 
     ListStores& stores() { return *stores_; }
     ListPaneDisplay& display() { return *display_; }
@@ -109,7 +107,9 @@ public:
 
 private:
     frmExplorer& window_;
+    ServiceSet& services_;
     std::unique_ptr<ListStores> stores_;
+    std::unique_ptr<ListStates> states_;
     std::unique_ptr<ListPaneDisplay> display_;
     std::unique_ptr<ListPaneLayout> layout_;
     std::unique_ptr<ListOperations> ops_;
@@ -122,5 +122,4 @@ private:
     std::unique_ptr<ListPlaySteps> playSteps_;
     std::unique_ptr<ListViewEvents> events_;
     std::unique_ptr<ListFileDeletion> deletion_;
-    std::unique_ptr<ListStates> states_;
 };

@@ -17,7 +17,7 @@ void ListStates::SetCurrentListKind(ListKind kind)
 
 int32_t ListStates::ListItemCount(ListKind kind) const
 {
-    const platform::forms::ListRows* rows = rows_.at(ListKindNumber(kind));
+    const platform::forms::ListRows* rows = rows_.at(kind);
     return rows ? rows->count() : 0;
 }
 

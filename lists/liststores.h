@@ -4,6 +4,7 @@
 // views show them while they exist. Each list's item count follows its rows
 // after every change.
 
+#include "contracts/listkind.h"
 #include "platform/win/listrows.h"
 
 #include <array>
@@ -18,12 +19,13 @@ public:
     ListStores(const ListStores&) = delete;
     ListStores& operator=(const ListStores&) = delete;
 
-    // The rows of list kind 1-6; nullptr for any other kind.
-    platform::forms::ListRows* at(int kind) const;
-    // The rows of a kind that must be valid.
-    platform::forms::ListRows& operator[](int kind) const { return *rows_.at(static_cast<size_t>(kind)); }
-
-    static bool validKind(int kind) { return kind >= 1 && kind <= 6; }
+    // The rows of a list; nullptr for ListKind::None.
+    platform::forms::ListRows* at(ListKind kind) const;
+    // The rows of a kind that must be a list.
+    platform::forms::ListRows& operator[](ListKind kind) const { return *rows_.at(ListKindIndex(kind)); }
+    // By the kind's number (1-6), as the tests and benches of other
+    // folders still give it.
+    platform::forms::ListRows& operator[](int kindNumber) const { return (*this)[ListKindOf(kindNumber)]; }
 
 private:
     std::array<std::unique_ptr<platform::forms::ListRows>, 7> rows_;

@@ -4,6 +4,7 @@
 #include "core/fileclasses.h"
 #include "lists/listoperations.h"
 #include "lists/listpanedisplay.h"
+#include "lists/liststates.h"
 #include "lists/liststores.h"
 #include "mainwindow/frmexplorer.h"
 #include "mainwindow/hovertracking.h"
@@ -18,17 +19,17 @@
 using platform::forms::ListDrop;
 using platform::forms::ListView;
 
-ListViewEvents::ListViewEvents(frmExplorer& window, ServiceSet& services, ListStores& stores, ListOperations& operations,
-                               ListPaneDisplay& display)
-    : w_(window), services_(services), stores_(stores), ops_(operations), display_(display)
+ListViewEvents::ListViewEvents(frmExplorer& window, ServiceSet& services, ListStores& stores, ListStates& states,
+                               ListOperations& operations, ListPaneDisplay& display)
+    : w_(window), services_(services), stores_(stores), states_(states), ops_(operations), display_(display)
 {
     platform::forms::IndexedEvents& ev = w_.ListView.events();
     ev.dblClick = [this](int index) { ListView_DblClick(index); };
     ev.mouseDown = [this](int index, int button, int, double x, double y) { ListView_MouseDown(index, button, x, y); };
     ev.mouseMove = [this](int index, int, int, double x, double y) { ListView_MouseMove(index, x, y); };
-    display_.listLoaded = [this](int kind, ListView& list) { Attach(kind, list); };
-    for (int k = 1; k <= 6; ++k)
-        if (ListView* list = w_.ListView.at(k))
+    display_.listLoaded = [this](ListKind kind, ListView& list) { Attach(kind, list); };
+    for (const ListKind k : kListKinds)
+        if (ListView* list = display_.listView(k))
             Attach(k, *list);
     runDrag = [](ListView& list, QMimeData* data) {
         auto* drag = new QDrag(list.tree());
@@ -45,8 +46,8 @@ ListViewEvents::~ListViewEvents()
     ev.dblClick = nullptr;
     ev.mouseDown = nullptr;
     ev.mouseMove = nullptr;
-    for (int k = 1; k <= 6; ++k) {
-        if (ListView* list = w_.ListView.at(k)) {
+    for (const ListKind k : kListKinds) {
+        if (ListView* list = display_.listView(k)) {
             list->itemClick = nullptr;
             list->dragOver = nullptr;
             list->dropped = nullptr;
@@ -54,25 +55,25 @@ ListViewEvents::~ListViewEvents()
     }
 }
 
-void ListViewEvents::Attach(int kind, ListView& list)
+void ListViewEvents::Attach(ListKind kind, ListView& list)
 {
-    list.itemClick = [this, kind](int row) { ListView_ItemClick(kind, row); };
-    list.dragOver = [this, kind](const ListDrop& drop) { return ListView_OLEDragOver(kind, drop); };
-    list.dropped = [this, kind](const ListDrop& drop) { ListView_OLEDragDrop(kind, drop); };
+    const int index = ListKindNumber(kind);
+    list.itemClick = [this, index](int row) { ListView_ItemClick(index, row); };
+    list.dragOver = [this, index](const ListDrop& drop) { return ListView_OLEDragOver(index, drop); };
+    list.dropped = [this, index](const ListDrop& drop) { ListView_OLEDragDrop(index, drop); };
     list.setAcceptDrops(true);
 }
 
 void ListViewEvents::ListView_ItemClick(int index, int row)
 {
-    if (!ListStores::validKind(index))
+    const ListKind k = ListKindOf(index);
+    if (!IsListKind(k))
         return;
-    const auto k = static_cast<int16_t>(index);
-    if (k == 1 || k == 2)
-        services_.Media().StopList(ListKindOf(k));
-    const auto i = static_cast<size_t>(k);
-    const int32_t old = w_.ListCurrentItem[i];
+    if (IsPlayerList(k))
+        services_.Media().StopList(k);
+    const int32_t old = states_.ListCurrentItem(k);
     const int32_t count = stores_[k].count();
-    w_.ListCurrentItem[i] = row;
+    states_.SetListCurrentItem(k, row);
     // A move between two inner rows changes neither end's buttons.
     const bool inner = old > 1 && old < count && row > 1 && row < count;
     if (!inner) {
@@ -84,13 +85,16 @@ void ListViewEvents::ListView_ItemClick(int index, int row)
 
 void ListViewEvents::ListView_DblClick(int index)
 {
-    switch (index) {
-    case 1:
-    case 2:
-    case 3: services_.Media().PlaySelectedItem(0); break;
-    case 4:
-    case 5: services_.Media().PlaySelectedItem(-1); break;
-    case 6: services_.Downloads().StartListDownload(ListKind::DownloadFile, true, w_.ListCurrentItem[6]); break;
+    switch (ListKindOf(index)) {
+    case ListKind::Audio:
+    case ListKind::Video:
+    case ListKind::Image: services_.Media().PlaySelectedItem(0); break;
+    case ListKind::WebSnippet:
+    case ListKind::Link: services_.Media().PlaySelectedItem(-1); break;
+    case ListKind::DownloadFile:
+        services_.Downloads().StartListDownload(ListKind::DownloadFile, true,
+                                                states_.ListCurrentItem(ListKind::DownloadFile));
+        break;
     default: break;
     }
 }
@@ -98,12 +102,12 @@ void ListViewEvents::ListView_DblClick(int index)
 void ListViewEvents::ListView_MouseDown(int index, int button, double x, double y)
 {
     w_.SetButtonReleased(false);
-    if (!ListStores::validKind(index) || button != platform::forms::RightButton)
+    const ListKind k = ListKindOf(index);
+    if (!IsListKind(k) || button != platform::forms::RightButton)
         return;
-    const auto i = static_cast<size_t>(index);
-    if (w_.ListPlayState[i] == 2 || w_.ListItemCount[i] == 0)
+    if (states_.ListPlayStateOf(k) == ListPlayState::Playing || states_.ListItemCount(k) == 0)
         return;
-    const ListView* list = w_.ListView.at(index);
+    const ListView* list = display_.listView(k);
     if (!list)
         return;
     services_.Menus().ShowListViewEditMenu(static_cast<float>(list->left() + x), static_cast<float>(list->top() + y));
@@ -111,9 +115,9 @@ void ListViewEvents::ListView_MouseDown(int index, int button, double x, double 
 
 void ListViewEvents::ListView_MouseMove(int index, double x, double y)
 {
-    if (index != 0)
+    if (index != listview::AddressDropDown)
         return;
-    ListView* dropDown = w_.ListView.at(0);
+    ListView* dropDown = w_.ListView.at(listview::AddressDropDown);
     if (!dropDown)
         return;
     dropDown->rows().clearSelection();
@@ -127,51 +131,46 @@ void ListViewEvents::ListView_MouseMove(int index, double x, double y)
 
 bool ListViewEvents::ListView_OLEDragOver(int index, const ListDrop& drop)
 {
-    return ListStores::validKind(index) && (drop.hasFiles() || drop.hasText);
+    return IsListKind(ListKindOf(index)) && (drop.hasFiles() || drop.hasText);
 }
 
 void ListViewEvents::ListView_OLEDragDrop(int index, const ListDrop& drop)
 {
-    if (!ListStores::validKind(index))
+    if (!IsListKind(ListKindOf(index)))
         return;
-    int16_t& current = w_.CurrentListKind;
     if (drop.hasFiles()) {
-        ops_.LoadItemsIntoListView_Start(current);
+        ops_.LoadItemsIntoListView_Start(states_.CurrentListKind());
+        const auto add = [this](const QString& name, ListKind kind) {
+            states_.SetCurrentListKind(kind);
+            ops_.AddFileToList(name, kind, true);
+        };
         for (const QString& name : drop.files) {
             const QFileInfo info(name);
             if (info.isDir()) {
-                ops_.AddFolderFiles(name, true, -1);
+                ops_.AddFolderFilesToFittingLists(name, true);
                 continue;
             }
-            int16_t kind = 0;
-            if (IsImageFile(name))
-                kind = 3;
-            else if (IsSnippetFile(name))
-                kind = 4;
-            else if (IsShortcutFile(name))
-                kind = 5;
-            if (kind != 0) {
-                current = kind;
-                ops_.AddFileToList(name, kind, true);
-                continue;
-            }
-            // A name both tests accept goes into both lists.
-            if (IsAudioFile(name)) {
-                current = 1;
-                ops_.AddFileToList(name, 1, true);
-            }
-            if (IsVideoFile(name)) {
-                current = 2;
-                ops_.AddFileToList(name, 2, true);
+            if (IsImageFile(name)) {
+                add(name, ListKind::Image);
+            } else if (IsSnippetFile(name)) {
+                add(name, ListKind::WebSnippet);
+            } else if (IsShortcutFile(name)) {
+                add(name, ListKind::Link);
+            } else {
+                // A name both tests accept goes into both lists.
+                if (IsAudioFile(name))
+                    add(name, ListKind::Audio);
+                if (IsVideoFile(name))
+                    add(name, ListKind::Video);
             }
         }
-        ops_.LoadItemsIntoListView_Final(current);
+        ops_.LoadItemsIntoListView_Final(states_.CurrentListKind());
     } else if (drop.hasText) {
-        current = 4;
+        states_.SetCurrentListKind(ListKind::WebSnippet);
         display_.ShowCurrentList();
-        ops_.LoadItemsIntoListView_Start(4);
+        ops_.LoadItemsIntoListView_Start(ListKind::WebSnippet);
         services_.Lists().CaptureSelectionAsSnippet();
-        ops_.LoadItemsIntoListView_Final(4);
+        ops_.LoadItemsIntoListView_Final(ListKind::WebSnippet);
     }
     // The list now current is brought forward by the next tick, after the
     // drag has ended.
@@ -189,8 +188,9 @@ void ListViewEvents::StartListDrag()
 
 void ListViewEvents::ListView_OLEStartDrag()
 {
-    ListView* list = display_.listView(w_.CurrentListKind);
-    if (w_.ListPaneBuilt == 0 || w_.DisplayFlags[DisplaySidePane] == 0 || !list || !list->tree()->isVisible() || !runDrag)
+    ListView* list = display_.listView(states_.CurrentListKind());
+    if (!display_.PaneBuilt() || w_.DisplayFlags[DisplaySidePane] == 0 || !list || !list->tree()->isVisible()
+        || !runDrag)
         return;
     auto* data = new QMimeData;
     data->setData(QStringLiteral("text/plain"), QByteArray());

@@ -6,6 +6,8 @@
 // folders or a page's text dropped on a list go to the lists that fit them.
 // On the address drop-down: the row under the pointer is highlighted.
 
+#include "contracts/listkind.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +17,7 @@ class QMimeData;
 class frmExplorer;
 class ListOperations;
 class ListPaneDisplay;
+class ListStates;
 class ListStores;
 class ServiceSet;
 
@@ -25,17 +28,17 @@ struct ListDrop;
 
 class ListViewEvents {
 public:
-    ListViewEvents(frmExplorer& window, ServiceSet& services, ListStores& stores, ListOperations& operations,
-                   ListPaneDisplay& display);
+    ListViewEvents(frmExplorer& window, ServiceSet& services, ListStores& stores, ListStates& states,
+                   ListOperations& operations, ListPaneDisplay& display);
     ~ListViewEvents();
     ListViewEvents(const ListViewEvents&) = delete;
     ListViewEvents& operator=(const ListViewEvents&) = delete;
 
     // A list of the pane was made: its events come here.
-    void Attach(int kind, platform::forms::ListView& list);
+    void Attach(ListKind kind, platform::forms::ListView& list);
 
-    // index: 0 the drop-down, 1-6 the lists. row 1-based; x, y in twips
-    // within the control.
+    // index: the ListView control, 0 the drop-down, 1-6 the lists by their
+    // kind's number. row 1-based; x, y in twips within the control.
     void ListView_ItemClick(int index, int row);
     void ListView_DblClick(int index);
     void ListView_MouseDown(int index, int button, double x, double y);
@@ -59,6 +62,7 @@ private:
     frmExplorer& w_;
     ServiceSet& services_;
     ListStores& stores_;
+    ListStates& states_;
     ListOperations& ops_;
     ListPaneDisplay& display_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -7,9 +7,10 @@
 #include "core/shellnames.h"
 #include "core/waitwindow.h"
 #include "lists/listoperations.h"
+#include "lists/liststates.h"
 #include "lists/liststores.h"
 #include "lists/pagequery.h"
-#include "mainwindow/frmexplorer.h"
+#include "mainwindow/explorerstate.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -25,9 +26,9 @@ QString upToLastSlash(const QString& s)
     return s.left(s.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-bool offline(int kind)
+bool offline(ListKind kind)
 {
-    const auto digit = GetOptionDigit(ListDownloadOptions[kind], 1);
+    const auto digit = GetOptionDigit(ListDownloadOptions[ListKindIndex(kind)], 1);
     return !(digit && *digit == 0);
 }
 
@@ -45,8 +46,9 @@ bool HasUrlScheme(const QString& address)
     return scheme.match(address).hasMatch();
 }
 
-PageLinks::PageLinks(frmExplorer& window, ServiceSet& services, ListStores& stores, ListOperations& ops)
-    : w_(window), services_(services), stores_(stores), ops_(ops)
+PageLinks::PageLinks(ExplorerState& window, ServiceSet& services, ListStores& stores, ListStates& states,
+                     ListOperations& ops)
+    : w_(window), services_(services), stores_(stores), states_(states), ops_(ops)
 {
 }
 
@@ -55,19 +57,18 @@ QString PageLinks::SelectionHtml() const
     return AskPage(services_.Tabs().CurrentBrowser(), platform::browser::selectionHtmlScript()).value_or(QString());
 }
 
-void PageLinks::AddPageLinksToList(int16_t kind, int16_t mode, int16_t filter)
+void PageLinks::AddPageLinksToList(ListKind kind, int16_t mode, int16_t filter)
 {
-    if (kind > 0)
+    if (IsListKind(kind))
         ops_.LoadItemsIntoListView_Start(kind);
     CollectPageLinks(kind, mode, filter);
-    if (kind > 0)
+    if (IsListKind(kind))
         ops_.LoadItemsIntoListView_Final(kind);
-    w_.CurrentListKind = kind;
-    QCoreApplication::processEvents();
+    states_.SetCurrentListKind(kind);
     w_.SetTimerStage(TimerStage::OpenCurrentList);
 }
 
-void PageLinks::CollectPageLinks(int16_t kind, int16_t mode, int16_t filter)
+void PageLinks::CollectPageLinks(ListKind kind, int16_t mode, int16_t filter)
 {
     known_.reset();
     pending_.clear();
@@ -83,25 +84,27 @@ void PageLinks::CollectPageLinks(int16_t kind, int16_t mode, int16_t filter)
     known_.reset();
 }
 
-void PageLinks::CollectDocumentLinks(const DocumentLinks& document, int16_t mode, int16_t kind, int16_t filter)
+void PageLinks::CollectDocumentLinks(const DocumentLinks& document, int16_t mode, ListKind kind, int16_t filter)
 {
-    w_.ListItemRecord[0][2] = document.address;
+    states_.AdderRecord().referrer = document.address;
     if (mode < 1 || mode > 3)
         return;
     // The answer holds the mode's tags already, in the order A, AREA, IMG.
     FilterLinkForList(document.links, kind, filter);
 }
 
-void PageLinks::FilterLinkForList(const QList<PageLink>& elements, int16_t kind, int16_t filter)
+void PageLinks::FilterLinkForList(const QList<PageLink>& elements, ListKind kind, int16_t filter)
 {
     for (const PageLink& e : elements) {
         bool keep = false;
         switch (kind) {
-        case 0: keep = true; break;
-        case 1: keep = IsAudioFile(e.address); break;
-        case 2: keep = IsVideoFile(e.address); break;
-        case 3: keep = IsImageFile(e.address); break;
-        case 6: keep = filter == 1 ? IsFileLink(e.address) : filter == 2 && IsDownloadArchiveLink(e.address); break;
+        case ListKind::None: keep = true; break;
+        case ListKind::Audio: keep = IsAudioFile(e.address); break;
+        case ListKind::Video: keep = IsVideoFile(e.address); break;
+        case ListKind::Image: keep = IsImageFile(e.address); break;
+        case ListKind::DownloadFile:
+            keep = filter == 1 ? IsFileLink(e.address) : filter == 2 && IsDownloadArchiveLink(e.address);
+            break;
         default: break;
         }
         if (keep)
@@ -109,11 +112,11 @@ void PageLinks::FilterLinkForList(const QList<PageLink>& elements, int16_t kind,
     }
 }
 
-bool PageLinks::isDuplicate(int16_t kind, const QString& fullAddress)
+bool PageLinks::isDuplicate(ListKind kind, const QString& fullAddress)
 {
     if (!known_) {
         known_.emplace();
-        if (kind == 0) {
+        if (kind == ListKind::None) {
             for (const ListRow& r : scratch_)
                 known_->insert(r.columns[1]);
         } else if (const platform::forms::ListRows* rows = stores_.at(kind)) {
@@ -128,14 +131,14 @@ bool PageLinks::isDuplicate(int16_t kind, const QString& fullAddress)
     return false;
 }
 
-void PageLinks::AddLinkItem(int16_t kind, QString address, QString text)
+void PageLinks::AddLinkItem(ListKind kind, QString address, QString text)
 {
-    auto& scratchRecord = w_.ListItemRecord[0];
+    ListAdderRecord& adding = states_.AdderRecord();
     address = TrimControlChars(address);
     if (!text.isEmpty())
         text = TrimControlChars(text);
     QString name = address.mid(address.lastIndexOf(QLatin1Char('/')) + 1);
-    const QString referrer = scratchRecord[2];
+    const QString referrer = adding.referrer;
     QString pageFolder = upToLastSlash(referrer);
     if (address.contains(QLatin1Char('#')) || containsCaseBlind(address, "mailto:"))
         return;
@@ -166,27 +169,27 @@ void PageLinks::AddLinkItem(int16_t kind, QString address, QString text)
         name = name.mid(eq + 1);
     }
     const QString fullAddress = prefix + name;
-    scratchRecord[0] = name;
-    scratchRecord[1] = fullAddress;
-    scratchRecord[4] = prefix;
+    adding.name = name;
+    adding.address = fullAddress;
+    adding.prefix = prefix;
     if (isDuplicate(kind, fullAddress))
         return;
     name.replace(QLatin1String("%20"), QLatin1String(" "));
-    if (kind == 0 && text.isEmpty())
+    if (kind == ListKind::None && text.isEmpty())
         text = name;
     ListRow row;
     row.columns[0] = name;
     row.columns[1] = fullAddress;
     row.columns[2] = referrer;
-    if (kind != 0 && !offline(kind))
-        row.columns[3] = ListTargetDirectory[kind];
+    if (kind != ListKind::None && !offline(kind))
+        row.columns[3] = ListTargetDirectory[ListKindIndex(kind)];
     row.columns[4] = text;
     pending_.push_back(std::move(row));
 }
 
-void PageLinks::flushRows(int16_t kind)
+void PageLinks::flushRows(ListKind kind)
 {
-    if (kind == 0) {
+    if (kind == ListKind::None) {
         scratch_.insert(scratch_.end(), std::make_move_iterator(pending_.begin()),
                         std::make_move_iterator(pending_.end()));
     } else if (platform::forms::ListRows* rows = stores_.at(kind)) {
@@ -195,15 +198,17 @@ void PageLinks::flushRows(int16_t kind)
     pending_.clear();
 }
 
-void PageLinks::AddClipboardLinksToList(int16_t kind)
+void PageLinks::AddClipboardLinksToList(ListKind kind)
 {
     if (services_.Tabs().IsCurrentTabBlank())
         return;
     ShowWaitWindow(true, GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9019"),
                                        QStringLiteral("In progress ....")));
-    QCoreApplication::processEvents();
+    // The wait window shows once the window system has had its events; the
+    // collection that follows holds the thread. The user's input waits.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (SelectionHtml().trimmed().isEmpty())
-        CollectPageLinks(0, 1, 0);
+        CollectPageLinks(ListKind::None, 1, 0);
     else
         ExtractSelectionLinks();
     ops_.LoadItemsIntoListView_Start(kind);
@@ -238,7 +243,6 @@ void PageLinks::AddClipboardLinksToList(int16_t kind)
         rows->append(std::move(added));
     ops_.LoadItemsIntoListView_Final(kind);
     scratch_.clear();
-    QCoreApplication::processEvents();
     w_.SetTimerStage(TimerStage::OpenCurrentList);
 }
 
@@ -247,8 +251,7 @@ int PageLinks::ExtractSelectionLinks()
     QString html = SelectionHtml();
     if (html.trimmed().isEmpty())
         return 0;
-    CollectPageLinks(0, 1, 0);
-    QCoreApplication::processEvents();
+    CollectPageLinks(ListKind::None, 1, 0);
     if (scratch_.empty())
         return 0;
     html.replace(QLatin1Char('"'), QLatin1Char('\''));

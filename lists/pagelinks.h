@@ -6,6 +6,7 @@
 // for the favorites and group commands. Whole-page collections gather into
 // a scratch list of their own, which the command that filled it empties.
 
+#include "contracts/listkind.h"
 #include "platform/win/listrows.h"
 #include "platform/win/pagequeries.h"
 
@@ -16,29 +17,31 @@
 #include <optional>
 #include <vector>
 
-class frmExplorer;
+struct ExplorerState;
 class ListOperations;
+class ListStates;
 class ListStores;
 class ServiceSet;
 
 class PageLinks {
 public:
-    PageLinks(frmExplorer& window, ServiceSet& services, ListStores& stores, ListOperations& ops);
+    PageLinks(ExplorerState& window, ServiceSet& services, ListStores& stores, ListStates& states, ListOperations& ops);
 
-    // kind 1-6 (0: the scratch list); mode 1 A, AREA and IMG, 2 A and
-    // AREA, 3 IMG; filter for kind 6: 1 any file link, 2 archives only.
-    void AddPageLinksToList(int16_t kind, int16_t mode, int16_t filter);
-    void CollectPageLinks(int16_t kind, int16_t mode, int16_t filter);
-    void CollectDocumentLinks(const platform::browser::DocumentLinks& document, int16_t mode, int16_t kind,
+    // kind: a list, or None for the scratch list; mode 1 A, AREA and IMG,
+    // 2 A and AREA, 3 IMG; filter for the download list: 1 any file link,
+    // 2 archives only.
+    void AddPageLinksToList(ListKind kind, int16_t mode, int16_t filter);
+    void CollectPageLinks(ListKind kind, int16_t mode, int16_t filter);
+    void CollectDocumentLinks(const platform::browser::DocumentLinks& document, int16_t mode, ListKind kind,
                               int16_t filter);
-    void FilterLinkForList(const QList<platform::browser::PageLink>& elements, int16_t kind, int16_t filter);
-    void AddLinkItem(int16_t kind, QString address, QString text);
-    void AddClipboardLinksToList(int16_t kind);
+    void FilterLinkForList(const QList<platform::browser::PageLink>& elements, ListKind kind, int16_t filter);
+    void AddLinkItem(ListKind kind, QString address, QString text);
+    void AddClipboardLinksToList(ListKind kind);
     // Leaves the page links the selection holds in the scratch list and
     // answers how many; the caller empties the list.
     int ExtractSelectionLinks();
 
-    // The scratch list (kind 0).
+    // The scratch list (ListKind::None).
     std::vector<platform::forms::ListRow>& scratch() { return scratch_; }
 
     // The current page's selection as markup ("" none), read through the
@@ -48,12 +51,13 @@ public:
 private:
     // Rows made by AddLinkItem wait here until the collection ends and go
     // into their list in one step.
-    void flushRows(int16_t kind);
-    bool isDuplicate(int16_t kind, const QString& fullAddress);
+    void flushRows(ListKind kind);
+    bool isDuplicate(ListKind kind, const QString& fullAddress);
 
-    frmExplorer& w_;
+    ExplorerState& w_;
     ServiceSet& services_;
     ListStores& stores_;
+    ListStates& states_;
     ListOperations& ops_;
     std::vector<platform::forms::ListRow> scratch_;
     std::vector<platform::forms::ListRow> pending_;

@@ -4,18 +4,19 @@
 #include "core/globals.h"
 #include "core/language.h"
 #include "core/messagebox.h"
+#include "core/playlistformat.h"
 #include "core/waitwindow.h"
 #include "lists/listoperations.h"
 #include "lists/listpanedisplay.h"
+#include "lists/liststates.h"
 #include "lists/liststores.h"
-#include "lists/playlistformat.h"
-#include "mainwindow/frmexplorer.h"
+#include "mainwindow/explorerstate.h"
 #include "platform/base/paths.h"
 #include "platform/base/textfile.h"
+#include "platform/win/controls.h"
 #include "platform/win/filedialogs.h"
 #include "platform/win/listview.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 namespace {
@@ -54,20 +55,20 @@ QString folderOf(const QString& path)
 
 } // namespace
 
-QString AddFilesFilter(int kind)
+QString AddFilesFilter(ListKind kind)
 {
     switch (kind) {
-    case 1:
+    case ListKind::Audio:
         return entry("8020", "All Supported Audio Files", "aif aifc aiff asf au cda mid midi mp3 rmi snd wav wm wma wmd")
                + entry("8100", "MIDI File", "mid midi rmi") + entry("8101", "MP3 Audio File", "mp3")
                + entry("8102", "Music CD Playback", "cda")
                + entry("8103", "Windows Audio File", "aif aifc aiff au snd wav wma")
                + entry("8203", "Windows Media File", "asf wm wmd");
-    case 2:
+    case ListKind::Video:
         return entry("8021", "All Supported Video Files", "asf asx avi dat mpa mpe mpeg mpg mp2 m1v wm wmd wmv")
                + entry("8200", "Movie File", "mpa mpe mpeg mpg mp2 m1v") + entry("8201", "VCD File", "dat")
                + entry("8202", "Windows Video File", "avi wmv") + entry("8203", "Windows Media File", "asf asx wm wmd");
-    case 3:
+    case ListKind::Image:
         return entry("8022", "All Supported Graphics Files", "bmp jpg jpeg gif pcd png tif tiff wmf wpg")
                + formatText("8001", "All Files") + QStringLiteral(" (*.*) |*.*|")
                + entry("8301", "JPEG File Interchange Format", "jpg jpeg")
@@ -75,22 +76,24 @@ QString AddFilesFilter(int kind)
                + entry("8304", "Portable Network Graphics", "png") + entry("8305", "Tag Image File Format", "tif tiff")
                + entry("8306", "Windows Bitmap", "bmp") + entry("8307", "Windows Meta File", "wmf")
                + entry("8308", "WordPerfect Bitmap", "wpg");
-    case 4: return entry("8006", "Z5 Web Snippet File", "z5s");
-    case 5: return entry("8007", "Internet Shortcut", "url");
+    case ListKind::WebSnippet: return entry("8006", "Z5 Web Snippet File", "z5s");
+    case ListKind::Link: return entry("8007", "Internet Shortcut", "url");
     default: return {};
     }
 }
 
-PlaylistFiles::PlaylistFiles(frmExplorer& window, ServiceSet& services, ListStores& stores,
-                             ListOperations& operations, ListPaneDisplay& display)
-    : w_(window), services_(services), stores_(stores), ops_(operations), display_(display)
+PlaylistFiles::PlaylistFiles(ExplorerState& window, QWidget* dialogParent, platform::forms::Label& delayLabel,
+                             ServiceSet& services, ListStores& stores, ListStates& states, ListOperations& operations,
+                             ListPaneDisplay& display)
+    : w_(window), dialogParent_(dialogParent), delayLabel_(delayLabel), services_(services), stores_(stores),
+      states_(states), ops_(operations), display_(display)
 {
 }
 
 int16_t PlaylistFiles::SavePlaylistFile(const QString& givenPath, bool quiet, bool askName)
 {
-    const int16_t k = w_.CurrentListKind;
-    if (!ListStores::validKind(k) || w_.ListItemCount[static_cast<size_t>(k)] == 0)
+    const ListKind k = states_.CurrentListKind();
+    if (!IsListKind(k) || states_.ListItemCount(k) == 0)
         return 1;
     QString path = givenPath;
     if (path.isEmpty() || askName) {
@@ -100,7 +103,7 @@ int16_t PlaylistFiles::SavePlaylistFile(const QString& givenPath, bool quiet, bo
         request.fileName = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
         request.filter = playlistFilter();
         request.flags = platform::filedialogs::OverwritePrompt | platform::filedialogs::PathMustExist;
-        path = platform::filedialogs::saveFile(w_.window(), request);
+        path = platform::filedialogs::saveFile(dialogParent_, request);
         if (path.isEmpty()) {
             ShowWaitWindow(false, QString());
             return 1;
@@ -114,15 +117,15 @@ int16_t PlaylistFiles::SavePlaylistFile(const QString& givenPath, bool quiet, bo
     if (!quiet)
         ShowWaitWindow(true, GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9039"),
                                            QStringLiteral("Saving .... Please Wait")));
-    const auto i = static_cast<size_t>(k);
+    const std::size_t i = ListKindIndex(k);
     const platform::forms::ListRows& rows = stores_[k];
     const int32_t count = rows.count();
-    const int32_t current = std::clamp(w_.ListCurrentItem[i], 1, std::max(count, 1));
+    const int32_t current = std::clamp(states_.ListCurrentItem(k), 1, std::max(count, 1));
     std::vector<PlaylistRow> lines;
     lines.reserve(static_cast<size_t>(count));
     for (int r = 1; r <= count; ++r)
         lines.push_back(rows.row(r)->columns);
-    const QByteArray bytes = FormatPlaylist(k, current, w_.ListDelayTime[i], ListDownloadOptions[k], lines);
+    const QByteArray bytes = FormatPlaylist(ListKindNumber(k), current, w_.ListDelayTime[i], ListDownloadOptions[i], lines);
     const bool written = platform::textfile::writeAtomically(platform::paths::toLocal(path), bytes);
     if (!quiet || !written)
         ShowWaitWindow(false, QString());
@@ -139,7 +142,7 @@ void PlaylistFiles::OpenPlaylistDialog()
     request.title = dialogText("7001", "Select PLAYLIST File");
     request.initialFolder = w_.LastFolders[8];
     request.filter = playlistFilter();
-    const QString name = platform::filedialogs::openFile(w_.window(), request);
+    const QString name = platform::filedialogs::openFile(dialogParent_, request);
     if (name.isEmpty())
         return;
     LoadPlaylistFile(name);
@@ -157,9 +160,9 @@ void PlaylistFiles::LoadPlaylistFile(const QString& path)
     if (!content)
         return;
     if (content->kind)
-        w_.CurrentListKind = *content->kind;
-    const int16_t k = w_.CurrentListKind;
-    if (!ListStores::validKind(k))
+        states_.SetCurrentListKind(ListKindOf(*content->kind));
+    const ListKind k = states_.CurrentListKind();
+    if (!IsListKind(k))
         return;
     ops_.LoadItemsIntoListView_Start(k);
     std::vector<platform::forms::ListRow> rows;
@@ -173,19 +176,20 @@ void PlaylistFiles::LoadPlaylistFile(const QString& path)
     list.append(std::move(rows));
     ops_.LoadItemsIntoListView_Final(k);
 
-    const auto i = static_cast<size_t>(k);
-    w_.ListCurrentItem[i] = PlaylistCurrentRow(content->header[1], list.count()).value_or(0);
+    const std::size_t i = ListKindIndex(k);
+    const int32_t current = PlaylistCurrentRow(content->header[1], list.count()).value_or(0);
+    states_.SetListCurrentItem(k, current);
     if (const auto delay = PlaylistDelay(content->header[2]))
         w_.ListDelayTime[i] = *delay;
-    ListDownloadOptions[k] = PlaylistOptions(content->header[3]);
-    ListTargetDirectory[k] = list.column(w_.ListCurrentItem[i], 3);
-    w_.APPLabel[2].setCaption(DelayText(w_.ListDelayTime[i]));
+    ListDownloadOptions[i] = PlaylistOptions(content->header[3]);
+    ListTargetDirectory[i] = list.column(current, 3);
+    delayLabel_.setCaption(DelayText(w_.ListDelayTime[i]));
     w_.ListFilePath[i] = path;
     w_.SaveEnabled[i] = -1;
     w_.SaveAsEnabled[i] = -1;
+    // The current row alone is selected.
     list.setMultiSelect(false);
-    list.setCurrentRow(w_.ListCurrentItem[i]);
-    QCoreApplication::processEvents();
+    list.setCurrentRow(current);
     list.setMultiSelect(true);
     display_.ShowCurrentList();
     if (content->skippedRows > 0)
@@ -197,22 +201,25 @@ void PlaylistFiles::LoadPlaylistFile(const QString& path)
                     1, 3);
 }
 
-void PlaylistFiles::AddFilesFromDialog(int16_t kind)
+void PlaylistFiles::AddFilesFromDialog(ListKind kind)
 {
-    static const char* const titles[5][2] = {{"7011", "Select Audio File"},
-                                             {"7012", "Select Video File"},
-                                             {"7013", "Select Image File"},
-                                             {"7014", "Select Web Snippet File"},
-                                             {"7015", "Select Web Address"}};
+    const auto title = [](ListKind k) -> QString {
+        switch (k) {
+        case ListKind::Audio: return dialogText("7011", "Select Audio File");
+        case ListKind::Video: return dialogText("7012", "Select Video File");
+        case ListKind::Image: return dialogText("7013", "Select Image File");
+        case ListKind::WebSnippet: return dialogText("7014", "Select Web Snippet File");
+        case ListKind::Link: return dialogText("7015", "Select Web Address");
+        default: return {};
+        }
+    };
     platform::filedialogs::FileRequest request;
-    if (kind >= 1 && kind <= 5) {
-        request.title = dialogText(titles[kind - 1][0], titles[kind - 1][1]);
-        request.filter = AddFilesFilter(kind);
-    }
-    if (kind >= 0 && kind <= 8)
-        request.initialFolder = w_.LastFolders[static_cast<size_t>(kind)];
+    request.title = title(kind);
+    request.filter = AddFilesFilter(kind);
+    // Each list remembers the folder its files last came from.
+    request.initialFolder = w_.LastFolders[ListKindIndex(kind)];
     request.flags = platform::filedialogs::AllowMultiSelect | platform::filedialogs::PathMustExist;
-    const QStringList paths = platform::filedialogs::openFiles(w_.window(), request);
+    const QStringList paths = platform::filedialogs::openFiles(dialogParent_, request);
     if (paths.isEmpty())
         return;
     ops_.LoadItemsIntoListView_Start(kind);
@@ -220,28 +227,26 @@ void PlaylistFiles::AddFilesFromDialog(int16_t kind)
     for (const QString& path : paths) {
         folder = folderOf(path);
         if (paths.size() > 1)
-            w_.ListItemRecord[0][4] = folder;
+            states_.AdderRecord().prefix = folder;
         ops_.AddFileToList(path, kind, false);
     }
     ops_.LoadItemsIntoListView_Final(kind);
-    if (kind >= 0 && kind <= 8)
-        w_.LastFolders[static_cast<size_t>(kind)] = folder;
-    QCoreApplication::processEvents();
+    w_.LastFolders[ListKindIndex(kind)] = folder;
     w_.SetTimerStage(TimerStage::OpenCurrentList);
 }
 
-void PlaylistFiles::AddAllFilesInFolder(int16_t kind)
+void PlaylistFiles::AddAllFilesInFolder(ListKind kind)
 {
-    if (kind < 1 || kind > 8)
+    if (!IsListKind(kind))
         return;
     const InputDialogAnswer answer = services_.Dialogs().ShowInputDialog(
-        {.mode = InputDialogMode::AddFolderFiles, .folder = w_.LastFolders[static_cast<size_t>(kind)]});
+        {.mode = InputDialogMode::AddFolderFiles, .folder = w_.LastFolders[ListKindIndex(kind)]});
     if (!answer.accepted)
         return;
     ops_.LoadItemsIntoListView_Start(kind);
     const QString folder = answer.folder;
-    w_.ListItemRecord[0][4] = folder;
-    w_.LastFolders[static_cast<size_t>(kind)] = folder;
+    states_.AdderRecord().prefix = folder;
+    w_.LastFolders[ListKindIndex(kind)] = folder;
     ops_.AddFolderFiles(folder, answer.subFolders, kind);
     ops_.LoadItemsIntoListView_Final(kind);
 }

@@ -5,9 +5,10 @@
 #include "core/language.h"
 #include "core/shellnames.h"
 #include "core/waitwindow.h"
+#include "lists/liststates.h"
 #include "lists/liststores.h"
 #include "lists/websnippets.h"
-#include "mainwindow/frmexplorer.h"
+#include "mainwindow/explorerstate.h"
 #include "platform/base/paths.h"
 #include "platform/base/textfile.h"
 #include "platform/win/filedialogs.h"
@@ -224,8 +225,10 @@ QString StripSnippetHeadTags(const QString& html)
     return out;
 }
 
-SnippetView::SnippetView(frmExplorer& window, ServiceSet& services, ListStores& stores, WebSnippets& snippets)
-    : w_(window), services_(services), stores_(stores), snippets_(snippets)
+SnippetView::SnippetView(ExplorerState& window, QWidget* dialogParent, ServiceSet& services, ListStores& stores,
+                         ListStates& states, WebSnippets& snippets)
+    : w_(window), dialogParent_(dialogParent), services_(services), stores_(stores), states_(states),
+      snippets_(snippets)
 {
 }
 
@@ -259,13 +262,16 @@ QString SnippetView::MergedFilePath(int tab) const
 void SnippetView::ShowSnippetViewPage(int16_t mode, const QString& path)
 {
     ITabsService& tabs = services_.Tabs();
-    platform::forms::ListRows& list = stores_[4];
+    platform::forms::ListRows& list = stores_[ListKind::WebSnippet];
     const bool listMode = mode >= 1 && mode <= 3;
     if (listMode) {
         if (list.count() == 0)
             return;
         ShowWaitWindow(true, lang("MESSAGE", "9019", "In progress ...."));
-        QCoreApplication::processEvents();
+        // The wait window shows once the window system has had its events;
+        // reading and writing the files that follow holds the thread. The
+        // user's input waits.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     const int tab = tabs.CurrentTab();
     const QString pageFile = PageFilePath(tab);
@@ -311,9 +317,11 @@ void SnippetView::ShowSnippetViewPage(int16_t mode, const QString& path)
     if (written)
         pages_.insert(QFileInfo(pageFile).absoluteFilePath(), {writer.token(), writer.paths()});
 
-    const int16_t browser = w_.ListPlayState[4] == 2 ? w_.ListViewerBrowser[4] : tabs.TabBrowserMap(tab);
+    const int16_t browser = states_.ListPlayStateOf(ListKind::WebSnippet) == ListPlayState::Playing
+                                ? states_.ListViewerBrowser(ListKind::WebSnippet)
+                                : tabs.TabBrowserMap(tab);
     if (platform::browser::IBrowser* b = written ? tabs.Browser(browser) : nullptr) {
-        w_.ListStepBrowser[4] = browser;
+        states_.SetListStepBrowser(ListKind::WebSnippet, browser);
         b->navigate2(QUrl::fromLocalFile(pageFile).toString(QUrl::FullyEncoded));
         tabs.SetViewKind(browser, TabViewKind::SnippetView);
     }
@@ -352,13 +360,13 @@ void SnippetView::HandleSnippetPageEvent(int16_t browserIndex, const QString& ur
         platform::filedialogs::FileRequest request;
         request.title = lang("DIAGLOG", "7009", "Save Snippet");
         request.filter = lang("FILEFORMAT", "8006", "Z5 Web Snippet File") + QStringLiteral(" (*.z5s)|*.z5s");
-        request.initialFolder = w_.LastFolders[4];
+        request.initialFolder = w_.LastFolders[ListKindIndex(ListKind::WebSnippet)];
         request.fileName = IsSnippetFile(path) ? QString() : fileNameOf(path);
         request.flags = platform::filedialogs::OverwritePrompt | platform::filedialogs::PathMustExist;
-        QString chosen = platform::filedialogs::saveFile(w_.window(), request);
+        QString chosen = platform::filedialogs::saveFile(dialogParent_, request);
         if (chosen.isEmpty())
             return;
-        w_.LastFolders[4] = chosen.left(chosen.lastIndexOf(QLatin1Char('/')));
+        w_.LastFolders[ListKindIndex(ListKind::WebSnippet)] = chosen.left(chosen.lastIndexOf(QLatin1Char('/')));
         const QString name = fileNameOf(chosen).chopped(std::min<qsizetype>(4, fileNameOf(chosen).size()));
         snippets_.RewriteSnippetFile(path, chosen, name, QString(), false, IsSnippetFile(path));
     } else if (command == QLatin1String("EVENT:Z5_VIEWSP_EDIT")) {

@@ -15,7 +15,10 @@
 
 #include <cstdint>
 
-class frmExplorer;
+class QWidget;
+
+struct ExplorerState;
+class ListStates;
 class ListStores;
 class ServiceSet;
 class WebSnippets;
@@ -25,7 +28,9 @@ QString StripSnippetHeadTags(const QString& html);
 
 class SnippetView {
 public:
-    SnippetView(frmExplorer& window, ServiceSet& services, ListStores& stores, WebSnippets& snippets);
+    // dialogParent: the window the save dialog belongs to.
+    SnippetView(ExplorerState& window, QWidget* dialogParent, ServiceSet& services, ListStores& stores,
+                ListStates& states, WebSnippets& snippets);
     ~SnippetView();
     SnippetView(const SnippetView&) = delete;
     SnippetView& operator=(const SnippetView&) = delete;
@@ -45,9 +50,11 @@ public:
 private:
     QString tempStem() const;
 
-    frmExplorer& w_;
+    ExplorerState& w_;
+    QWidget* dialogParent_;
     ServiceSet& services_;
     ListStores& stores_;
+    ListStates& states_;
     WebSnippets& snippets_;
     // Page file -> its token and the snippet files its buttons name.
     struct WrittenPage {

@@ -3,16 +3,15 @@
 #include "contracts/services.h"
 #include "core/fileclasses.h"
 #include "core/language.h"
+#include "core/playlistformat.h"
 #include "core/shellnames.h"
 #include "lists/listoperations.h"
 #include "lists/liststores.h"
 #include "lists/pagelinks.h"
-#include "lists/playlistformat.h"
-#include "mainwindow/frmexplorer.h"
+#include "mainwindow/explorerstate.h"
 #include "platform/base/textfile.h"
 #include "platform/win/ibrowser.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -184,7 +183,7 @@ void ReadSnippetFile(const QString& path, QString& name, QString& comment, QStri
     }
 }
 
-WebSnippets::WebSnippets(frmExplorer& window, ServiceSet& services, ListStores& stores, ListOperations& ops,
+WebSnippets::WebSnippets(ExplorerState& window, ServiceSet& services, ListStores& stores, ListOperations& ops,
                          PageLinks& links)
     : w_(window), services_(services), stores_(stores), ops_(ops), links_(links)
 {
@@ -198,7 +197,7 @@ QString WebSnippets::CollectionFolder()
 void WebSnippets::AbsolutizeSnippetLinks(QString& html)
 {
     const qsizetype bodyPos = html.indexOf(QLatin1String("<BODY"));
-    links_.CollectPageLinks(0, 1, 0);
+    links_.CollectPageLinks(ListKind::None, 1, 0);
     std::vector<platform::forms::ListRow>& rows = links_.scratch();
     const qsizetype n = static_cast<qsizetype>(rows.size());
     const auto address = [&rows](qsizetype r) -> const QString& { return rows[static_cast<size_t>(r)].columns[1]; };
@@ -296,14 +295,13 @@ void WebSnippets::CaptureSelectionAsSnippet()
         tabs.SetStatusMessage(status, -1, -1);
         return;
     }
-    ops_.LoadItemsIntoListView_Start(4);
+    ops_.LoadItemsIntoListView_Start(ListKind::WebSnippet);
     platform::forms::ListRow row;
     row.columns[0] = name;
     row.columns[1] = path;
     row.columns[2] = QStringLiteral("2");
-    stores_[4].add(std::move(row));
-    ops_.LoadItemsIntoListView_Final(4);
-    QCoreApplication::processEvents();
+    stores_[ListKind::WebSnippet].add(std::move(row));
+    ops_.LoadItemsIntoListView_Final(ListKind::WebSnippet);
     w_.SetTimerStage(TimerStage::OpenCurrentList);
 }
 
@@ -334,7 +332,7 @@ void WebSnippets::RewriteSnippetFile(const QString& oldPath, QString& newPath, c
     if (!move)
         return;
     if (!samePath && !IsTempPageName(fileNameOf(oldPath))) {
-        platform::forms::ListRows& rows = stores_[4];
+        platform::forms::ListRows& rows = stores_[ListKind::WebSnippet];
         std::vector<platform::forms::ListRow> kept;
         bool removed = false;
         for (int i = 1; i <= rows.count(); ++i) {

@@ -12,11 +12,11 @@
 
 #include <cstdint>
 
-class frmExplorer;
+struct ExplorerState;
 class ListOperations;
+class ListStores;
 class PageLinks;
 class ServiceSet;
-class ListStores;
 
 // The markup without the clipboard header before "<HTML", its body and
 // table tags bare of attributes (one that starts less than ten characters
@@ -41,7 +41,7 @@ inline constexpr qint64 kMaxSnippetFileBytes = 64 << 20;
 
 class WebSnippets {
 public:
-    WebSnippets(frmExplorer& window, ServiceSet& services, ListStores& stores, ListOperations& ops,
+    WebSnippets(ExplorerState& window, ServiceSet& services, ListStores& stores, ListOperations& ops,
                 PageLinks& links);
 
     // "Add Web Snippet": the current tab's selection into the collection
@@ -60,7 +60,7 @@ public:
     std::function<void(const QString& path)> showSnippet;
 
 private:
-    frmExplorer& w_;
+    ExplorerState& w_;
     ServiceSet& services_;
     ListStores& stores_;
     ListOperations& ops_;

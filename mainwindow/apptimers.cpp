@@ -48,7 +48,8 @@ void EnableAddressAutoComplete(frmExplorer& f)
 void firstTick(frmExplorer& f)
 {
     f.services().Tabs().SetTabStateRecord(0, QStringLiteral("0|1|0|0|0|-1"));
-    f.services().Tabs().OpenWB_StartPage(vb::trim(platform::commandline::text()).isEmpty() ? 2 : 1);
+    f.services().Tabs().OpenWB_StartPage(vb::trim(platform::commandline::text()).isEmpty() ? StartPageMode::Setting
+                                                                                          : StartPageMode::CommandLine);
     // The window itself: activation comes late on this desktop, and the
     // active window at this tick may be none.
     f.MainHwnd = reinterpret_cast<quintptr>(f.window());

@@ -54,7 +54,7 @@ void cmdWBControl_Click(frmExplorer& f, int index)
     case navbutton::Forward: tabs.GoForward(); break;
     case navbutton::Stop: tabs.StopBrowsing(); break;
     case navbutton::Refresh: tabs.RefreshPage(); break;
-    case navbutton::Go: tabs.NavigateAddressText(false, true, true); break;
+    case navbutton::Go: tabs.NavigateAddressText(false, true); break;
     case navbutton::Up: tabs.GoUpOneLevel(); break;
     default: break;
     }
@@ -73,13 +73,13 @@ void cmdAppOpt_MouseDown(frmExplorer& f, int index, int button)
     case quickbutton::Help: f.services().Menus().ShowHelpMenu(); break;
     case quickbutton::MyFolder: tabs.OpenMyFolder(); break;
     case quickbutton::Mail: tabs.OpenMail(); break;
-    case quickbutton::StartPage: tabs.OpenWB_StartPage(3); break;
+    case quickbutton::StartPage: tabs.OpenWB_StartPage(StartPageMode::HomeInCurrentTab); break;
     case quickbutton::Search: tabs.OpenSearchPage(); break;
     case quickbutton::CloseTabMenu: f.services().Menus().ShowCloseTabMenu(); break;
     case quickbutton::GoToTabMenu: f.services().Menus().ShowGoToTabMenu(); break;
     // Held, the next and previous buttons step on.
-    case quickbutton::NextTab: tabs.SwitchToAdjacentTab(7, false); break;
-    case quickbutton::PreviousTab: tabs.SwitchToAdjacentTab(8, false); break;
+    case quickbutton::NextTab: tabs.SwitchToAdjacentTab(TabStep::Next, false); break;
+    case quickbutton::PreviousTab: tabs.SwitchToAdjacentTab(TabStep::Previous, false); break;
     default: break;
     }
 }

@@ -23,7 +23,7 @@ void placeHolderAndPanes(frmExplorer& f, const LayoutRect& r)
 {
     f.PicHolder[picholder::Body].move(r.Left, r.Top, NonNegative(r.Width), NonNegative(r.Height));
     f.services().Tabs().LayoutViewPanes(false, f.services().Tabs().TabCount(), f.Layout.PaneCount());
-    f.services().Tabs().EnsureTabsForViewMode(true);
+    f.services().Tabs().EnsureTabsForViewMode();
 }
 
 } // namespace

@@ -301,7 +301,7 @@ void SetArrangeMode(frmExplorer& f, const QString& key)
         }
     }
     f.services().Tabs().LayoutViewPanes(true, f.services().Tabs().TabCount(), f.Layout.PaneCount());
-    f.services().Tabs().EnsureTabsForViewMode(true);
+    f.services().Tabs().EnsureTabsForViewMode();
 }
 
 void BringSplittersToFront(frmExplorer& f)

@@ -168,13 +168,13 @@ void Shortcuts::RunShortcutCommand(int command, int functionKey)
     switch (command) {
     case 0: tabs.GoToTab(0); break;
     case 1: tabs.GoToTab(static_cast<int16_t>(tabs.TabCount() - 1)); break;
-    case 2: tabs.SwitchToAdjacentTab(8, true); break;
-    case 3: tabs.SwitchToAdjacentTab(7, true); break;
+    case 2: tabs.SwitchToAdjacentTab(TabStep::Previous, true); break;
+    case 3: tabs.SwitchToAdjacentTab(TabStep::Next, true); break;
     case 4: tabs.OpenNewTab(); break;
     case 5: tabs.CloseTab(tabs.CurrentTab(), true); break;
-    case 6: tabs.CloseTabs(1); break;
-    case 7: tabs.CloseTabs(2); break;
-    case 8: tabs.CloseTabs(3); break;
+    case 6: tabs.CloseTabs(CloseTabsMode::All); break;
+    case 7: tabs.CloseTabs(CloseTabsMode::AllButFirst); break;
+    case 8: tabs.CloseTabs(CloseTabsMode::AllButCurrent); break;
     case 9: f.unload(); break;
     case 10:
         if (f.window() && f.window()->isVisible() && BossKeySeenWhileHidden()) {
@@ -185,7 +185,7 @@ void Shortcuts::RunShortcutCommand(int command, int functionKey)
             platform::inputstate::watchWhileHidden(bossKeyCode_, true);
         }
         break;
-    case 11: tabs.OpenWB_StartPage(3); break;
+    case 11: tabs.OpenWB_StartPage(StartPageMode::HomeInCurrentTab); break;
     case 12: tabs.OpenSearchPage(); break;
     case 13: tabs.OpenMyFolder(); break;
     case 14:
@@ -288,13 +288,13 @@ void Shortcuts::MouseGestures_MouseGesture(int32_t gestureType, bool& acceptGest
     case 2: tabs.OpenNewTab(); break;
     case 4: tabs.GoForward(); break;
     case 8: tabs.GoBack(); break;
-    case 16: tabs.SwitchToAdjacentTab(7, true); break;
+    case 16: tabs.SwitchToAdjacentTab(TabStep::Next, true); break;
     case 32: tabs.CloseTab(tabs.CurrentTab(), true); break;
     case 64: platform::windows::setWindowState(f.window(), platform::windows::StateMinimized); break;
-    case 128: tabs.SwitchToAdjacentTab(8, true); break;
+    case 128: tabs.SwitchToAdjacentTab(TabStep::Previous, true); break;
     case 256: tabs.GoToTab(static_cast<int16_t>(tabs.TabCount() - 1)); break;
-    case 512: tabs.CloseTabs(1); break;
-    case 1024: tabs.CloseTabs(3); break;
+    case 512: tabs.CloseTabs(CloseTabsMode::All); break;
+    case 1024: tabs.CloseTabs(CloseTabsMode::AllButCurrent); break;
     case 2048: tabs.GoToTab(0); break;
     default: break;
     }

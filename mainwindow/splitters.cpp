@@ -71,7 +71,7 @@ void SPLITTER2_MouseUp(frmExplorer& f, int index)
     }
     f.LockControl(true);
     f.services().Tabs().LayoutViewPanes(false, f.services().Tabs().TabCount(), f.Layout.PaneCount());
-    f.services().Tabs().EnsureTabsForViewMode(true);
+    f.services().Tabs().EnsureTabsForViewMode();
     f.LockControl(false);
     f.Layout.SplitterDragging.set(false);
     f.SetButtonReleased(true);

@@ -1,10 +1,10 @@
 #include "media/imageviewer.h"
 
 #include "contracts/services.h"
-#include "mainwindow/bartoggles.h"
-#include "mainwindow/frmexplorer.h"
-#include "mainwindow/windowplacement.h"
-#include "media/playcontrol.h"
+#include "mainwindow/controlindex.h"
+#include "mainwindow/explorerstate.h"
+#include "media/mediacontext.h"
+#include "media/slideshows.h"
 #include "platform/win/listrows.h"
 #include "platform/win/twips.h"
 
@@ -19,7 +19,8 @@ namespace forms = platform::forms;
 
 namespace {
 
-constexpr int kImageList = 3;
+// The holder of the cells, over the viewer tab's pane.
+constexpr int kViewerHolder = 4;
 constexpr int kCells = 8;
 constexpr double kMargin = 30;
 
@@ -31,10 +32,9 @@ int32_t roundEven(double v)
 
 } // namespace
 
-ImageViewer::ImageViewer(MediaContext& m)
-    : WBIMGH(m.f, QStringLiteral("WBIMGH")), m_(m)
+ImageViewer::ImageViewer(MediaContext& m, const ViewerWindow& window, SlideShows& slideShows)
+    : WBIMGH(window.form, QStringLiteral("WBIMGH")), m_(m), w_(window), slideShows_(slideShows)
 {
-    WBIMGH.events().mouseDown = [this](int i, int, int, double, double) { WBIMGH_MouseDown(i); };
 }
 
 ImageViewer::~ImageViewer() = default;
@@ -100,15 +100,15 @@ QRectF ImageViewer::FitInCell(const CellRect& cell, double w, double h)
 
 forms::PictureBox& ImageViewer::holder()
 {
-    frmExplorer& f = m_.f;
-    if (!f.PicHolder.at(4)) {
-        forms::PictureBox& h = *f.PicHolder.create(4, &f.PicHolder[picholder::Body]);
+    auto& holders = w_.holders;
+    if (!holders.at(kViewerHolder)) {
+        forms::PictureBox& h = *holders.create(kViewerHolder, &holders[picholder::Body]);
         h.setTabStop(false);
         h.setBackColor(QColor(0, 0, 0));
         h.setForeColor(QColor(0xC0, 0xC0, 0xC0));
         h.setVisible(false);
     }
-    return f.PicHolder[4];
+    return holders[kViewerHolder];
 }
 
 forms::Image& ImageViewer::cell(int i)
@@ -123,28 +123,25 @@ forms::Image& ImageViewer::cell(int i)
 
 void ImageViewer::LayoutImageViewer()
 {
-    frmExplorer& f = m_.f;
+    ExplorerState& f = w_.state;
     for (int i = 0; i < kCells; ++i)
         cell(i).setVisible(false);
     ITabsService& tabs = m_.services.Tabs();
-    const int pane = f.Layout.PaneCount() == 1 ? 0 : tabs.TabOfBrowser(f.ListViewerBrowser[kImageList]);
+    const int pane =
+        f.Layout.PaneCount() == 1 ? 0 : tabs.TabOfBrowser(m_.services.Lists().ListViewerBrowser(ListKind::Image));
     PaneRect r;
     if (pane >= 0 && pane < f.Layout.PaneRects().size())
         r = f.Layout.PaneRects()[pane];
     if (f.Layout.PaneCount() == 1 && (r.Width <= 0 || r.Height <= 0)) {
         // Single view before the panes were first placed: the whole body.
-        r.Width = roundEven(f.PicHolder[picholder::Body].width());
-        r.Height = roundEven(f.PicHolder[picholder::Body].height());
+        r.Width = roundEven(w_.holders[picholder::Body].width());
+        r.Height = roundEven(w_.holders[picholder::Body].height());
     }
     forms::PictureBox& h = holder();
     h.move(r.Left, r.Top, std::max(0, r.Width), std::max(0, r.Height));
     h.setVisible(true);
     h.zOrder(0);
-    if (f.Layout.ViewMode() > 3) {
-        for (int i : {1, 2})
-            if (auto* bar = f.SPLITTER2.at(i))
-                bar->zOrder(0);
-    }
+    w_.raiseSplitBars();
     const QSize pixels(std::max(0, forms::toPixelsX(r.Width)), std::max(0, forms::toPixelsY(r.Height)));
     frames_ = QPixmap(pixels.isEmpty() ? QSize(1, 1) : pixels);
     frames_.fill(Qt::black);
@@ -215,7 +212,7 @@ void ImageViewer::placeCellPicture(int i, bool decode)
 
 void ImageViewer::FitViewerImages()
 {
-    for (int i = 0; i < m_.f.ImagesPerView && i < kCells; ++i)
+    for (int i = 0; i < w_.state.ImagesPerView && i < kCells; ++i)
         placeCellPicture(i, false);
 }
 
@@ -227,7 +224,7 @@ void ImageViewer::RelayoutImageViewer()
 
 void ImageViewer::ClearViewerImages()
 {
-    for (int i = std::min<int>(m_.f.ImagesPerView, kCells) - 1; i >= 0; --i)
+    for (int i = std::min<int>(w_.state.ImagesPerView, kCells) - 1; i >= 0; --i)
         ClearViewerImage(i);
 }
 
@@ -263,31 +260,32 @@ void ImageViewer::ShowViewerImage(int i, const QString& path, int widthPx, int h
 
 bool ImageViewer::OnViewerImagesLoaded()
 {
-    frmExplorer& f = m_.f;
+    ExplorerState& f = w_.state;
     if (f.ImagesPerView > 1) {
         ++f.ImagesLoadedCount;
         if (f.ImagesLoadedCount < f.ImagesPerView)
             return false;
     }
     m_.services.Downloads().ResetFetchProgress();
-    if (f.ListPlayState[kImageList] != 2)
+    IListsService& lists = m_.services.Lists();
+    if (lists.ListPlayStateOf(ListKind::Image) != ListPlayState::Playing)
         return true;
-    if (f.ListCurrentItem[kImageList] <= f.ListItemCount[kImageList]) {
-        if (auto* t = f.AppTimer.at(apptimer::ImageShow))
-            t->setEnabled(true);
+    if (lists.ListCurrentItem(ListKind::Image) <= lists.ListItemCount(ListKind::Image)) {
+        slideShows_.SetTimerEnabled(ListKind::Image, true);
         return true;
     }
     for (int j = 1; j <= f.EmptyViewerCellCount; ++j)
         ClearViewerImage(f.ImagesPerView - j);
-    m_.services.Lists().ShowListCount(true);
-    m_.play->PauseList(0, kImageList);
+    lists.ShowListCount(true);
+    slideShows_.Pause(ListKind::Image);
     return true;
 }
 
 void ImageViewer::PlayImageListStep()
 {
-    frmExplorer& f = m_.f;
+    ExplorerState& f = w_.state;
     ITabsService& tabs = m_.services.Tabs();
+    IListsService& lists = m_.services.Lists();
     // Several images a page are always fitted into their cells.
     if (f.ImagesPerView > 1)
         f.AutoImageResize = -1;
@@ -296,47 +294,38 @@ void ImageViewer::PlayImageListStep()
         // A single image fitted into the pane takes cell 0 over all of it.
         if (f.AutoImageResize != 0)
             LayoutImageViewer();
-        m_.services.Lists().NextImageListItem();
+        lists.NextImageListItem();
     } else {
         const int s = f.Layout.PaneCount() - 1;
-        const platform::forms::ListRows* rows = m_.services.Lists().ListItems(ListKind::Image);
-        const QString current = rows ? rows->column(f.ListCurrentItem[kImageList], 1) : QString();
-        if (s < 0 || s >= static_cast<int>(f.ListItemRecord.size())
-            || f.ListItemRecord[static_cast<size_t>(s)][1] == current)
-            f.ListCurrentItem[kImageList] += 1;
+        const int32_t item = lists.ListCurrentItem(ListKind::Image);
+        const platform::forms::ListRows* rows = lists.ListItems(ListKind::Image);
+        const QString current = rows ? rows->column(item, 1) : QString();
+        const std::optional<QString> last = m_.services.Downloads().FetchSlotAddress(static_cast<int16_t>(s));
+        if (s < 0 || !last || *last == current)
+            lists.SetListCurrentItem(ListKind::Image, item + 1);
         m_.services.Downloads().ResetFetchProgress();
-        m_.services.Lists().ShowImageListItem();
+        lists.ShowImageListItem();
     }
     tabs.UpdateTabTitle(tabs.CurrentTab() - f.TabButtonOffset);
 }
 
 void ImageViewer::StopImageList()
 {
-    frmExplorer& f = m_.f;
     ITabsService& tabs = m_.services.Tabs();
-    if (f.PicHolder.at(4))
+    IListsService& lists = m_.services.Lists();
+    if (w_.holders.at(kViewerHolder))
         holder().setVisible(false);
-    const int16_t viewer = f.ListViewerBrowser[kImageList];
+    const int16_t viewer = lists.ListViewerBrowser(ListKind::Image);
     if (viewer >= 0) {
         tabs.SetViewKind(viewer, TabViewKind::WebPage);
-        tabs.UpdateTabTitle(tabs.TabOfBrowser(viewer) - f.TabButtonOffset);
+        tabs.UpdateTabTitle(tabs.TabOfBrowser(viewer) - w_.state.TabButtonOffset);
     }
-    f.ListViewerBrowser[kImageList] = -1;
-    if (auto* t = f.AppTimer.at(apptimer::ImageShow))
-        t->setEnabled(false);
+    lists.SetListViewerBrowser(ListKind::Image, -1);
+    slideShows_.SetTimerEnabled(ListKind::Image, false);
     m_.services.Downloads().StopAllFetches();
     ClearViewerImages();
-    f.ImagesPerView = 1;
-    f.ListPlayState[kImageList] = 0;
-    if (f.CurrentListKind == kImageList) {
-        tabs.ShowMediaStateStatus();
-        m_.services.Media().UpdateTransportButtons();
-        m_.services.Lists().UpdatePlaylistButtons();
-    }
-}
-
-void ImageViewer::WBIMGH_MouseDown(int)
-{
-    if (m_.f.Placement().FullScreenMode() != 0)
-        ToggleInfoPanel(m_.f);
+    w_.state.ImagesPerView = 1;
+    lists.SetListPlayState(ListKind::Image, ListPlayState::PlayerClosed);
+    if (lists.CurrentListKind() == ListKind::Image)
+        m_.refreshControls();
 }

@@ -5,7 +5,7 @@
 // once. The background fetcher puts each picture into its cell; when the
 // whole page is in, the slide show's timer is armed for the next page.
 
-#include "media/mediacontext.h"
+#include "media/viewerwindow.h"
 #include "platform/win/controlarray.h"
 #include "platform/win/controls.h"
 
@@ -16,6 +16,9 @@
 #include <memory>
 #include <cstdint>
 #include <vector>
+
+struct MediaContext;
+class SlideShows;
 
 class ImageViewer {
 public:
@@ -29,7 +32,9 @@ public:
         bool operator==(const CellRect&) const = default;
     };
 
-    explicit ImageViewer(MediaContext& m);
+    // The image list's slide show is armed for its next page, or paused at
+    // the list's end.
+    ImageViewer(MediaContext& m, const ViewerWindow& window, SlideShows& slideShows);
     ~ImageViewer();
     ImageViewer(const ImageViewer&) = delete;
     ImageViewer& operator=(const ImageViewer&) = delete;
@@ -51,7 +56,6 @@ public:
     bool OnViewerImagesLoaded();
     void PlayImageListStep();
     void StopImageList();
-    void WBIMGH_MouseDown(int i);
     // Page windows neither scroll by attribute nor move here: nothing to do.
     void SetPageScrollOn() {}
 
@@ -78,6 +82,8 @@ private:
     void placeCellPicture(int i, bool decode);
 
     MediaContext& m_;
+    ViewerWindow w_;
+    SlideShows& slideShows_;
     std::array<CellPicture, 8> pictures_{};
     // Counts up whenever a cell's picture changes: a decoding that finishes
     // for an older count is dropped.

@@ -1,5 +1,6 @@
 #include "media/mediacontext.h"
 
+#include "contracts/services.h"
 #include "platform/base/mediainterfaces.h"
 
 #include <algorithm>
@@ -25,4 +26,11 @@ QString MediaContext::queryText(const QString& command) const
 void MediaContext::send(const QString& command) const
 {
     mci.sendString(command, nullptr);
+}
+
+void MediaContext::refreshControls() const
+{
+    services.Tabs().ShowMediaStateStatus();
+    services.Media().UpdateTransportButtons();
+    services.Lists().UpdatePlaylistButtons();
 }

@@ -1,9 +1,12 @@
 #pragma once
 
-// What the parts of the media player share: the window and its state, the
-// other subsystems, the command interpreter and the master volume, the
-// parts themselves, and the seams tests replace (the random source and the
-// start of another program).
+// What every part of the media player shares: the other subsystems, the
+// command interpreter and the master volume, and the seams tests replace
+// (the random source and the start of another program). The parts reach
+// each other through references handed to their constructors, in the
+// order the service builds them: the timer and the slide shows, the video
+// view and the image viewer, the players, the sliders, the player of the
+// lists, the play control and the toolbar.
 
 #include <QString>
 #include <QStringList>
@@ -11,13 +14,7 @@
 #include <cstdint>
 #include <functional>
 
-class frmExplorer;
 class ServiceSet;
-class MediaEngine;
-class PlayControl;
-class MediaSliders;
-class VideoView;
-class ImageViewer;
 
 namespace platform::media {
 class IMci;
@@ -25,23 +22,17 @@ class IMasterVolume;
 } // namespace platform::media
 
 struct MediaContext {
-    frmExplorer& f;
     ServiceSet& services;
     platform::media::IMci& mci;
     platform::media::IMasterVolume& mixer;
-
-    MediaEngine* engine = nullptr;
-    PlayControl* play = nullptr;
-    MediaSliders* sliders = nullptr;
-    VideoView* video = nullptr;
-    ImageViewer* viewer = nullptr;
 
     // A number in [0, 1), drawn afresh for each shuffle.
     std::function<double()> random{};
     // Starts a program detached: its process id, 0 when it could not start.
     std::function<qint64(const QString& program, const QStringList& arguments)> startProgram{};
-    // The media toolbar's button (index 0-15) enabled or not; the toolbar
-    // sets this when it is made.
+    // The media toolbar's button (index 0-15) enabled or not. The toolbar,
+    // built over the players, sets this when it is made; until then (and
+    // after it is gone) nothing changes.
     std::function<void(int16_t index, bool enabled)> setMediaButtonEnabled{};
 
     // Runs one command; its number reply ("" or not a number: 0; held
@@ -49,4 +40,13 @@ struct MediaContext {
     void send(const QString& command) const;
     int64_t query(const QString& command) const;
     QString queryText(const QString& command) const;
+
+    void enableMediaButton(int16_t index, bool enabled) const
+    {
+        if (setMediaButtonEnabled)
+            setMediaButtonEnabled(index, enabled);
+    }
+    // The status line, the transport buttons and the list buttons of the
+    // list on show, after its state changed.
+    void refreshControls() const;
 };

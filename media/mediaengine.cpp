@@ -3,8 +3,7 @@
 #include "contracts/services.h"
 #include "core/fileclasses.h"
 #include "core/globals.h"
-#include "mainwindow/frmexplorer.h"
-#include "media/mediasliders.h"
+#include "media/mediacontext.h"
 #include "media/videoview.h"
 #include "platform/base/mediainterfaces.h"
 #include "platform/base/paths.h"
@@ -17,8 +16,6 @@
 
 namespace {
 
-const QString kAudio = QStringLiteral("Z5Audio");
-const QString kVideo = QStringLiteral("Z5Video");
 // The style bit of a child window, as the video window is opened with.
 constexpr const char* kChildStyle = "1073741824";
 
@@ -41,6 +38,17 @@ bool processRuns(qint64 pid)
 
 } // namespace
 
+MediaEngine::MediaEngine(MediaContext& m, VideoView& video) : m_(m), videoView_(video) {}
+
+PlayerOutput* MediaEngine::output(ListKind kind)
+{
+    switch (kind) {
+    case ListKind::Audio: return &audio_;
+    case ListKind::Video: return &video_;
+    default: return nullptr;
+    }
+}
+
 int16_t MediaEngine::GetCdTrackNumber(const QString& path) const
 {
     // The two characters before the last four: "Track07.cda" is track 7.
@@ -53,280 +61,120 @@ int16_t MediaEngine::GetCdTrackNumber(const QString& path) const
 
 int32_t MediaEngine::GetCdTrackStart(int16_t track)
 {
-    m_.send(QStringLiteral("set Z5Audio time format milliseconds"));
-    const auto start = static_cast<int32_t>(m_.query(QStringLiteral("status Z5Audio position track ") + QString::number(track)));
-    m_.send(QStringLiteral("set Z5Audio time format tmsf"));
+    const QString& alias = audio_.alias;
+    m_.send(QStringLiteral("set ") + alias + QStringLiteral(" time format milliseconds"));
+    const auto start = static_cast<int32_t>(
+        m_.query(QStringLiteral("status ") + alias + QStringLiteral(" position track ") + QString::number(track)));
+    m_.send(QStringLiteral("set ") + alias + QStringLiteral(" time format tmsf"));
     return start;
 }
 
 int16_t MediaEngine::GetCdCurrentTrack()
 {
-    return static_cast<int16_t>(m_.query(QStringLiteral("status Z5Audio current track")));
+    return static_cast<int16_t>(m_.query(QStringLiteral("status ") + audio_.alias + QStringLiteral(" current track")));
 }
 
-bool MediaEngine::OpenAudioFile(const QString& path)
+bool MediaEngine::isCdTrack(const PlayerOutput& out) const
+{
+    return !out.isVideo() && IsCdTrack(out.openPath);
+}
+
+bool MediaEngine::open(const PlayerOutput& out, const QString& path)
 {
     const BusyFlag::Hold opening(opening_);
     const QString quoted = QStringLiteral("open \"") + path + QLatin1Char('"');
+    // The video, and Windows Media audio, play in a child window of the
+    // video view's holder.
+    const auto inVideoWindow = [&]() -> QString {
+        return QStringLiteral(" type MPEGVideo alias ") + out.alias + QStringLiteral(" parent ")
+               + QString::number(videoView_.WindowHandle()) + QStringLiteral(" style ") + QLatin1String(kChildStyle);
+    };
     QString command;
-    if (IsWaveFile(path))
-        command = quoted + QStringLiteral(" type WAVEAudio alias Z5Audio");
+    if (out.isVideo())
+        command = quoted + inVideoWindow();
+    else if (IsWaveFile(path))
+        command = quoted + QStringLiteral(" type WAVEAudio alias ") + out.alias;
     else if (IsWindowsMediaAudio(path))
-        command = quoted + QStringLiteral(" type MPEGVideo alias Z5Audio parent ") + QString::number(m_.video->WindowHandle())
-                  + QStringLiteral(" style ") + QLatin1String(kChildStyle);
+        command = quoted + inVideoWindow();
     else
-        command = quoted + QStringLiteral(" alias Z5Audio wait shareable");
+        command = quoted + QStringLiteral(" alias ") + out.alias + QStringLiteral(" wait shareable");
     return m_.mci.sendString(command, nullptr) == platform::media::MciOk;
 }
 
-bool MediaEngine::OpenVideoFile(const QString& path)
+void MediaEngine::OpenItem(PlayerOutput& out, const QString& path, const platform::forms::ListRows* rows, int32_t index)
 {
-    const BusyFlag::Hold opening(opening_);
-    return m_.mci.sendString(QStringLiteral("open \"") + path + QStringLiteral("\" type MPEGVideo alias Z5Video parent ")
-                                 + QString::number(m_.video->WindowHandle()) + QStringLiteral(" style ")
-                                 + QLatin1String(kChildStyle),
-                             nullptr)
-           == platform::media::MciOk;
-}
-
-void MediaEngine::openItem(const QString& path, const platform::forms::ListRows* rows, int32_t index, bool audio)
-{
-    QString& open = audio ? OpenAudioPath : OpenVideoPath;
-    if (audio ? OpenAudioFile(path) : OpenVideoFile(path)) {
-        open = path;
+    if (open(out, path)) {
+        out.openPath = path;
         return;
     }
     // Nothing plays: the one-second tick finds the player stopped and the
     // list steps on; the item is named in the status line.
-    open.clear();
+    out.openPath.clear();
     UnopenedItem = rows ? rows->text(index) : QString();
     if (UnopenedItem.isEmpty())
         UnopenedItem = path;
 }
 
-void MediaEngine::PlayAudioItem()
+void MediaEngine::StartItem(PlayerOutput& out)
 {
-    frmExplorer& f = m_.f;
-    const int32_t index = f.ListCurrentItem[1];
-    if (index < 1 || index > f.ListItemCount[1]) {
-        CloseAudioPlayer();
-        return;
-    }
-    m_.services.Lists().SelectCurrentListItem();
-    m_.services.Media().UpdateTransportButtons();
-    const platform::forms::ListRows* rows = m_.services.Lists().ListItems(ListKind::Audio);
-    const QString path = rows ? rows->column(index, 1) : QString();
-    bool opened = false;
-    if (path != OpenAudioPath || f.RepeatFlags[1] != 0) {
-        CloseAudioDevice();
-        openItem(path, rows, index, true);
-        opened = true;
-    }
-    if (IsCdTrack(OpenAudioPath)) {
-        const int16_t track = GetCdTrackNumber(OpenAudioPath);
-        MediaItemTimes[2] = GetAudioLength();
-        MediaItemTimes[0] = GetCdTrackStart(track);
-        MediaItemTimes[1] = MediaItemTimes[0] + MediaItemTimes[2];
+    out.lengthMs = Length(out);
+    if (isCdTrack(out)) {
+        const int16_t track = GetCdTrackNumber(out.openPath);
+        out.startMs = GetCdTrackStart(track);
+        out.endMs = out.startMs + out.lengthMs;
         if (GetCdCurrentTrack() != track)
-            m_.send(QStringLiteral("play Z5Audio from ") + QString::number(track));
+            m_.send(QStringLiteral("play ") + out.alias + QStringLiteral(" from ") + QString::number(track));
         else
-            m_.send(QStringLiteral("play Z5Audio"));
-    } else {
-        MediaItemTimes[2] = GetAudioLength();
-        MediaItemTimes[0] = 0;
-        MediaItemTimes[1] = MediaItemTimes[2];
-        m_.send(QStringLiteral("play Z5Audio"));
-        DownloadPlayingAudio(opened);
-    }
-    if (f.CurrentListKind == 1 || f.CurrentListKind == 2)
-        m_.sliders->ApplyVolumeKnob(f.VolumeKnobX[f.CurrentListKind]);
-    f.ListPlayState[1] = 2;
-    setTimer(true);
-    if (m_.setMediaButtonEnabled)
-        m_.setMediaButtonEnabled(5, true);
-}
-
-void MediaEngine::PlayVideoItem()
-{
-    frmExplorer& f = m_.f;
-    const int32_t index = f.ListCurrentItem[2];
-    if (index < 1 || index > f.ListItemCount[2]) {
-        CloseVideoPlayer();
+            m_.send(QStringLiteral("play ") + out.alias);
         return;
     }
-    m_.services.Lists().SelectCurrentListItem();
-    m_.services.Media().UpdateTransportButtons();
-    if (f.ListViewerBrowser[2] == -1) {
-        // No tab shows the video: the view is prepared afresh, over the
-        // current tab and in front of whatever it shows.
-        OpenVideoPath.clear();
-        m_.video->HideVideoArea(true);
-    }
-    const platform::forms::ListRows* rows = m_.services.Lists().ListItems(ListKind::Video);
-    const QString path = rows ? rows->column(index, 1) : QString();
-    bool opened = false;
-    if (path != OpenVideoPath || f.RepeatFlags[2] != 0) {
-        CloseVideoDevice();
-        openItem(path, rows, index, false);
-        opened = true;
-    }
-    MediaItemTimes[5] = GetVideoLength();
-    MediaItemTimes[3] = 0;
-    MediaItemTimes[4] = MediaItemTimes[5];
-    m_.send(QStringLiteral("play Z5Video"));
-    DownloadPlayingVideo(opened);
-    if (m_.video->VideoAreaMark.isEmpty())
-        m_.video->PrepareVideoView();
-    else
-        m_.video->FitVideoToWidth();
-    if (f.CurrentListKind == 1 || f.CurrentListKind == 2)
-        m_.sliders->ApplyVolumeKnob(f.VolumeKnobX[f.CurrentListKind]);
-    f.ListPlayState[2] = 2;
-    setTimer(true);
-    if (m_.setMediaButtonEnabled)
-        m_.setMediaButtonEnabled(5, true);
+    out.startMs = 0;
+    out.endMs = out.lengthMs;
+    m_.send(QStringLiteral("play ") + out.alias);
 }
 
-void MediaEngine::PauseAudio()
+void MediaEngine::Pause(PlayerOutput& out)
 {
-    if (m_.f.ListPlayState[2] < 2)
-        setTimer(false);
-    m_.send(QStringLiteral("pause Z5Audio wait"));
-    if (m_.setMediaButtonEnabled)
-        m_.setMediaButtonEnabled(5, false);
+    m_.send(QStringLiteral("pause ") + out.alias + QStringLiteral(" wait"));
 }
 
-void MediaEngine::PauseVideo()
+void MediaEngine::Stop(PlayerOutput& out)
 {
-    if (m_.f.ListPlayState[1] < 2)
-        setTimer(false);
-    m_.send(QStringLiteral("pause Z5Video wait"));
-    if (m_.setMediaButtonEnabled)
-        m_.setMediaButtonEnabled(5, false);
+    m_.send(QStringLiteral("stop ") + out.alias + QStringLiteral(" wait"));
+    m_.send(QStringLiteral("seek ") + out.alias + QStringLiteral(" to 1 wait"));
 }
 
-void MediaEngine::StopAudio()
+void MediaEngine::CloseDevice(PlayerOutput& out)
 {
-    if (m_.f.ListPlayState[2] < 2)
-        setTimer(false);
-    m_.send(QStringLiteral("stop Z5Audio wait"));
-    m_.send(QStringLiteral("seek Z5Audio to 1 wait"));
-    CloseAudioDevice();
-    m_.sliders->ResetPositionKnob(1);
-    if (m_.f.CurrentListKind == 1 && m_.setMediaButtonEnabled)
-        m_.setMediaButtonEnabled(5, false);
+    m_.send(QStringLiteral("stop ") + out.alias);
+    m_.send(QStringLiteral("close ") + out.alias);
+    out.openPath.clear();
 }
 
-void MediaEngine::StopVideo()
-{
-    if (m_.f.ListPlayState[1] < 2)
-        setTimer(false);
-    m_.send(QStringLiteral("stop Z5Video wait"));
-    m_.send(QStringLiteral("seek Z5Video to 1 wait"));
-    CloseVideoDevice();
-    m_.sliders->ResetPositionKnob(2);
-    if (m_.setMediaButtonEnabled)
-        m_.setMediaButtonEnabled(5, false);
-}
-
-bool MediaEngine::isStopped(const QString& alias)
+bool MediaEngine::IsStopped(const PlayerOutput& out)
 {
     // An item that could not be opened has no player: it plays nothing.
     QString mode;
-    if (m_.mci.sendString(QStringLiteral("status ") + alias + QStringLiteral(" mode"), &mode)
+    if (m_.mci.sendString(QStringLiteral("status ") + out.alias + QStringLiteral(" mode"), &mode)
         == platform::media::MciInvalidDeviceName)
         return true;
     return mode.left(7) == QLatin1String("stopped");
 }
 
-bool MediaEngine::IsAudioStopped()
+void MediaEngine::DownloadPlaying(const PlayerOutput& out, bool justOpened)
 {
-    return isStopped(kAudio);
-}
-
-bool MediaEngine::IsVideoStopped()
-{
-    return isStopped(kVideo);
-}
-
-void MediaEngine::CloseAudioDevice()
-{
-    m_.send(QStringLiteral("stop Z5Audio"));
-    m_.send(QStringLiteral("close Z5Audio"));
-    OpenAudioPath.clear();
-}
-
-void MediaEngine::CloseVideoDevice()
-{
-    m_.send(QStringLiteral("stop Z5Video"));
-    m_.send(QStringLiteral("close Z5Video"));
-    OpenVideoPath.clear();
-}
-
-void MediaEngine::refreshControls()
-{
-    m_.services.Tabs().ShowMediaStateStatus();
-    m_.services.Media().UpdateTransportButtons();
-    m_.services.Lists().UpdatePlaylistButtons();
-}
-
-void MediaEngine::setTimer(bool enabled)
-{
-    if (auto* t = m_.f.AppTimer.at(2))
-        t->setEnabled(enabled);
-}
-
-void MediaEngine::CloseAudioPlayer()
-{
-    m_.send(QStringLiteral("stop Z5Audio"));
-    m_.send(QStringLiteral("close Z5Audio"));
-    m_.sliders->ResetPositionKnob(1);
-    m_.f.ListPlayState[1] = 0;
-    OpenAudioPath.clear();
-    if (m_.f.CurrentListKind == 1)
-        refreshControls();
-}
-
-void MediaEngine::CloseVideoPlayer()
-{
-    frmExplorer& f = m_.f;
-    m_.video->HideVideoArea(true);
-    const int16_t browser = f.ListViewerBrowser[2];
-    if (browser >= 0) {
-        ITabsService& tabs = m_.services.Tabs();
-        tabs.SetViewKind(browser, TabViewKind::WebPage);
-        tabs.UpdateTabTitle(tabs.TabOfBrowser(browser) - f.TabButtonOffset);
-    }
-    f.ListViewerBrowser[2] = -1;
-    m_.send(QStringLiteral("stop Z5Video"));
-    m_.send(QStringLiteral("close Z5Video"));
-    m_.sliders->ResetPositionKnob(2);
-    f.ListPlayState[2] = 0;
-    OpenVideoPath.clear();
-    if (f.CurrentListKind == 2)
-        refreshControls();
-}
-
-void MediaEngine::DownloadPlayingAudio(bool justOpened)
-{
-    downloadPlaying(1, OpenAudioPath, justOpened);
-}
-
-void MediaEngine::DownloadPlayingVideo(bool justOpened)
-{
-    downloadPlaying(2, OpenVideoPath, justOpened);
-}
-
-void MediaEngine::downloadPlaying(int16_t kind, const QString& source, bool justOpened)
-{
-    const QString options = ListDownloadOptions[kind];
+    if (isCdTrack(out))
+        return;
+    const QString options = ListDownloadOptions[ListKindIndex(out.kind)];
     if (options.mid(0, 1) != QLatin1String("0"))
         return;
     // Only an item from the Net that has just been opened is fetched.
+    const QString& source = out.openPath;
     if (!justOpened || source.isEmpty() || IsLocalItem(source))
         return;
-    const platform::forms::ListRows* rows = m_.services.Lists().ListItems(ListKindOf(kind));
-    const int32_t index = m_.f.ListCurrentItem[kind];
+    IListsService& lists = m_.services.Lists();
+    const platform::forms::ListRows* rows = lists.ListItems(out.kind);
+    const int32_t index = lists.ListCurrentItem(out.kind);
     if (!rows || index < 1 || index > rows->count())
         return;
     const QString folder = platform::paths::toLocal(rows->column(index, 3));
@@ -350,62 +198,28 @@ void MediaEngine::downloadPlaying(int16_t kind, const QString& source, bool just
         downloads_.insert(target, pid);
 }
 
-int32_t MediaEngine::position(const QString& alias)
+int32_t MediaEngine::Position(const PlayerOutput& out)
 {
-    m_.send(QStringLiteral("set ") + alias + QStringLiteral(" time format milliseconds"));
-    const auto pos = static_cast<int32_t>(m_.query(QStringLiteral("status ") + alias + QStringLiteral(" position wait")));
-    m_.send(QStringLiteral("set ") + alias + QStringLiteral(" time format tmsf"));
+    m_.send(QStringLiteral("set ") + out.alias + QStringLiteral(" time format milliseconds"));
+    const auto pos = static_cast<int32_t>(m_.query(QStringLiteral("status ") + out.alias + QStringLiteral(" position wait")));
+    m_.send(QStringLiteral("set ") + out.alias + QStringLiteral(" time format tmsf"));
     return pos;
 }
 
-int32_t MediaEngine::GetAudioPosition()
+void MediaEngine::Seek(const PlayerOutput& out, int32_t ms)
 {
-    return position(kAudio);
+    m_.send(QStringLiteral("set ") + out.alias + QStringLiteral(" time format milliseconds"));
+    m_.send(QStringLiteral("play ") + out.alias + QStringLiteral(" from ") + QString::number(ms));
+    m_.send(QStringLiteral("set ") + out.alias + QStringLiteral(" time format tmsf"));
 }
 
-int32_t MediaEngine::GetVideoPosition()
+int32_t MediaEngine::Length(const PlayerOutput& out)
 {
-    return position(kVideo);
-}
-
-void MediaEngine::seek(const QString& alias, int32_t ms)
-{
-    m_.send(QStringLiteral("set ") + alias + QStringLiteral(" time format milliseconds"));
-    m_.send(QStringLiteral("play ") + alias + QStringLiteral(" from ") + QString::number(ms));
-    m_.send(QStringLiteral("set ") + alias + QStringLiteral(" time format tmsf"));
-}
-
-void MediaEngine::SeekAudio(int32_t ms)
-{
-    seek(kAudio, ms);
-}
-
-void MediaEngine::SeekVideo(int32_t ms)
-{
-    seek(kVideo, ms);
-}
-
-int32_t MediaEngine::length(const QString& alias)
-{
-    m_.send(QStringLiteral("set ") + alias + QStringLiteral(" time format milliseconds"));
-    const auto len = static_cast<int32_t>(m_.query(QStringLiteral("status ") + alias + QStringLiteral(" length")));
-    m_.send(QStringLiteral("set ") + alias + QStringLiteral(" time format tmsf"));
+    // A CD track's length is its own, not the disc's.
+    const QString track =
+        isCdTrack(out) ? QStringLiteral(" track ") + QString::number(GetCdTrackNumber(out.openPath)) : QString();
+    m_.send(QStringLiteral("set ") + out.alias + QStringLiteral(" time format milliseconds"));
+    const auto len = static_cast<int32_t>(m_.query(QStringLiteral("status ") + out.alias + QStringLiteral(" length") + track));
+    m_.send(QStringLiteral("set ") + out.alias + QStringLiteral(" time format tmsf"));
     return len;
-}
-
-int32_t MediaEngine::GetAudioLength()
-{
-    if (IsCdTrack(OpenAudioPath)) {
-        m_.send(QStringLiteral("set Z5Audio time format milliseconds"));
-        const auto len = static_cast<int32_t>(m_.query(QStringLiteral("status Z5Audio length track ")
-                                                       + QString::number(GetCdTrackNumber(OpenAudioPath))));
-        m_.send(QStringLiteral("set Z5Audio time format tmsf"));
-        return len;
-    }
-    return length(kAudio);
-}
-
-int32_t MediaEngine::GetVideoLength()
-{
-    return length(kVideo);
 }

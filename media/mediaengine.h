@@ -1,82 +1,100 @@
 #pragma once
 
-// The players of the audio list ("Z5Audio") and the video list ("Z5Video"):
-// one open item each, opened by its file type, played, paused, stopped and
-// closed through command strings; the position and length in milliseconds;
-// the hand-off of a playing Net item to the download manager.
+// The two players of the lists, as the command interpreter knows them: the
+// audio list's ("Z5Audio") and the video list's ("Z5Video"), one open item
+// each, opened by its file type, played, paused, stopped and closed through
+// command strings; the position and length in milliseconds; the hand-off of
+// a playing Net item to the download manager.
 
+#include "contracts/listkind.h"
 #include "core/busyflag.h"
-#include "media/mediacontext.h"
 
 #include <QHash>
 #include <QString>
 
-#include <array>
 #include <cstdint>
+
+struct MediaContext;
+class VideoView;
 
 namespace platform::forms {
 class ListRows;
 }
 
+// One player: the list it plays, its alias and the item open on it.
+struct PlayerOutput {
+    // The audio or the video list.
+    ListKind kind;
+    // The name the command interpreter knows the player by.
+    QString alias;
+    // The item open on it ("" none).
+    QString openPath{};
+    // Where the playing item starts and ends on the device, and its length,
+    // in ms. A length of 0 or less is one the device could not tell (a
+    // stream, a Net item whose size was not known at its load).
+    int32_t startMs = 0;
+    int32_t endMs = 0;
+    int32_t lengthMs = 0;
+
+    bool isVideo() const { return kind == ListKind::Video; }
+    bool lengthKnown() const { return lengthMs > 0; }
+};
+
 class MediaEngine {
 public:
-    explicit MediaEngine(MediaContext& m) : m_(m) {}
+    // The video window (and a Windows Media audio item's) is made a child
+    // of the video view's holder.
+    MediaEngine(MediaContext& m, VideoView& video);
 
-    int16_t GetCdTrackNumber(const QString& path) const;
-    int32_t GetCdTrackStart(int16_t track);
-    int16_t GetCdCurrentTrack();
+    PlayerOutput& audio() { return audio_; }
+    PlayerOutput& video() { return video_; }
+    // The player of an audio or video list; nullptr for any other kind.
+    PlayerOutput* output(ListKind kind);
 
-    // True when the item opened.
-    bool OpenAudioFile(const QString& path);
-    bool OpenVideoFile(const QString& path);
-    void PlayAudioItem();
-    void PlayVideoItem();
-    void PauseAudio();
-    void PauseVideo();
-    void StopAudio();
-    void StopVideo();
-    bool IsAudioStopped();
-    bool IsVideoStopped();
-    void CloseAudioDevice();
-    void CloseVideoDevice();
-    void CloseAudioPlayer();
-    void CloseVideoPlayer();
-    void DownloadPlayingAudio(bool justOpened);
-    void DownloadPlayingVideo(bool justOpened);
-    int32_t GetAudioPosition();
-    int32_t GetVideoPosition();
-    void SeekAudio(int32_t ms);
-    void SeekVideo(int32_t ms);
-    int32_t GetAudioLength();
-    int32_t GetVideoLength();
+    // Opens the item of row index on the player. An item that cannot be
+    // opened leaves the player closed, and is kept to be named
+    // (UnopenedItem): the player's tick finds it stopped and the list steps on.
+    void OpenItem(PlayerOutput& out, const QString& path, const platform::forms::ListRows* rows, int32_t index);
+    // Reads the open item's times and plays it from its start (a CD track
+    // from its own place on the disc).
+    void StartItem(PlayerOutput& out);
+    void Pause(PlayerOutput& out);
+    // Stopped and wound back to its start.
+    void Stop(PlayerOutput& out);
+    // Stopped and closed: nothing is open on it.
+    void CloseDevice(PlayerOutput& out);
+    // True when the player plays nothing: stopped, or never opened ("No
+    // such alias" for an item that could not be opened).
+    bool IsStopped(const PlayerOutput& out);
+    int32_t Position(const PlayerOutput& out);
+    void Seek(const PlayerOutput& out, int32_t ms);
+    int32_t Length(const PlayerOutput& out);
+    // A Net item just opened on the player is fetched by the download
+    // manager into the row's folder, as the list's download options say
+    // (never a CD track).
+    void DownloadPlaying(const PlayerOutput& out, bool justOpened);
 
     // An open waits for its item: the tick leaves the players alone and
     // no other item may start.
     bool Opening() const { return opening_.isSet(); }
 
-    // The item open on each alias ("" none).
-    QString OpenAudioPath;
-    QString OpenVideoPath;
-    // Audio start, end, length, video start, end, length (ms).
-    std::array<int32_t, 6> MediaItemTimes{};
+    int16_t GetCdTrackNumber(const QString& path) const;
+    int32_t GetCdTrackStart(int16_t track);
+    int16_t GetCdCurrentTrack();
+
     // The name of the item the last play could not open, until it is told
     // ("" none).
     QString UnopenedItem;
 
 private:
-    // The twin parts of the audio (1) and video (2) players.
-    bool isStopped(const QString& alias);
-    // Opens the item of row index for the audio (or the video) player.
-    void openItem(const QString& path, const platform::forms::ListRows* rows, int32_t index, bool audio);
-    int32_t position(const QString& alias);
-    int32_t length(const QString& alias);
-    void seek(const QString& alias, int32_t ms);
-    void downloadPlaying(int16_t kind, const QString& source, bool justOpened);
-    // Status, transport and list buttons for the list on show.
-    void refreshControls();
-    void setTimer(bool enabled);
+    // True when the item opened.
+    bool open(const PlayerOutput& out, const QString& path);
+    bool isCdTrack(const PlayerOutput& out) const;
 
     MediaContext& m_;
+    VideoView& videoView_;
+    PlayerOutput audio_{ListKind::Audio, QStringLiteral("Z5Audio")};
+    PlayerOutput video_{ListKind::Video, QStringLiteral("Z5Video")};
     BusyFlag opening_;
     // Targets being downloaded now, with the process that fetches each.
     QHash<QString, qint64> downloads_;

@@ -1,16 +1,20 @@
 #include "media/mediaservice.h"
 
+#include "contracts/services.h"
+#include "mainwindow/bartoggles.h"
 #include "mainwindow/frmexplorer.h"
-#include "mainwindow/mediatoolbarlayout.h"
-#include "mainwindow/skinvalues.h"
-#include "platform/win/listrows.h"
+#include "mainwindow/windowplacement.h"
 #include "media/imageviewer.h"
 #include "media/mediaengine.h"
+#include "media/mediaplayer.h"
 #include "media/mediasliders.h"
 #include "media/mediatoolbar.h"
 #include "media/playcontrol.h"
+#include "media/playertimer.h"
+#include "media/slideshows.h"
 #include "media/specialfoldernames.h"
 #include "media/videoview.h"
+#include "media/viewerwindow.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -23,24 +27,28 @@ MediaService::MediaService(frmExplorer& window, ServiceSet& services, std::uniqu
         layer_ = std::make_unique<platform::media::MediaOnDemand>();
     mci_ = givenMci_ ? givenMci_.get() : &layer_->mci();
     mixer_ = givenMixer_ ? givenMixer_.get() : &layer_->mixer();
-    context_ = std::make_unique<MediaContext>(MediaContext{window, services, *mci_, *mixer_});
-    engine_ = std::make_unique<MediaEngine>(*context_);
-    play_ = std::make_unique<PlayControl>(*context_);
-    sliders_ = std::make_unique<MediaSliders>(*context_);
-    video_ = std::make_unique<VideoView>(*context_);
-    viewer_ = std::make_unique<ImageViewer>(*context_);
-    toolbar_ = std::make_unique<MediaToolbar>(*context_);
-    context_->engine = engine_.get();
-    context_->play = play_.get();
-    context_->sliders = sliders_.get();
-    context_->video = video_.get();
-    context_->viewer = viewer_.get();
+    context_ = std::make_unique<MediaContext>(MediaContext{services, *mci_, *mixer_});
     context_->random = [] { return QRandomGenerator::global()->generateDouble(); };
     context_->startProgram = [](const QString& program, const QStringList& arguments) -> qint64 {
         qint64 pid = 0;
         return QProcess::startDetached(program, arguments, QString(), &pid) ? pid : 0;
     };
+    MediaContext& m = *context_;
+    const ViewerWindow viewers{window, window, window.PicHolder, window.SPLITTER2};
+    const SliderWindow sliders{window,           window.cmdMediaControl, window.ImageBox,
+                               window.VolumeTrack, window.PositionTrack, window.VolumeKnobX,
+                               window.PositionKnobX, window.PositionFraction};
+    timer_ = std::make_unique<PlayerTimer>(m, window.AppTimer);
+    slideShows_ = std::make_unique<SlideShows>(m, window, window.AppTimer);
+    video_ = std::make_unique<VideoView>(m, viewers, *slideShows_);
+    viewer_ = std::make_unique<ImageViewer>(m, viewers, *slideShows_);
+    engine_ = std::make_unique<MediaEngine>(m, *video_);
+    sliders_ = std::make_unique<MediaSliders>(m, sliders, *engine_);
+    player_ = std::make_unique<MediaPlayer>(m, window, *engine_, *sliders_, *video_, *timer_);
+    play_ = std::make_unique<PlayControl>(m, window, *engine_, *player_, *viewer_, *slideShows_);
+    toolbar_ = std::make_unique<MediaToolbar>(m, window, *sliders_, *play_, *video_, *slideShows_);
     wireSliderTracks();
+    wireViewerCells();
 }
 
 MediaService::~MediaService()
@@ -50,25 +58,29 @@ MediaService::~MediaService()
     mci_->sendString(QStringLiteral("close all"), nullptr);
 }
 
-QStringList MediaService::MethodsNotBuiltYet() const
-{
-    return {};
-}
-
 void MediaService::wireSliderTracks()
 {
     // A press on a track glides its knob towards the pointer.
     auto& boxes = window_.ImageBox.events();
     boxes.mouseDown = [this, other = boxes.mouseDown](int i, int button, int shift, double x, double y) {
-        if (i == 4 || i == 5) {
+        if (i == imagebox::VolumeTrack || i == imagebox::PositionTrack) {
             window_.SetButtonReleased(false);
-            if (i == 4)
+            if (i == imagebox::VolumeTrack)
                 sliders_->DragVolumeKnob(1, static_cast<float>(x));
             else
                 sliders_->DragPositionKnob(1, static_cast<float>(x));
         } else if (other) {
             other(i, button, shift, x, y);
         }
+    };
+}
+
+void MediaService::wireViewerCells()
+{
+    // A click on an image in full screen shows or hides the information panel.
+    viewer_->WBIMGH.events().mouseDown = [this](int, int, int, double, double) {
+        if (window_.Placement().FullScreenMode() != 0)
+            ToggleInfoPanel(window_);
     };
 }
 
@@ -86,42 +98,42 @@ void MediaService::StopAllPlayers()
 
 void MediaService::StopAudio()
 {
-    engine_->StopAudio();
+    player_->Stop(engine_->audio());
 }
 
 void MediaService::StopVideo()
 {
-    engine_->StopVideo();
+    player_->Stop(engine_->video());
 }
 
 void MediaService::CloseAudioPlayer()
 {
-    engine_->CloseAudioPlayer();
+    player_->ClosePlayer(engine_->audio());
 }
 
-void MediaService::MediaTimerTick(ListKind)
+void MediaService::MediaTimerTick(ListKind kind)
 {
-    sliders_->MediaTimerTick();
+    player_->Tick(kind);
 }
 
 bool MediaService::IsAudioStopped()
 {
-    return !engine_->Opening() && engine_->IsAudioStopped();
+    return !engine_->Opening() && engine_->IsStopped(engine_->audio());
 }
 
 bool MediaService::IsVideoStopped()
 {
-    return !engine_->Opening() && engine_->IsVideoStopped();
+    return !engine_->Opening() && engine_->IsStopped(engine_->video());
 }
 
 void MediaService::OnAudioItemEnded()
 {
-    play_->OnAudioItemEnded();
+    player_->OnItemEnded(engine_->audio());
 }
 
 void MediaService::OnVideoItemEnded()
 {
-    play_->OnVideoItemEnded();
+    player_->OnItemEnded(engine_->video());
 }
 
 void MediaService::PlayPreviousItem(int16_t)
@@ -141,17 +153,17 @@ void MediaService::PlaySelectedItem(int16_t mode)
 
 void MediaService::PauseList(int16_t scope, ListKind kind)
 {
-    play_->PauseList(scope, ListKindNumber(kind));
+    play_->PauseList(scope, kind);
 }
 
 void MediaService::StopList(ListKind kind)
 {
-    play_->StopList(ListKindNumber(kind));
+    play_->StopList(kind);
 }
 
 void MediaService::CloseVideoPlayer()
 {
-    engine_->CloseVideoPlayer();
+    player_->ClosePlayer(engine_->video());
 }
 
 void MediaService::PrepareVideoView()
@@ -161,13 +173,13 @@ void MediaService::PrepareVideoView()
 
 void MediaService::PlaceVideoView()
 {
-    if (window_.ListViewerBrowser[2] >= 0 && !video_->VideoAreaMark.isEmpty())
+    if (context_->services.Lists().ListViewerBrowser(ListKind::Video) >= 0 && !video_->VideoAreaMark.isEmpty())
         video_->PlaceVideoView();
 }
 
 void MediaService::ShowMediaToolbarForKind(ListKind kind)
 {
-    toolbar_->ShowMediaToolbarForKind(ListKindNumber(kind));
+    toolbar_->ShowMediaToolbarForKind(kind);
 }
 
 void MediaService::HideMediaToolbar()

@@ -5,21 +5,24 @@
 // sliders and the master volume, the video view, the image viewer (a
 // page of the image list at a time) and the media toolbar.
 
-#include "contracts/partlybuilt.h"
-#include "contracts/standins.h"
+#include "contracts/media.h"
 #include "media/mediacontext.h"
 #include "platform/base/mediaondemand.h"
 
 #include <memory>
 
-class MediaEngine;
-class MediaToolbar;
-class PlayControl;
-class MediaSliders;
+class frmExplorer;
+class PlayerTimer;
+class SlideShows;
 class VideoView;
 class ImageViewer;
+class MediaEngine;
+class MediaSliders;
+class MediaPlayer;
+class PlayControl;
+class MediaToolbar;
 
-class MediaService : public StandInMedia, public PartlyBuilt {
+class MediaService : public IMediaService {
 public:
     // Built after the window's controls and the tabs, before the window
     // loads. Without an interpreter or a mixer the media layer's serve,
@@ -32,10 +35,10 @@ public:
     MediaService& operator=(const MediaService&) = delete;
 
     const char* implementationName() const override { return "media"; }
-    QStringList MethodsNotBuiltYet() const override;
 
     MediaContext& context() { return *context_; }
     MediaEngine& engine() { return *engine_; }
+    MediaPlayer& player() { return *player_; }
     PlayControl& play() { return *play_; }
     MediaSliders& sliders() { return *sliders_; }
     VideoView& video() { return *video_; }
@@ -83,6 +86,7 @@ public:
 
 private:
     void wireSliderTracks();
+    void wireViewerCells();
 
     frmExplorer& window_;
     std::unique_ptr<platform::media::MediaOnDemand> layer_;
@@ -91,10 +95,14 @@ private:
     platform::media::IMci* mci_ = nullptr;
     platform::media::IMasterVolume* mixer_ = nullptr;
     std::unique_ptr<MediaContext> context_;
-    std::unique_ptr<MediaEngine> engine_;
-    std::unique_ptr<PlayControl> play_;
-    std::unique_ptr<MediaSliders> sliders_;
+    // The parts, each built over the ones before it.
+    std::unique_ptr<PlayerTimer> timer_;
+    std::unique_ptr<SlideShows> slideShows_;
     std::unique_ptr<VideoView> video_;
     std::unique_ptr<ImageViewer> viewer_;
+    std::unique_ptr<MediaEngine> engine_;
+    std::unique_ptr<MediaSliders> sliders_;
+    std::unique_ptr<MediaPlayer> player_;
+    std::unique_ptr<PlayControl> play_;
     std::unique_ptr<MediaToolbar> toolbar_;
 };

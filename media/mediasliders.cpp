@@ -1,13 +1,16 @@
 #include "media/mediasliders.h"
 
+#include "contracts/services.h"
 #include "core/globals.h"
-#include "mainwindow/frmexplorer.h"
+#include "mainwindow/controlindex.h"
+#include "mainwindow/explorerstate.h"
 #include "mainwindow/skinvalues.h"
+#include "media/mediacontext.h"
 #include "media/mediaengine.h"
-#include "media/playcontrol.h"
 #include "platform/base/holdrepeat.h"
-#include "platform/base/vbrt.h"
 #include "platform/base/mediainterfaces.h"
+#include "platform/base/vbrt.h"
+#include "platform/win/controls.h"
 
 #include <cmath>
 
@@ -16,6 +19,10 @@ namespace {
 // Indexes of a track's geometry: leftmost and rightmost knob Left, half the
 // knob's width, the travel, the knob's width.
 enum Track { MinX = 0, MaxX = 1, HalfKnob = 2, Range = 3, KnobWidth = 4 };
+
+// The knobs among the media row's buttons.
+constexpr int kVolumeKnob = 14;
+constexpr int kPositionKnob = 15;
 
 constexpr platform::HoldRepeat::Timing kGlide{25, 25};
 constexpr float kGlideStep = 10;
@@ -29,10 +36,18 @@ float stepTowards(float cur, float target)
     return cur;
 }
 
+// The lists whose knobs a drag moves: the audio and video lists, and the
+// place kept for no list.
+bool hasKnobs(ListKind kind)
+{
+    return kind == ListKind::None || IsPlayerList(kind);
+}
+
 } // namespace
 
-MediaSliders::MediaSliders(MediaContext& m)
-    : m_(m), volumeGlide_(std::make_unique<platform::HoldRepeat>()), positionGlide_(std::make_unique<platform::HoldRepeat>())
+MediaSliders::MediaSliders(MediaContext& m, const SliderWindow& window, MediaEngine& engine)
+    : m_(m), w_(window), engine_(engine), volumeGlide_(std::make_unique<platform::HoldRepeat>()),
+      positionGlide_(std::make_unique<platform::HoldRepeat>())
 {
 }
 
@@ -50,32 +65,45 @@ bool MediaSliders::positionGlides() const
 
 void MediaSliders::moveKnob(int index, float x)
 {
-    if (auto* knob = m_.f.cmdMediaControl.at(index))
+    if (auto* knob = w_.buttons.at(index))
         knob->setLeft(x);
+}
+
+void MediaSliders::keepVolume(ListKind kind, float x)
+{
+    const auto& t = w_.volumeTrack;
+    w_.volumeKnobX[ListKindIndex(kind)] = x;
+    if (t[Range] > 0)
+        w_.state.VolumeFraction[ListKindIndex(kind)] = (x - t[MinX]) / t[Range];
+}
+
+void MediaSliders::keepPosition(ListKind kind, float x)
+{
+    const auto& t = w_.positionTrack;
+    w_.positionKnobX[ListKindIndex(kind)] = x;
+    if (t[Range] > 0)
+        w_.positionFraction[ListKindIndex(kind)] = (x - t[MinX]) / t[Range];
 }
 
 void MediaSliders::DragVolumeKnob(uint8_t mode, float X)
 {
-    frmExplorer& f = m_.f;
+    ExplorerState& f = w_.state;
     if (f.VolumeKnobGlide)
         return;
-    const int16_t k = f.CurrentListKind;
-    if (k < 0 || k > 2)
+    const ListKind k = m_.services.Lists().CurrentListKind();
+    if (!hasKnobs(k))
         return;
-    const auto& t = f.VolumeTrack;
+    const auto& t = w_.volumeTrack;
     if (mode == 1) {
         f.VolumeKnobGlide.set(true);
         volumeKind_ = k;
         volumeTarget_ = X + t[MinX] - t[HalfKnob] - t[KnobWidth] / 2;
-        volumeCur_ = f.VolumeKnobX[k];
-        volumeGlide_->start(kGlide, [this] { return volumeStep(); }, [this] { return !m_.f.ButtonReleased(); },
+        volumeCur_ = w_.volumeKnobX[ListKindIndex(k)];
+        volumeGlide_->start(kGlide, [this] { return volumeStep(); }, [this] { return !w_.state.ButtonReleased(); },
                             [this] { endVolumeGlide(); });
         return;
     }
-    const float x = MoveVolumeKnob(X + f.VolumeKnobX[k] - t[HalfKnob]);
-    f.VolumeKnobX[k] = x;
-    if (t[Range] > 0)
-        f.VolumeFraction[k] = (x - t[MinX]) / t[Range];
+    keepVolume(k, MoveVolumeKnob(X + w_.volumeKnobX[ListKindIndex(k)] - t[HalfKnob]));
 }
 
 bool MediaSliders::volumeStep()
@@ -86,32 +114,27 @@ bool MediaSliders::volumeStep()
 
 void MediaSliders::endVolumeGlide()
 {
-    frmExplorer& f = m_.f;
-    const auto& t = f.VolumeTrack;
-    f.VolumeKnobX[volumeKind_] = volumeCur_;
-    if (t[Range] > 0)
-        f.VolumeFraction[volumeKind_] = (volumeCur_ - t[MinX]) / t[Range];
-    f.VolumeKnobGlide.set(false);
+    keepVolume(volumeKind_, volumeCur_);
+    w_.state.VolumeKnobGlide.set(false);
 }
 
 float MediaSliders::MoveVolumeKnob(float x)
 {
-    frmExplorer& f = m_.f;
-    const auto& t = f.VolumeTrack;
+    const auto& t = w_.volumeTrack;
     if (x <= t[MinX])
         x = t[MinX];
     if (x >= t[MaxX])
         x = t[MaxX];
-    moveKnob(14, x);
-    const int16_t k = f.CurrentListKind;
-    if (k >= 1 && k <= 6 && f.ListPlayState[k] == 2)
+    moveKnob(kVolumeKnob, x);
+    IListsService& lists = m_.services.Lists();
+    if (lists.ListPlayStateOf(lists.CurrentListKind()) == ListPlayState::Playing)
         ApplyVolumeKnob(x);
     return x;
 }
 
 void MediaSliders::ApplyVolumeKnob(float x)
 {
-    const auto& t = m_.f.VolumeTrack;
+    const auto& t = w_.volumeTrack;
     if (t[Range] <= 0)
         return;
     const float fraction = (x - t[MinX]) / t[Range];
@@ -120,6 +143,13 @@ void MediaSliders::ApplyVolumeKnob(float x)
     OpenMasterVolume(minimum, maximum);
     const float value = static_cast<float>(minimum) + static_cast<float>(maximum - minimum) * fraction;
     ApplyMixerVolume(static_cast<int32_t>(vb::roundHalfEven(value)));
+}
+
+void MediaSliders::ApplyShownListVolume()
+{
+    const ListKind k = m_.services.Lists().CurrentListKind();
+    if (IsPlayerList(k))
+        ApplyVolumeKnob(w_.volumeKnobX[ListKindIndex(k)]);
 }
 
 void MediaSliders::OpenMasterVolume(int32_t& minimum, int32_t& maximum)
@@ -144,7 +174,7 @@ bool MediaSliders::ApplyMixerVolume(int32_t value)
 
 float MediaSliders::clampPosition(float x) const
 {
-    const auto& t = m_.f.PositionTrack;
+    const auto& t = w_.positionTrack;
     if (x <= t[MinX])
         x = t[MinX];
     if (x >= t[MaxX])
@@ -154,114 +184,80 @@ float MediaSliders::clampPosition(float x) const
 
 void MediaSliders::DragPositionKnob(uint8_t mode, float X)
 {
-    frmExplorer& f = m_.f;
-    const int16_t k = f.CurrentListKind;
-    if (k < 0 || k > 2 || positionGlide_->running())
+    ExplorerState& f = w_.state;
+    const ListKind k = m_.services.Lists().CurrentListKind();
+    if (!hasKnobs(k) || positionGlide_->running())
         return;
-    const auto& t = f.PositionTrack;
+    const auto& t = w_.positionTrack;
     f.PositionKnobGlide.set(true);
     positionKind_ = k;
     if (mode == 1) {
         positionTarget_ = X + t[MinX] - t[HalfKnob] - t[KnobWidth] / 2;
-        positionCur_ = f.PositionKnobX[k];
+        positionCur_ = w_.positionKnobX[ListKindIndex(k)];
         // The knob glides to the click and waits there for the release.
         positionGlide_->start(kGlide, [this] {
             positionCur_ = stepTowards(positionCur_, positionTarget_);
-            moveKnob(15, positionCur_);
+            moveKnob(kPositionKnob, positionCur_);
             return true;
-        }, [this] { return !m_.f.ButtonReleased(); }, [this] { endPositionGlide(); });
+        }, [this] { return !w_.state.ButtonReleased(); }, [this] { endPositionGlide(); });
         return;
     }
-    positionCur_ = X + f.PositionKnobX[k] - t[HalfKnob];
-    const uint8_t kept = mode;
+    positionCur_ = X + w_.positionKnobX[ListKindIndex(k)] - t[HalfKnob];
     const float x = clampPosition(positionCur_);
-    moveKnob(15, x);
-    SeekFromPositionKnob(kept, x);
-    f.PositionKnobX[k] = x;
-    if (t[Range] > 0)
-        f.PositionFraction[k] = (x - t[MinX]) / t[Range];
+    moveKnob(kPositionKnob, x);
+    SeekFromPositionKnob(mode, x);
+    keepPosition(k, x);
     f.PositionKnobGlide.set(false);
 }
 
 void MediaSliders::endPositionGlide()
 {
-    frmExplorer& f = m_.f;
-    const auto& t = f.PositionTrack;
     const float x = clampPosition(positionCur_);
-    moveKnob(15, x);
+    moveKnob(kPositionKnob, x);
     SeekFromPositionKnob(1, x);
-    f.PositionKnobX[positionKind_] = x;
-    if (t[Range] > 0)
-        f.PositionFraction[positionKind_] = (x - t[MinX]) / t[Range];
-    f.PositionKnobGlide.set(false);
+    keepPosition(positionKind_, x);
+    w_.state.PositionKnobGlide.set(false);
 }
 
 float MediaSliders::SeekFromPositionKnob(uint8_t mode, float x)
 {
-    frmExplorer& f = m_.f;
-    const int16_t k = f.CurrentListKind;
-    if ((mode != 1 && mode != 3) || k < 1 || k > 2 || f.ListPlayState[k] != 2)
+    IListsService& lists = m_.services.Lists();
+    const ListKind k = lists.CurrentListKind();
+    const PlayerOutput* out = engine_.output(k);
+    if ((mode != 1 && mode != 3) || !out || lists.ListPlayStateOf(k) != ListPlayState::Playing)
         return x;
-    const auto& t = f.PositionTrack;
+    const auto& t = w_.positionTrack;
     if (t[Range] <= 0)
         return x;
     const float fraction = (x - t[MinX]) / t[Range];
-    const auto& times = m_.engine->MediaItemTimes;
-    if (k == 1)
-        m_.engine->SeekAudio(static_cast<int32_t>(vb::roundHalfEven(times[0] + fraction * static_cast<float>(times[2]))));
-    else
-        m_.engine->SeekVideo(static_cast<int32_t>(vb::roundHalfEven(times[3] + fraction * static_cast<float>(times[5]))));
+    engine_.Seek(*out, static_cast<int32_t>(vb::roundHalfEven(out->startMs + fraction * static_cast<float>(out->lengthMs))));
     return x;
 }
 
-void MediaSliders::MediaTimerTick()
+void MediaSliders::ShowPosition(const PlayerOutput& out, int32_t position)
 {
-    frmExplorer& f = m_.f;
-    const int16_t k = f.CurrentListKind;
-    if ((k != 1 && k != 2) || f.ListPlayState[k] != 2 || m_.engine->Opening())
+    if (!out.lengthKnown())
         return;
-    const bool audio = k == 1;
-    const int32_t pos = audio ? m_.engine->GetAudioPosition() : m_.engine->GetVideoPosition();
-    const bool stopped = audio ? m_.engine->IsAudioStopped() : m_.engine->IsVideoStopped();
-    const auto& times = m_.engine->MediaItemTimes;
-    const int base = audio ? 0 : 3;
-    const int32_t length = times[base + 2];
-    // A length the device cannot tell (a stream, a Net item whose size was
-    // not known at its load) has no end to reach: such an item ends only
-    // when the player stops, and its knob stays where it is.
-    if (stopped || (length > 0 && pos >= times[base + 1])) {
-        if (audio)
-            m_.play->OnAudioItemEnded();
-        else
-            m_.play->OnVideoItemEnded();
-        return;
-    }
-    if (length <= 0)
-        return;
-    const auto& t = f.PositionTrack;
-    const float x = clampPosition(t[MinX] + static_cast<float>(pos - times[base]) * (t[Range] / static_cast<float>(length)));
-    f.PositionKnobX[k] = x;
-    if (t[Range] > 0)
-        f.PositionFraction[k] = (x - t[MinX]) / t[Range];
-    moveKnob(15, x);
+    const auto& t = w_.positionTrack;
+    const float x = clampPosition(t[MinX] + static_cast<float>(position - out.startMs)
+                                                * (t[Range] / static_cast<float>(out.lengthMs)));
+    keepPosition(out.kind, x);
+    moveKnob(kPositionKnob, x);
 }
 
-void MediaSliders::ResetPositionKnob(int16_t kind)
+void MediaSliders::ResetPositionKnob(ListKind kind)
 {
-    frmExplorer& f = m_.f;
-    if (f.ListPlayState[1] < 2 && f.ListPlayState[2] < 2)
-        if (auto* timer = f.AppTimer.at(2))
-            timer->setEnabled(false);
-    if (kind < 1 || kind > 2)
+    if (!IsPlayerList(kind))
         return;
-    f.PositionKnobX[kind] = f.PositionTrack[MinX];
-    f.PositionFraction[kind] = 0;
-    if (f.DisplayFlags[DisplayMediaRow] != 0)
-        moveKnob(15, f.PositionTrack[MinX]);
+    const float start = w_.positionTrack[MinX];
+    w_.positionKnobX[ListKindIndex(kind)] = start;
+    w_.positionFraction[ListKindIndex(kind)] = 0;
+    if (w_.state.DisplayFlags[DisplayMediaRow] != 0)
+        moveKnob(kPositionKnob, start);
 }
 
 void MediaSliders::SetSliderTrackPictures(bool empty)
 {
-    SetSkinPicture(m_.f.ImageBox[4], empty ? 411 : 412);
-    SetSkinPicture(m_.f.ImageBox[5], empty ? 416 : 417);
+    SetSkinPicture(w_.boxes[imagebox::VolumeTrack], empty ? 411 : 412);
+    SetSkinPicture(w_.boxes[imagebox::PositionTrack], empty ? 416 : 417);
 }

@@ -1,22 +1,52 @@
 #pragma once
 
 // The volume and position sliders of the audio and video lists: knob
-// glides towards a click, drags, the seek of the position knob, the
-// position step of the one-second media tick, and the master volume the
-// volume knob sets (the volume found first is kept to give back at exit).
+// glides towards a click, drags, the seek of the position knob, the knob
+// that follows the playing item, and the master volume the volume knob
+// sets (the volume found first is kept to give back at exit).
 
-#include "media/mediacontext.h"
+#include "contracts/listkind.h"
+#include "platform/win/controlarray.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
+
+struct ExplorerState;
+struct MediaContext;
+class MediaEngine;
+struct PlayerOutput;
 
 namespace platform {
 class HoldRepeat;
 }
 
+namespace platform::forms {
+class Image;
+}
+
+// The pieces of the main window the sliders draw on and keep their places
+// in. A track's geometry: its leftmost and rightmost knob Left, half the
+// knob's width, the travel and the knob's width; each knob's Left and
+// fraction of its travel by list kind (audio and video).
+struct SliderWindow {
+    // The volume fractions, the glides, the button latch, the media row shown.
+    ExplorerState& state;
+    // The media row's buttons (cmdMediaControl): the knobs are two of them.
+    platform::forms::ControlArray<platform::forms::Image>& buttons;
+    // The chrome's pictures (ImageBox): the tracks are two of them.
+    platform::forms::ControlArray<platform::forms::Image>& boxes;
+    std::array<float, 5>& volumeTrack;
+    std::array<float, 5>& positionTrack;
+    std::array<float, 3>& volumeKnobX;
+    std::array<float, 3>& positionKnobX;
+    std::array<float, 3>& positionFraction;
+};
+
 class MediaSliders {
 public:
-    explicit MediaSliders(MediaContext& m);
+    // The position knob seeks the player of the list on show.
+    MediaSliders(MediaContext& m, const SliderWindow& window, MediaEngine& engine);
     ~MediaSliders();
     MediaSliders(const MediaSliders&) = delete;
     MediaSliders& operator=(const MediaSliders&) = delete;
@@ -26,12 +56,18 @@ public:
     void DragVolumeKnob(uint8_t mode, float X);
     float MoveVolumeKnob(float x);
     void ApplyVolumeKnob(float x);
+    // The volume knob of the list on show (audio or video) sets the master
+    // volume; nothing for the other lists.
+    void ApplyShownListVolume();
     // mode 1 a click on the track (the knob glides while the button is held
     // and seeks once at the release), 2 a drag, 3 the knob's release.
     void DragPositionKnob(uint8_t mode, float X);
     float SeekFromPositionKnob(uint8_t mode, float x);
-    void MediaTimerTick();
-    void ResetPositionKnob(int16_t kind);
+    // The position knob of the player's list at position (ms on the
+    // device). An item whose length is not known keeps its knob where it is.
+    void ShowPosition(const PlayerOutput& out, int32_t position);
+    // The list's position knob back to the track's start.
+    void ResetPositionKnob(ListKind kind);
     void SetSliderTrackPictures(bool empty);
 
     void OpenMasterVolume(int32_t& minimum, int32_t& maximum);
@@ -46,16 +82,21 @@ private:
     void endPositionGlide();
     void moveKnob(int index, float x);
     float clampPosition(float x) const;
+    // The list's knob Left and fraction of the track's travel.
+    void keepVolume(ListKind kind, float x);
+    void keepPosition(ListKind kind, float x);
 
     MediaContext& m_;
+    SliderWindow w_;
+    MediaEngine& engine_;
     // The glides: a step every 25 ms while the button is held.
     std::unique_ptr<platform::HoldRepeat> volumeGlide_;
     std::unique_ptr<platform::HoldRepeat> positionGlide_;
     // The glide under way: its list kind, target and knob place.
-    int16_t volumeKind_ = 0;
+    ListKind volumeKind_ = ListKind::None;
     float volumeTarget_ = 0;
     float volumeCur_ = 0;
-    int16_t positionKind_ = 0;
+    ListKind positionKind_ = ListKind::None;
     float positionTarget_ = 0;
     float positionCur_ = 0;
 };

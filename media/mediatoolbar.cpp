@@ -8,8 +8,10 @@
 #include "mainwindow/mediatoolbarlayout.h"
 #include "mainwindow/skinvalues.h"
 #include "mainwindow/windowplacement.h"
+#include "media/mediacontext.h"
 #include "media/mediasliders.h"
 #include "media/playcontrol.h"
+#include "media/slideshows.h"
 #include "media/videoview.h"
 #include "platform/base/holdrepeat.h"
 #include "platform/base/vbrt.h"
@@ -68,15 +70,36 @@ QString delayText(int tenths)
     return QString::number(tenths / 10.0, 'f', 1);
 }
 
+// The list after (step 1) or before (step -1) kind in the lists' order,
+// round from the last to the first; from no list, the first or the last.
+ListKind stepListKind(ListKind kind, int step)
+{
+    const int n = static_cast<int>(kListKinds.size());
+    int i = static_cast<int>(ListKindIndex(kind)) - 1 + step;
+    if (i >= n)
+        i = 0;
+    if (i < 0)
+        i = n - 1;
+    return kListKinds[static_cast<size_t>(i)];
+}
+
+bool isPlaying(IListsService& lists, ListKind kind)
+{
+    return lists.ListPlayStateOf(kind) == ListPlayState::Playing;
+}
+
 } // namespace
 
-MediaToolbar::MediaToolbar(MediaContext& m) : m_(m), hold_(std::make_unique<platform::HoldRepeat>())
+MediaToolbar::MediaToolbar(MediaContext& m, frmExplorer& window, MediaSliders& sliders, PlayControl& play,
+                           VideoView& video, SlideShows& slideShows)
+    : m_(m), f_(window), sliders_(sliders), play_(play), video_(video), slideShows_(slideShows),
+      hold_(std::make_unique<platform::HoldRepeat>())
 {
     pointerOver = [this](int index) {
-        const auto* c = m_.f.cmdMediaControl.at(index);
-        return c && IsCursorOverControl(m_.f, *c);
+        const auto* c = f_.cmdMediaControl.at(index);
+        return c && IsCursorOverControl(f_, *c);
     };
-    platform::forms::IndexedEvents& ev = m_.f.cmdMediaControl.events();
+    platform::forms::IndexedEvents& ev = f_.cmdMediaControl.events();
     ev.mouseMove = [this](int index, int button, int, double x, double y) { cmdMediaControl_MouseMove(index, button, x, y); };
     ev.mouseDown = [this](int index, int button, int, double, double) { cmdMediaControl_MouseDown(index, button); };
     ev.mouseUp = [this](int index, int, int, double x, double y) { cmdMediaControl_MouseUp(index, x, y); };
@@ -87,7 +110,7 @@ MediaToolbar::~MediaToolbar()
 {
     hold_.reset();
     m_.setMediaButtonEnabled = nullptr;
-    platform::forms::IndexedEvents& ev = m_.f.cmdMediaControl.events();
+    platform::forms::IndexedEvents& ev = f_.cmdMediaControl.events();
     ev.mouseMove = nullptr;
     ev.mouseDown = nullptr;
     ev.mouseUp = nullptr;
@@ -105,14 +128,14 @@ bool MediaToolbar::Repeating() const
 
 void MediaToolbar::SetMediaButtonPicture(int16_t index, int16_t state)
 {
-    frmExplorer& f = m_.f;
+    frmExplorer& f = f_;
     auto* button = element(f, index);
     if (!button)
         return;
     int16_t base = kButtons[index].picture;
     if (index == 2) {
-        const int16_t k = f.CurrentListKind;
-        const bool playing = k >= 1 && k <= 6 && f.ListPlayState[static_cast<size_t>(k)] == 2;
+        IListsService& lists = m_.services.Lists();
+        const bool playing = isPlaying(lists, lists.CurrentListKind());
         base = playing ? kPausePicture : kButtons[2].picture;
         if (state == 4)
             base = base == kPausePicture ? kButtons[2].picture : kPausePicture;
@@ -125,15 +148,15 @@ void MediaToolbar::SetMediaButtonPicture(int16_t index, int16_t state)
 
 void MediaToolbar::SetMediaButtonToolTip(int16_t index)
 {
-    frmExplorer& f = m_.f;
+    frmExplorer& f = f_;
     auto* button = element(f, index);
     if (!button)
         return;
     const MediaButton* row = &kButtons[index];
     static constexpr MediaButton pause{0, "TOOLBAR-MEDIA", "3202", "Pause"};
     static constexpr MediaButton exitFullScreen{0, "TOOLBAR-MEDIA", "3209", "Exit Full Screen"};
-    const int16_t k = f.CurrentListKind;
-    if (index == 2 && k >= 1 && k <= 6 && f.ListPlayState[static_cast<size_t>(k)] >= 2)
+    IListsService& lists = m_.services.Lists();
+    if (index == 2 && isPlaying(lists, lists.CurrentListKind()))
         row = &pause;
     else if (index == 8 && f.Placement().FullScreenMode() != 0)
         row = &exitFullScreen;
@@ -143,12 +166,12 @@ void MediaToolbar::SetMediaButtonToolTip(int16_t index)
 
 void MediaToolbar::SetMediaButtonEnabled(int16_t index, bool enabled)
 {
-    if (m_.f.DisplayFlags[DisplayMediaRow] == 0)
+    if (f_.DisplayFlags[DisplayMediaRow] == 0)
         return;
-    if (auto* button = m_.f.cmdMediaControl.at(index))
+    if (auto* button = f_.cmdMediaControl.at(index))
         button->setEnabled(enabled);
     // A button under the pointer keeps its hover look.
-    const bool hovered = m_.f.Hover().HoverElementId() == 1030 + index;
+    const bool hovered = f_.Hover().HoverElementId() == 1030 + index;
     SetMediaButtonPicture(index, enabled ? (hovered ? 1 : 0) : 3);
     // Play/Pause follows the play state whichever button changed; so does
     // the full-screen button.
@@ -158,13 +181,12 @@ void MediaToolbar::SetMediaButtonEnabled(int16_t index, bool enabled)
 
 void MediaToolbar::UpdateTransportButtons()
 {
-    frmExplorer& f = m_.f;
-    if (f.DisplayFlags[DisplayMediaRow] == 0)
+    if (f_.DisplayFlags[DisplayMediaRow] == 0)
         return;
-    const int16_t k = f.CurrentListKind;
-    const bool valid = k >= 1 && k <= 6;
-    const int32_t n = valid ? f.ListItemCount[static_cast<size_t>(k)] : 0;
-    const int32_t i = valid ? f.ListCurrentItem[static_cast<size_t>(k)] : 0;
+    IListsService& lists = m_.services.Lists();
+    const ListKind k = lists.CurrentListKind();
+    const int32_t n = lists.ListItemCount(k);
+    const int32_t i = lists.ListCurrentItem(k);
     // Play, Rewind, Back, Next, Fast Forward, Full Screen.
     bool on[6] = {false, false, false, false, false, false};
     if (n > 0) {
@@ -177,7 +199,7 @@ void MediaToolbar::UpdateTransportButtons()
     const int16_t order[6] = {2, 3, 4, 6, 7, 8};
     for (int b = 0; b < 6; ++b)
         SetMediaButtonEnabled(order[b], on[b]);
-    const bool playing = valid && f.ListPlayState[static_cast<size_t>(k)] == 2;
+    const bool playing = isPlaying(lists, k);
     for (int16_t b : {5, 9, 10, 11})
         SetMediaButtonEnabled(b, playing);
 }
@@ -187,15 +209,15 @@ void MediaToolbar::RefreshMediaButtonPictures()
     if (!built_)
         return;
     for (int16_t b = 0; b <= 15; ++b) {
-        const auto* button = m_.f.cmdMediaControl.at(b);
+        const auto* button = f_.cmdMediaControl.at(b);
         const bool disabled = b >= 3 && b <= 7 && button && !button->enabled();
         SetMediaButtonPicture(b, disabled ? 3 : 0);
     }
 }
 
-void MediaToolbar::ShowMediaToolbarForKind(int16_t kind)
+void MediaToolbar::ShowMediaToolbarForKind(ListKind kind)
 {
-    frmExplorer& f = m_.f;
+    frmExplorer& f = f_;
     auto& buttons = f.cmdMediaControl;
     if (!built_) {
         SetMediaButtonPicture(0, 0);
@@ -228,35 +250,35 @@ void MediaToolbar::ShowMediaToolbarForKind(int16_t kind)
     auto& delayBox = f.ImageBox[imagebox::DelayDisplay];
     auto& delayLabel = f.APPLabel[applabel::Delay];
     switch (kind) {
-    case 1:
-    case 2: {
-        if (kind == 1)
+    case ListKind::Audio:
+    case ListKind::Video: {
+        if (kind == ListKind::Audio)
             hide({8, 9, 10, 11});
         hide({12, 13});
         delayBox.setVisible(false);
         f.ImageBox[imagebox::VolumeTrack].setVisible(true);
         f.ImageBox[imagebox::PositionTrack].setVisible(true);
         delayLabel.setVisible(false);
-        m_.sliders->SetSliderTrackPictures(f.ListItemCount[static_cast<size_t>(kind)] < 1);
+        sliders_.SetSliderTrackPictures(m_.services.Lists().ListItemCount(kind) < 1);
         break;
     }
-    case 3:
-    case 4:
-    case 5: {
+    case ListKind::Image:
+    case ListKind::WebSnippet:
+    case ListKind::Link: {
         hide({5});
-        if (kind != 3)
+        if (kind != ListKind::Image)
             hide({8});
         hide({9, 10, 11, 14, 15});
         delayBox.setVisible(true);
         f.ImageBox[imagebox::VolumeTrack].setVisible(false);
         f.ImageBox[imagebox::PositionTrack].setVisible(false);
-        const float d = f.ListDelayTime[static_cast<size_t>(kind)];
+        const float d = f.ListDelayTime[ListKindIndex(kind)];
         const int tenths = d == 0.055f || !std::isfinite(d) ? 0 : static_cast<int>(vb::roundHalfEven(d * 10.0));
         delayLabel.setCaption(delayText(std::clamp(tenths, 0, kMaxDelayTenths)));
         delayLabel.setVisible(true);
         break;
     }
-    case 6:
+    case ListKind::DownloadFile:
         hide({4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15});
         delayBox.setVisible(false);
         f.ImageBox[imagebox::VolumeTrack].setVisible(false);
@@ -265,7 +287,7 @@ void MediaToolbar::ShowMediaToolbarForKind(int16_t kind)
         break;
     default: break;
     }
-    LayoutMediaToolbar(f, ListKindOf(kind));
+    LayoutMediaToolbar(f, kind);
     UpdateTransportButtons();
 }
 
@@ -274,7 +296,7 @@ void MediaToolbar::HideMediaToolbar()
     if (!built_)
         return;
     hold_->stop();
-    frmExplorer& f = m_.f;
+    frmExplorer& f = f_;
     f.ImageBox[imagebox::DelayDisplay].setVisible(false);
     f.ImageBox[imagebox::VolumeTrack].setVisible(false);
     f.ImageBox[imagebox::PositionTrack].setVisible(false);
@@ -288,8 +310,8 @@ void MediaToolbar::HideMediaToolbar()
     }
     f.cmdMediaControl[0].setVisible(false);
     int64_t total = 0;
-    for (int k = 1; k <= 6; ++k)
-        total += f.ListItemCount[static_cast<size_t>(k)];
+    for (ListKind k : kListKinds)
+        total += m_.services.Lists().ListItemCount(k);
     if (total > 0) {
         for (int i = 1; i <= 15; ++i)
             if (auto* b = f.cmdMediaControl.at(i))
@@ -303,14 +325,14 @@ void MediaToolbar::HideMediaToolbar()
 
 void MediaToolbar::cmdMediaControl_MouseMove(int index, int button, double x, double)
 {
-    frmExplorer& f = m_.f;
+    frmExplorer& f = f_;
     const bool left = (button & platform::forms::LeftButton) != 0;
     if (index == 14 && left) {
-        m_.sliders->DragVolumeKnob(2, static_cast<float>(x));
+        sliders_.DragVolumeKnob(2, static_cast<float>(x));
         return;
     }
     if (index == 15 && left) {
-        m_.sliders->DragPositionKnob(2, static_cast<float>(x));
+        sliders_.DragPositionKnob(2, static_cast<float>(x));
         return;
     }
     const auto code = static_cast<int16_t>(1030 + index);
@@ -324,23 +346,20 @@ void MediaToolbar::cmdMediaControl_MouseMove(int index, int button, double x, do
 
 bool MediaToolbar::held(int index) const
 {
-    return !m_.f.ButtonReleased() && pointerOver && pointerOver(index);
+    return !f_.ButtonReleased() && pointerOver && pointerOver(index);
 }
 
 void MediaToolbar::cmdMediaControl_MouseDown(int index, int button)
 {
-    frmExplorer& f = m_.f;
-    f.SetButtonReleased(false);
+    f_.SetButtonReleased(false);
     SetMediaButtonPicture(static_cast<int16_t>(index), 2);
-    int16_t& k = f.CurrentListKind;
+    IListsService& lists = m_.services.Lists();
     switch (index) {
     case 0: m_.services.Menus().ShowMediaMenu(); break;
     case 1:
-        if (button == platform::forms::LeftButton)
-            k = static_cast<int16_t>(k + 1 > 6 ? 1 : k + 1);
-        else
-            k = static_cast<int16_t>(k - 1 < 1 ? 6 : k - 1);
-        m_.services.Lists().ShowCurrentList();
+        // Change Playlist: the left button the next list, the right the one before.
+        lists.SetCurrentListKind(stepListKind(lists.CurrentListKind(), button == platform::forms::LeftButton ? 1 : -1));
+        lists.ShowCurrentList();
         break;
     case 3:
     case 7:
@@ -354,8 +373,7 @@ void MediaToolbar::cmdMediaControl_MouseDown(int index, int button)
 
 void MediaToolbar::startHold(int index)
 {
-    frmExplorer& f = m_.f;
-    const int16_t k = f.CurrentListKind;
+    const ListKind k = m_.services.Lists().CurrentListKind();
     const auto holding = [this, index] { return held(index); };
     if (index == 3 || index == 7) {
         hold_->start(kStepTiming, [this, index] { return stepThroughList(index); }, holding, [this] {
@@ -366,27 +384,27 @@ void MediaToolbar::startHold(int index)
     } else if (index == 10 || index == 11) {
         const uint8_t mode = index == 10 ? 2 : 1;
         hold_->start(kZoomTiming, [this, mode] {
-            m_.video->ZoomVideo(mode);
+            video_.ZoomVideo(mode);
             return true;
         }, holding);
     } else {
-        const double shown = vb::val(f.APPLabel[applabel::Delay].caption());
+        const double shown = vb::val(f_.APPLabel[applabel::Delay].caption());
         delayTenths_ = std::isfinite(shown) ? static_cast<int>(std::clamp(vb::roundHalfEven(shown * 10.0), 0.0,
                                                                           static_cast<double>(kMaxDelayTenths)))
                                             : 0;
         hold_->start(kDelayTiming, [this, index] { return stepDelay(index); }, holding,
-                     [this, k] { SetAutoAdvanceDelay(m_.f, ListKindOf(k)); });
+                     [this, k] { slideShows_.SetDelayFromDisplay(k); });
     }
 }
 
 bool MediaToolbar::stepThroughList(int index)
 {
-    frmExplorer& f = m_.f;
-    const int16_t k = f.CurrentListKind;
-    if (k < 1 || k > 6)
+    IListsService& lists = m_.services.Lists();
+    const ListKind k = lists.CurrentListKind();
+    if (!IsListKind(k))
         return false;
-    int32_t& i = f.ListCurrentItem[static_cast<size_t>(k)];
-    const int32_t n = f.ListItemCount[static_cast<size_t>(k)];
+    int32_t i = lists.ListCurrentItem(k);
+    const int32_t n = lists.ListItemCount(k);
     bool end = false;
     if (index == 3) {
         i -= 1;
@@ -401,28 +419,29 @@ bool MediaToolbar::stepThroughList(int index)
             end = true;
         }
     }
-    if (platform::forms::ListRows* rows = m_.services.Lists().ListItems(ListKindOf(k))) {
+    lists.SetListCurrentItem(k, i);
+    if (platform::forms::ListRows* rows = lists.ListItems(k)) {
         if (i >= 1 && i <= rows->count()) {
             rows->clearSelection();
             rows->setCurrentRow(i);
-            if (auto* list = f.ListView.at(k))
+            if (auto* list = f_.ListView.at(ListKindNumber(k)))
                 list->ensureVisible(i);
         }
     }
-    m_.services.Lists().ShowListCount(false);
+    lists.ShowListCount(false);
     return !end;
 }
 
 bool MediaToolbar::stepDelay(int index)
 {
     delayTenths_ = std::clamp(delayTenths_ + (index == 12 ? -1 : 1), 0, kMaxDelayTenths);
-    m_.f.APPLabel[applabel::Delay].setCaption(delayText(delayTenths_));
+    f_.APPLabel[applabel::Delay].setCaption(delayText(delayTenths_));
     return delayTenths_ > 0 && delayTenths_ < kMaxDelayTenths;
 }
 
 void MediaToolbar::cmdMediaControl_MouseUp(int index, double x, double y)
 {
-    frmExplorer& f = m_.f;
+    frmExplorer& f = f_;
     f.SetButtonReleased(true);
     // The release ends a held button's loop before its command runs.
     hold_->stop();
@@ -430,24 +449,25 @@ void MediaToolbar::cmdMediaControl_MouseUp(int index, double x, double y)
     const auto* control = f.cmdMediaControl.at(index);
     if (!control || x < 0 || y < 0 || x >= control->width() || y >= control->height())
         return;
-    const int16_t k = f.CurrentListKind;
+    IListsService& lists = m_.services.Lists();
+    const ListKind k = lists.CurrentListKind();
     switch (index) {
     case 2:
-        if (k >= 1 && k <= 6 && f.ListPlayState[static_cast<size_t>(k)] >= 2)
-            m_.play->PauseList(0, k);
+        if (isPlaying(lists, k))
+            play_.PauseList(0, k);
         else
-            m_.play->PlaySelectedItem(0);
+            play_.PlaySelectedItem(0);
         break;
     case 3:
-    case 4: m_.play->PlayPreviousItem(); break;
-    case 5: m_.play->StopList(k); break;
+    case 4: play_.PlayPreviousItem(); break;
+    case 5: play_.StopList(k); break;
     case 6:
-    case 7: m_.play->PlayNextItem(); break;
+    case 7: play_.PlayNextItem(); break;
     case 8: f.Placement().ToggleFullScreen(f.Placement().FullScreenMode() != 0 ? 0 : -1); break;
-    case 9: m_.video->ZoomVideo(0); break;
+    case 9: video_.ZoomVideo(0); break;
     case 14: f.VolumeKnobGlide.set(false); break;
     case 15:
-        m_.sliders->DragPositionKnob(3, static_cast<float>(x));
+        sliders_.DragPositionKnob(3, static_cast<float>(x));
         f.PositionKnobGlide.set(false);
         break;
     default: break;

@@ -8,11 +8,18 @@
 // video's fit and zoom, the slide-show delay, the knobs' drags), with the
 // held buttons repeating on one hold-to-repeat loop.
 
-#include "media/mediacontext.h"
+#include "contracts/listkind.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+
+class frmExplorer;
+struct MediaContext;
+class MediaSliders;
+class PlayControl;
+class SlideShows;
+class VideoView;
 
 namespace platform {
 class HoldRepeat;
@@ -21,12 +28,15 @@ class RepeatTimer;
 
 class MediaToolbar {
 public:
-    explicit MediaToolbar(MediaContext& m);
+    // The toolbar is a row of the window, laid out with its chrome: it
+    // takes the window whole.
+    MediaToolbar(MediaContext& m, frmExplorer& window, MediaSliders& sliders, PlayControl& play, VideoView& video,
+                 SlideShows& slideShows);
     ~MediaToolbar();
     MediaToolbar(const MediaToolbar&) = delete;
     MediaToolbar& operator=(const MediaToolbar&) = delete;
 
-    void ShowMediaToolbarForKind(int16_t kind);
+    void ShowMediaToolbarForKind(ListKind kind);
     void HideMediaToolbar();
     void RefreshMediaButtonPictures();
     // state: 0 normal, 1 hover, 2 pressed, 3 disabled, 4 released (the
@@ -58,6 +68,11 @@ private:
     bool held(int index) const;
 
     MediaContext& m_;
+    frmExplorer& f_;
+    MediaSliders& sliders_;
+    PlayControl& play_;
+    VideoView& video_;
+    SlideShows& slideShows_;
     std::unique_ptr<platform::HoldRepeat> hold_;
     bool built_ = false;
     // The delay display's value while a delay button is held, in tenths.

@@ -1,37 +1,44 @@
 #pragma once
 
-// Play, pause, stop, next and previous for the list on show, and the rules
-// that choose the next audio or video item when one has ended (Single,
-// Shuffle, Repeat, in that order).
+// Play, pause, stop, next and previous for the list on show: the audio and
+// video lists through their players, the image list through its viewer,
+// the snippet and link lists through the lists' steps.
 
-#include "media/mediacontext.h"
+#include "contracts/listkind.h"
 
 #include <cstdint>
 
+struct ExplorerState;
+struct MediaContext;
+class MediaEngine;
+class MediaPlayer;
+class ImageViewer;
+class SlideShows;
+
 class PlayControl {
 public:
-    explicit PlayControl(MediaContext& m) : m_(m) {}
+    // window: the images a page and the tab buttons' offset.
+    PlayControl(MediaContext& m, ExplorerState& window, MediaEngine& engine, MediaPlayer& player, ImageViewer& viewer,
+                SlideShows& slideShows)
+        : m_(m), w_(window), engine_(engine), player_(player), viewer_(viewer), slideShows_(slideShows)
+    {
+    }
 
     // mode 0 plays the list; any other mode only shows the selected item.
     void PlaySelectedItem(int16_t mode);
     // scope 0 the list kind, 1 every list (and every fetch), 2 the slide shows.
-    void PauseList(int16_t scope, int16_t kind);
-    void StopList(int16_t kind);
+    void PauseList(int16_t scope, ListKind kind);
+    void StopList(ListKind kind);
     void PlayNextItem();
     void PlayPreviousItem();
-    void OnAudioItemEnded();
-    void OnVideoItemEnded();
-    void AdvanceAudio();
-    void AdvanceVideo();
 
 private:
-    void advance(int16_t kind);
-    void refreshControls();
-    void playStep(int16_t kind);
-    // Names the item the last play could not open in the status line;
-    // false when every item opened.
-    bool reportUnopenedItem();
+    void playStep(ListKind kind);
+
     MediaContext& m_;
-    // The status line names an item that could not be opened.
-    bool failureShown_ = false;
+    ExplorerState& w_;
+    MediaEngine& engine_;
+    MediaPlayer& player_;
+    ImageViewer& viewer_;
+    SlideShows& slideShows_;
 };

@@ -1,11 +1,14 @@
 #include "media/videoview.h"
 
 #include "contracts/services.h"
-#include "mainwindow/frmexplorer.h"
-#include "media/playcontrol.h"
+#include "mainwindow/controlindex.h"
+#include "mainwindow/explorerstate.h"
+#include "media/mediacontext.h"
+#include "media/slideshows.h"
 #include "platform/base/vbrt.h"
 #include "platform/win/widgethandles.h"
 #include "platform/win/controls.h"
+#include "platform/win/form.h"
 #include "platform/win/twips.h"
 
 #include <QColor>
@@ -20,6 +23,11 @@ namespace {
 constexpr float kMaxSidePixels = 32767;
 constexpr float kMaxAreaFactor = 8;
 
+// The holders of the video: the area over the tab, the video window's
+// parent inside it.
+constexpr int kVideoArea = 2;
+constexpr int kVideoHolder = 3;
+
 // The number of one field of a reply ("" or not a number: 0).
 float field(const QStringList& parts, int i)
 {
@@ -31,23 +39,23 @@ float field(const QStringList& parts, int i)
 
 forms::PictureBox& VideoView::area()
 {
-    frmExplorer& f = m_.f;
-    if (!f.PicHolder.at(2)) {
-        forms::PictureBox& a = *f.PicHolder.create(2, &f.PicHolder[0]);
+    auto& holders = w_.holders;
+    if (!holders.at(kVideoArea)) {
+        forms::PictureBox& a = *holders.create(kVideoArea, &holders[picholder::Body]);
         a.setTabStop(false);
         a.setBackColor(QColor(0, 0, 0));
         a.setVisible(false);
-        forms::PictureBox& h = *f.PicHolder.create(3, &a);
+        forms::PictureBox& h = *holders.create(kVideoHolder, &a);
         h.setTabStop(false);
         h.setBackColor(QColor(0, 0, 0));
     }
-    return f.PicHolder[2];
+    return holders[kVideoArea];
 }
 
 forms::PictureBox& VideoView::holder()
 {
     area();
-    return m_.f.PicHolder[3];
+    return w_.holders[kVideoHolder];
 }
 
 quintptr VideoView::WindowHandle()
@@ -57,7 +65,7 @@ quintptr VideoView::WindowHandle()
 
 void VideoView::HideVideoArea(bool clearMark)
 {
-    if (m_.f.PicHolder.at(2) && area().visible())
+    if (w_.holders.at(kVideoArea) && area().visible())
         area().setVisible(false);
     if (clearMark)
         VideoAreaMark.clear();
@@ -86,9 +94,8 @@ bool VideoView::ReadVideoNativeSize()
 
 void VideoView::placeArea()
 {
-    frmExplorer& f = m_.f;
-    const int16_t b = f.ListViewerBrowser[2];
-    for (forms::Control* c : f.controls()) {
+    const int16_t b = m_.services.Lists().ListViewerBrowser(ListKind::Video);
+    for (forms::Control* c : w_.form.controls()) {
         if (c->name() == QLatin1String("WBMAIN") && c->index() == b) {
             area().move(c->left(), c->top(), c->width(), c->height());
             break;
@@ -96,11 +103,7 @@ void VideoView::placeArea()
     }
     area().setVisible(true);
     area().zOrder(0);
-    if (f.Layout.ViewMode() > 3) {
-        for (int i : {1, 2})
-            if (auto* bar = f.SPLITTER2.at(i))
-                bar->zOrder(0);
-    }
+    w_.raiseSplitBars();
     centre();
 }
 
@@ -113,23 +116,26 @@ void VideoView::centre()
 
 void VideoView::PrepareVideoView()
 {
-    frmExplorer& f = m_.f;
     if (!ReadVideoNativeSize())
         return;
-    if (f.ImagesPerView >= 2 && f.ListPlayState[3] == 2)
-        m_.play->PauseList(0, 3);
+    IListsService& lists = m_.services.Lists();
+    // A page of several images plays in the panes the video covers.
+    if (w_.state.ImagesPerView >= 2 && lists.ListPlayStateOf(ListKind::Image) == ListPlayState::Playing)
+        slideShows_.Pause(ListKind::Image);
     ITabsService& tabs = m_.services.Tabs();
-    if (f.ListViewerBrowser[2] == -1) {
-        f.ListViewerBrowser[2] = tabs.TabBrowserMap(tabs.CurrentTab());
-        tabs.SetViewKind(f.ListViewerBrowser[2], TabViewKind::VideoPlayer);
+    if (lists.ListViewerBrowser(ListKind::Video) == -1) {
+        lists.SetListViewerBrowser(ListKind::Video, tabs.TabBrowserMap(tabs.CurrentTab()));
+        tabs.SetViewKind(lists.ListViewerBrowser(ListKind::Video), TabViewKind::VideoPlayer);
     }
-    for (int k = 3; k <= 5; ++k)
-        if (f.ListViewerBrowser[2] == f.ListViewerBrowser[k])
-            m_.play->PauseList(0, static_cast<int16_t>(k));
+    const int16_t browser = lists.ListViewerBrowser(ListKind::Video);
+    // The slide shows in the video's tab give it up.
+    for (ListKind k : kListKinds)
+        if (SlideShows::IsSlideShowList(k) && lists.ListViewerBrowser(k) == browser)
+            slideShows_.Pause(k);
     VideoAreaMark = QStringLiteral("X");
     placeArea();
     tabs.RefreshCurrentTabChrome();
-    tabs.UpdateTabTitle(tabs.TabOfBrowser(f.ListViewerBrowser[2]) - f.TabButtonOffset);
+    tabs.UpdateTabTitle(tabs.TabOfBrowser(browser) - w_.state.TabButtonOffset);
 }
 
 void VideoView::PlaceVideoView()

@@ -5,11 +5,15 @@
 // (PicHolder(3)) inside it carries the video window at the displayed size,
 // centred. Sizes in twips; the window command takes pixels.
 
-#include "media/mediacontext.h"
+#include "media/viewerwindow.h"
 
 #include <QString>
 
 #include <array>
+#include <cstdint>
+
+struct MediaContext;
+class SlideShows;
 
 namespace platform::forms {
 class PictureBox;
@@ -17,7 +21,11 @@ class PictureBox;
 
 class VideoView {
 public:
-    explicit VideoView(MediaContext& m) : m_(m) {}
+    // The slide shows that share the video's tab are paused when it shows.
+    VideoView(MediaContext& m, const ViewerWindow& window, SlideShows& slideShows)
+        : m_(m), w_(window), slideShows_(slideShows)
+    {
+    }
 
     bool ReadVideoNativeSize();
     void PrepareVideoView();
@@ -49,4 +57,6 @@ private:
     void sendWindowSize(float width, float height);
 
     MediaContext& m_;
+    ViewerWindow w_;
+    SlideShows& slideShows_;
 };

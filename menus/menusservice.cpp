@@ -255,7 +255,7 @@ void MenusService::closeTab(int tab)
 
 void MenusService::closeTabs(int mode)
 {
-    tabs().CloseTabs(static_cast<int16_t>(mode));
+    tabs().CloseTabs(static_cast<CloseTabsMode>(mode));
 }
 
 void MenusService::goToTab(int tab)
@@ -300,7 +300,7 @@ void MenusService::navigateText(const QString& text, bool)
 
 void MenusService::openStartPage()
 {
-    tabs().OpenWB_StartPage(3);
+    tabs().OpenWB_StartPage(StartPageMode::HomeInCurrentTab);
 }
 
 void MenusService::stopBrowsing()

@@ -5,23 +5,16 @@
 
 #include "browsing/tabbrowsing.h"
 #include "tests/browsing/fakebrowser.h"
+#include "qtprinters.h"
 #include "recordingservices.h"
 
 #include <QStringList>
-
-#include <ostream>
 
 #include <map>
 #include <memory>
 #include <stdexcept>
 
 using platform::browser::FakeBrowser;
-
-// Texts in test messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 class RecordingChrome : public ITabChrome {
 public:
@@ -31,7 +24,7 @@ public:
     {
         log_.add(QStringLiteral("LayoutViewPanes(%1,%2,%3)").arg(s).arg(t).arg(p));
     }
-    void EnsureTabsForViewMode(bool) override { log_.add(QStringLiteral("EnsureTabsForViewMode")); }
+    void EnsureTabsForViewMode() override { log_.add(QStringLiteral("EnsureTabsForViewMode")); }
     void BringSplittersToFront() override { log_.add(QStringLiteral("BringSplittersToFront")); }
     void ResetTabStripForCloseAll() override { log_.add(QStringLiteral("ResetTabStripForCloseAll")); }
     void SetStatusLine(const QString& text) override
@@ -52,9 +45,15 @@ public:
     }
     void EndSplitterDrag() override { log_.add(QStringLiteral("EndSplitterDrag")); }
     bool IsFullScreen() override { return fullScreen; }
-    void SetListTimer(int t, bool e) override { log_.add(QStringLiteral("SetListTimer(%1,%2)").arg(t).arg(e)); }
+    void SetListTimer(ListKind k, bool e) override
+    {
+        log_.add(QStringLiteral("SetListTimer(%1,%2)").arg(ListKindNumber(k)).arg(e));
+    }
     void ShowTabCount(int count) override { log_.add(QStringLiteral("ShowTabCount(%1)").arg(count)); }
-    void RefreshTabButtons(int flag) override { log_.add(QStringLiteral("RefreshTabButtons(%1)").arg(flag)); }
+    void RefreshTabButtons(bool hideExtra) override
+    {
+        log_.add(QStringLiteral("RefreshTabButtons(%1)").arg(hideExtra));
+    }
     void RefreshCurrentTabChrome() override { log_.add(QStringLiteral("RefreshCurrentTabChrome")); }
     void UpdateTabTitle(int button) override { log_.add(QStringLiteral("UpdateTabTitle(%1)").arg(button)); }
     void ScrollTabStripToCurrent() override
@@ -122,6 +121,12 @@ public:
     int loads = 0;
     bool throwOnUnload = false;
 };
+
+// The popup setting as the menus store it.
+inline void SetPopupMode(ExplorerState& state, PopupMode mode)
+{
+    state.PopupControlMode = PopupModeNumber(mode);
+}
 
 // A main window state and the tabs over fakes.
 struct TabsFixture {

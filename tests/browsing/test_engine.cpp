@@ -206,11 +206,11 @@ TEST_F(EngineTabs, PopupsFromRealClicksFollowThePopupSetting)
     server.serve("/popup.html", "<html><head><title>Popup</title></head><body>popup</body></html>");
     enum Outcome { NewTab, OwnWindow, Refused };
     const struct {
-        uint8_t mode;
+        PopupMode mode;
         Outcome outcome;
-    } cases[] = {{0, NewTab}, {2, Refused}, {1, OwnWindow}};
+    } cases[] = {{PopupMode::NewTab, NewTab}, {PopupMode::Refuse, Refused}, {PopupMode::EngineDefault, OwnWindow}};
     for (const auto& c : cases) {
-        state.PopupControlMode = c.mode;
+        SetPopupMode(state, c.mode);
         chrome.status.clear();
         const int tabsBefore = model.TabCount();
         const int requestsBefore = server.requestsFor("/popup.html");
@@ -500,7 +500,7 @@ TEST_F(EngineTabs, ListedHostsAreNeverRequestedByAnyPageOrPart)
         QTest::qWait(700);
         for (const char* way : {"direct", "hop", "redirect"})
             expectRow("popup mode " + m + " " + way, "/L-popup-" + m + "-" + way, "/C-popup-" + m, opens);
-        tabs->CloseTabs(1);
+        tabs->CloseTabs(CloseTabsMode::All);
     }
 }
 
@@ -530,7 +530,7 @@ TEST_F(EngineTabs, TwelveTabsOpenedClosedAndReopened)
     tabs->CloseTab(0, false);
     ASSERT_EQ(model.TabCount(), 8);
     const QString keptUrl = browser(model.CurrentTab()).locationURL();
-    tabs->CloseTabs(3);
+    tabs->CloseTabs(CloseTabsMode::AllButCurrent);
     EXPECT_EQ(model.TabCount(), 1);
     EXPECT_EQ(browser(0).locationURL(), keptUrl);
     QTest::qWait(300); // views go once their events are done
@@ -805,7 +805,7 @@ TEST_F(EngineTabs, WorkingOfflineBlocksRequestsUntilSwitchedBack)
     server.serve("/on.html", "<html><body>on</body></html>");
     server.serve("/off.html", "<html><body>off</body></html>");
     SetIeWorkOffline(false);
-    PageTools tools(state, *tabs);
+    PageTools tools(*tabs);
     ASSERT_FALSE(tools.WorkOfflineFlag);
     ASSERT_TRUE(load(0, server.address("/on.html")));
     tools.ToggleWorkOffline();
@@ -828,7 +828,7 @@ TEST_F(EngineTabs, ADuplicatePopupOfABurstClosesOnceThePopupsHaveTheirAddresses)
                        "</body></html>");
     for (const char* p : {"/p1.html", "/p2.html", "/mine.html"})
         server.serve(QString::fromLatin1(p), "<html><body>popup</body></html>");
-    state.PopupControlMode = 0;
+    SetPopupMode(state, PopupMode::NewTab);
     ASSERT_TRUE(load(0, server.address("/burst.html")));
     // The user's own tab on the same address as a popup.
     tabs->NewTab(1, false, true);

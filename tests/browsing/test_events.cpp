@@ -224,8 +224,9 @@ TEST(NavigationGate, SilentAndBusyPictureAndClicks)
 TEST(PopupControl, Modes)
 {
     const QString refused = QStringLiteral("POPUP is not allowed : 2");
+    using enum PopupMode;
     struct Case {
-        int mode;
+        PopupMode mode;
         uint8_t click;
         bool newTab;
         bool cancelled;
@@ -233,19 +234,19 @@ TEST(PopupControl, Modes)
         QString status;
     };
     const Case cases[] = {
-        {0, 0, true, false, false, ""},      {1, 0, false, false, false, ""},
-        {2, 0, false, true, false, refused}, {3, 0, false, false, true, refused},
-        {4, 0, false, false, true, ""},      {2, 2, true, false, false, ""},
-        {3, 3, true, false, false, ""},      {4, 2, true, false, false, ""},
-        {7, 0, false, false, false, ""},
+        {NewTab, 0, true, false, false, ""},         {EngineDefault, 0, false, false, false, ""},
+        {Refuse, 0, false, true, false, refused},    {Swallow, 0, false, false, true, refused},
+        {HandBack, 0, false, false, true, ""},       {Refuse, 2, true, false, false, ""},
+        {Swallow, 3, true, false, false, ""},        {HandBack, 2, true, false, false, ""},
+        {PopupModeOf(7), 0, false, false, false, ""}, // a stored number beyond the modes
     };
     for (const Case& c : cases) {
         TabsFixture f;
         f.open({"http://opener/"});
-        f.state.PopupControlMode = static_cast<uint8_t>(c.mode);
+        SetPopupMode(f.state, c.mode);
         f.model.SetUserClickState(c.click);
         const NewWindowRequest r = f.tabBrowser(1)->requestWindow("http://popup/");
-        const std::string what = "mode " + std::to_string(c.mode) + " click " + std::to_string(c.click);
+        const std::string what = "mode " + std::to_string(PopupModeNumber(c.mode)) + " click " + std::to_string(c.click);
         EXPECT_EQ(r.cancel, c.cancelled) << what;
         EXPECT_EQ(f.model.TabCount(), c.newTab ? 3 : 2) << what;
         EXPECT_EQ(r.adopt == &f.host.catcher, c.caught) << what;
@@ -257,7 +258,7 @@ TEST(PopupControl, Modes)
             EXPECT_TRUE(f.host.fake(2)->visibleFlag) << what;
             EXPECT_EQ(f.model.CurrentTab(), 0) << what << ": not made current here";
         }
-        if (c.caught && c.mode == 4) {
+        if (c.caught && c.mode == HandBack) {
             EXPECT_EQ(f.host.catcher.loopbackMark, "LOOPBACK");
             EXPECT_EQ(f.host.catcher.tagText, "1");
         }
@@ -292,7 +293,7 @@ TEST(PopupControl, LoopBackLoadsThePopupIntoItsOpener)
 {
     TabsFixture f;
     f.open({"http://opener/"});
-    f.state.PopupControlMode = 4;
+    SetPopupMode(f.state, PopupMode::HandBack);
     ASSERT_EQ(f.tabBrowser(1)->requestWindow("http://popup/").adopt, &f.host.catcher);
     EXPECT_FALSE(f.host.catcher.gate("http://popup/"));
     EXPECT_EQ(f.host.catcher.loopbackMark, "");
@@ -301,7 +302,7 @@ TEST(PopupControl, LoopBackLoadsThePopupIntoItsOpener)
     turnEventLoop();
     EXPECT_EQ(f.host.fake(1)->navigated.last(), "http://popup/");
     // Mode 3 keeps the popup in the catcher.
-    f.state.PopupControlMode = 3;
+    SetPopupMode(f.state, PopupMode::Swallow);
     f.tabBrowser(1)->requestWindow("http://swallowed/");
     EXPECT_TRUE(f.host.catcher.gate("http://swallowed/"));
     EXPECT_FALSE(f.host.catcher.gate("res://x/"));
@@ -311,7 +312,7 @@ TEST(BrowserEvents, WindowClosing)
 {
     TabsFixture f;
     f.open({"http://opener/"});
-    f.state.PopupControlMode = 0;
+    SetPopupMode(f.state, PopupMode::NewTab);
     f.tabBrowser(1)->requestWindow("http://popup/");
     ASSERT_EQ(f.model.TabCount(), 3);
     bool cancel = false;
@@ -450,27 +451,27 @@ TEST(BrowserEvents, DocumentCompleteAndProgress)
     // not play leave the timer alone.
     struct Load {
         const char* name;
-        int kind;
+        ListKind kind;
         int stepBrowser; // the browser the step navigated (-1 none)
         int loaded;
         bool playing;
         int arms;        // how many of two loads in a row arm the timer
     } loads[] = {
-        {"the step's snippet view", 4, 2, 2, true, 1},
-        {"the step's link item", 5, 2, 2, true, 1},
-        {"no step started it", 5, -1, 2, true, 0},
-        {"another tab's load", 4, 1, 2, true, 0},
-        {"the list is paused", 5, 2, 2, false, 0},
+        {"the step's snippet view", ListKind::WebSnippet, 2, 2, true, 1},
+        {"the step's link item", ListKind::Link, 2, 2, true, 1},
+        {"no step started it", ListKind::Link, -1, 2, true, 0},
+        {"another tab's load", ListKind::WebSnippet, 1, 2, true, 0},
+        {"the list is paused", ListKind::Link, 2, 2, false, 0},
     };
     for (const Load& l : loads) {
         SCOPED_TRACE(l.name);
         f.log.calls.clear();
-        f.host.fake(2)->tagText = l.kind == 4 ? "0|4|0|0|0|-1" : "0|5|0|0|0|-1";
-        f.state.ListPlayState[l.kind] = l.playing ? 2 : 1;
-        f.state.ListStepBrowser[l.kind] = static_cast<int16_t>(l.stepBrowser);
+        f.host.fake(2)->tagText = l.kind == ListKind::WebSnippet ? "0|4|0|0|0|-1" : "0|5|0|0|0|-1";
+        f.services.Lists().SetListPlayState(l.kind, l.playing ? ListPlayState::Playing : ListPlayState::NotPlaying);
+        f.services.Lists().SetListStepBrowser(l.kind, static_cast<int16_t>(l.stepBrowser));
         f.tabs->WBMAIN_DocumentComplete(l.loaded, "http://b/", true);
         f.tabs->WBMAIN_DocumentComplete(l.loaded, "http://b/clicked.html", true);
-        EXPECT_EQ(f.log.count(QStringLiteral("SetListTimer(%1,1)").arg(l.kind)), l.arms);
+        EXPECT_EQ(f.log.count(QStringLiteral("SetListTimer(%1,1)").arg(ListKindNumber(l.kind))), l.arms);
     }
 
     // Progress shows for the followed browser only, never for local pages.

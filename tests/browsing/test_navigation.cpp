@@ -16,6 +16,7 @@
 #include "platform/win/shell.h"
 
 #include "httpserver.h"
+#include "qtprinters.h"
 #include "testenv.h"
 
 #include <QApplication>
@@ -39,11 +40,6 @@
 #include <cmath>
 
 #include <unistd.h>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace com = platform::com;
 
@@ -640,7 +636,7 @@ TEST_F(WindowNavigation, TheOpenCommandOpensWhatTheDialogGivesByItsKind)
     answers << dir + QStringLiteral("/pics.z5p");
     services.Tabs().OpenFileDialogCommand();
     EXPECT_NE(window->DisplayFlags[DisplaySidePane], 0);
-    EXPECT_EQ(window->CurrentListKind, 3);
+    EXPECT_EQ(services.Lists().CurrentListKind(), ListKind::Image);
     ASSERT_NE(services.Lists().ListItems(ListKind::Image), nullptr);
     EXPECT_EQ(services.Lists().ListItems(ListKind::Image)->count(), 2);
     EXPECT_TRUE(window->ListView.exists(3) && window->ListView[3].visible());
@@ -677,9 +673,9 @@ TEST_F(WindowNavigation, AHandedOverPlaylistLoadsWithoutATab)
     services.Tabs().ReadHandOffFiles();
     EXPECT_EQ(model().TabCount(), tabs);
     EXPECT_FALSE(QFile::exists(handOff + QStringLiteral("/1")));
-    EXPECT_EQ(window->CurrentListKind, 1);
+    EXPECT_EQ(services.Lists().CurrentListKind(), ListKind::Audio);
     ASSERT_NE(services.Lists().ListItems(ListKind::Audio), nullptr);
     EXPECT_EQ(services.Lists().ListItems(ListKind::Audio)->count(), 3);
-    EXPECT_EQ(window->ListCurrentItem[1], 2);
+    EXPECT_EQ(services.Lists().ListCurrentItem(ListKind::Audio), 2);
     EXPECT_NE(window->DisplayFlags[DisplaySidePane], 0);
 }

@@ -9,6 +9,7 @@
 #include "core/shellnames.h"
 #include "mainwindow/shortcuts.h"
 
+#include "qtprinters.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -19,11 +20,6 @@
 
 #include <fcntl.h>
 #include <unistd.h>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 TEST(NavigationRules, AddressOrSearch)
 {

@@ -2,6 +2,7 @@
 // tabs, and the guards the closing routines set.
 
 #include "fakes.h"
+#include "virtualclock.h"
 
 #include "browsing/explorertabs.h"
 #include "browsing/tabstaterecord.h"
@@ -90,7 +91,7 @@ TEST(TabLifecycle, CloseMatrix)
         EXPECT_EQ(f.map(), c.map) << c.what;
         EXPECT_EQ(f.model.CurrentTab(), c.currentAfter) << c.what;
         EXPECT_EQ(f.tabs->ProgressBrowser, c.map.value(c.currentAfter)) << c.what;
-        EXPECT_EQ(f.state.PopupControlMode, 0) << c.what;
+        EXPECT_EQ(PopupModeOf(f.state.PopupControlMode), PopupMode::NewTab) << c.what;
         // Every browser the map names is loaded; every other one but 0 is not.
         for (const auto& [index, b] : f.host.browsers)
             EXPECT_TRUE(index == 0 || c.map.contains(index)) << c.what << ": browser " << index << " left loaded";
@@ -120,7 +121,7 @@ TEST(TabLifecycle, TheLastTabEndsOnBrowserZeroShowingTheBlankPage)
         TabsFixture f; // the only tab on browser 3: unloaded, tab 0 is browser 0
         f.open({"http://a/", "http://b/", "http://c/"});
         f.model.SetCurrentTab(3);
-        f.tabs->CloseTabs(3);
+        f.tabs->CloseTabs(CloseTabsMode::AllButCurrent);
         ASSERT_EQ(f.map(), QList<int>({3}));
         f.tabs->CloseTab(0, true);
         EXPECT_EQ(f.map(), QList<int>({0}));
@@ -185,11 +186,13 @@ TEST(TabLifecycle, ClosedTabRing)
 TEST(TabLifecycle, CloseTabsModes)
 {
     struct Case {
-        int mode;
+        CloseTabsMode mode;
         int current;
         QList<int> map;
     };
-    const Case cases[] = {{1, 2, {0}}, {2, 3, {0}}, {3, 2, {2}}};
+    const Case cases[] = {{CloseTabsMode::All, 2, {0}},
+                          {CloseTabsMode::AllButFirst, 3, {0}},
+                          {CloseTabsMode::AllButCurrent, 2, {2}}};
     for (const Case& c : cases) {
         TabsFixture f;
         f.host.fake(0)->navigate2("http://zero/");
@@ -198,27 +201,28 @@ TEST(TabLifecycle, CloseTabsModes)
         // Browser 1 opened browser 3 and the kept tab in mode 3 (2) opened 1.
         f.host.fake(2)->tagText = "1|1|0|0|0|-1|1";
         f.host.fake(1)->tagText = "2|1|0|0|0|2";
-        f.state.PopupControlMode = 3;
+        SetPopupMode(f.state, PopupMode::Swallow);
+        const int mode = static_cast<int>(c.mode);
         f.tabs->CloseTabs(c.mode);
-        EXPECT_EQ(f.map(), c.map) << "mode " << c.mode;
+        EXPECT_EQ(f.map(), c.map) << "mode " << mode;
         EXPECT_EQ(f.model.TabCount(), 1);
         EXPECT_EQ(f.model.CurrentTab(), 0);
-        EXPECT_EQ(f.state.PopupControlMode, 3) << "restored";
+        EXPECT_EQ(PopupModeOf(f.state.PopupControlMode), PopupMode::Swallow) << "restored";
         EXPECT_FALSE(f.tabs->ClosingTabs);
         EXPECT_EQ(f.tabs->BusyState[0], 1);
-        if (c.mode == 3) {
+        if (c.mode == CloseTabsMode::AllButCurrent) {
             // The kept tab no longer lists the closed popup as its child.
             EXPECT_EQ(f.host.fake(2)->tagText, "1|1|0|0|0|-1");
             // Browser 0's tab was closed: hidden, blank, reset.
             EXPECT_FALSE(f.host.fake(0)->visibleFlag);
             EXPECT_TRUE(f.host.fake(0)->navigated.last().endsWith(kBlankSuffix));
             EXPECT_EQ(f.host.fake(0)->tagText, kInitialTabState);
-        } else if (c.mode == 1) {
+        } else if (c.mode == CloseTabsMode::All) {
             EXPECT_TRUE(f.host.fake(0)->navigated.last().endsWith(kBlankSuffix));
         } else {
             EXPECT_EQ(f.host.fake(0)->location, "http://zero/") << "tab 0 is kept as it is";
         }
-        EXPECT_EQ(f.host.browsers.size(), c.mode == 3 ? 2u : 1u);
+        EXPECT_EQ(f.host.browsers.size(), c.mode == CloseTabsMode::AllButCurrent ? 2u : 1u);
     }
 }
 
@@ -227,14 +231,14 @@ TEST(TabLifecycle, GuardsComeBackAfterAFailure)
     {
         TabsFixture f;
         f.open({"http://a/", "http://b/"});
-        f.state.PopupControlMode = 4;
+        SetPopupMode(f.state, PopupMode::HandBack);
         f.host.throwOnUnload = true;
-        f.tabs->CloseTabs(1);
-        EXPECT_EQ(f.state.PopupControlMode, 4);
+        f.tabs->CloseTabs(CloseTabsMode::All);
+        EXPECT_EQ(PopupModeOf(f.state.PopupControlMode), PopupMode::HandBack);
         EXPECT_FALSE(f.tabs->ClosingTabs);
         EXPECT_EQ(f.tabs->BusyState[0], 1);
         f.tabs->ReleaseTabBrowser(2);
-        EXPECT_EQ(f.state.PopupControlMode, 4);
+        EXPECT_EQ(PopupModeOf(f.state.PopupControlMode), PopupMode::HandBack);
     }
     {
         TabsFixture f;
@@ -252,12 +256,12 @@ TEST(TabLifecycle, GuardsComeBackAfterAFailure)
         // come back.
         TabsFixture f;
         f.open({"http://a/", "http://b/", "http://c/"});
-        f.state.PopupControlMode = 1;
+        SetPopupMode(f.state, PopupMode::EngineDefault);
         CloseRequested = -1;
-        f.tabs->CloseTabs(2);
+        f.tabs->CloseTabs(CloseTabsMode::AllButFirst);
         CloseRequested = 0;
         EXPECT_EQ(f.host.unloaded, QList<int>({3}));
-        EXPECT_EQ(f.state.PopupControlMode, 1);
+        EXPECT_EQ(PopupModeOf(f.state.PopupControlMode), PopupMode::EngineDefault);
         EXPECT_FALSE(f.tabs->ClosingTabs);
     }
 }
@@ -268,18 +272,20 @@ TEST(TabLifecycle, ThePopupSettingChosenWhileTabsCloseIsKept)
 {
     TabsFixture f;
     f.open({"http://a/", "http://b/"});
-    f.state.PopupControlMode = 0;
+    SetPopupMode(f.state, PopupMode::NewTab);
     int passes = 0;
     bool refused = false;
+    // The events the closing lets run.
     f.tabs->doEvents = [&] {
-        if (++passes != 2)
+        if (++passes != 1)
             return;
-        f.state.PopupControlMode = 4;
+        SetPopupMode(f.state, PopupMode::HandBack);
         refused = f.tabBrowser(1)->requestWindow("http://popup/").cancel;
     };
-    f.tabs->CloseTabs(1);
+    f.tabs->CloseTabs(CloseTabsMode::All);
+    EXPECT_EQ(passes, 1);
     EXPECT_TRUE(refused);
-    EXPECT_EQ(f.state.PopupControlMode, 4);
+    EXPECT_EQ(PopupModeOf(f.state.PopupControlMode), PopupMode::HandBack);
     EXPECT_EQ(f.model.TabCount(), 1);
 }
 
@@ -290,13 +296,13 @@ TEST(TabLifecycle, SwitchingAndGoingToTabs)
     f.state.SetButtonReleased(true);
     const struct {
         int from;
-        int direction;
+        TabStep step;
         int to;
-    } steps[] = {{0, 8, 2}, {2, 7, 0}, {1, 7, 2}, {1, 8, 0}};
+    } steps[] = {{0, TabStep::Previous, 2}, {2, TabStep::Next, 0}, {1, TabStep::Next, 2}, {1, TabStep::Previous, 0}};
     for (const auto& s : steps) {
         f.model.SetCurrentTab(s.from);
-        f.tabs->SwitchToAdjacentTab(s.direction, true);
-        EXPECT_EQ(f.model.CurrentTab(), s.to) << s.from << " dir " << s.direction;
+        f.tabs->SwitchToAdjacentTab(s.step, true);
+        EXPECT_EQ(f.model.CurrentTab(), s.to) << s.from << " step " << static_cast<int>(s.step);
         EXPECT_EQ(f.tabs->ProgressBrowser, f.model.TabBrowserMap()[s.to]);
     }
 
@@ -332,32 +338,72 @@ TEST(TabLifecycle, WaitsAreBounded)
     f.tabBrowser(1)->state = platform::browser::ReadyLoading;
     f.tabs->doEvents = [] {};
     EXPECT_TRUE(f.tabs->WaitUntilReady(1, 20)) << "timed out";
-    passes = 0;
-    f.tabs->doEvents = [&] { ++passes; };
-    f.tabs->Delay(0);
-    EXPECT_EQ(passes, 0);
-    f.tabs->Delay(12);
-    EXPECT_EQ(passes, 3);
+}
+
+// A held button steps through the tabs from the event loop's timer, the
+// first step at once, the second after 250 ms, then every 55 ms, until the
+// button is released; the window runs in between.
+TEST(TabLifecycle, AHeldButtonKeepsSwitchingTabsUntilItIsReleased)
+{
+    testenv::VirtualClock clock; // outlives the tabs' timer
+    TabsFixture f;
+    f.tabs->setRepeatTimer(clock.timer());
+    f.open({"http://a/", "http://b/"});
+    f.state.Layout.SetViewMode(2);
+    f.state.Layout.SetPaneCount(3);
+    f.state.SetButtonReleased(false);
+    f.model.SetCurrentTab(0);
+    f.tabs->SwitchToAdjacentTab(TabStep::Next, false);
+    EXPECT_EQ(f.model.CurrentTab(), 1) << "the first step at once";
+    EXPECT_EQ(f.state.Layout.PaneCount(), 1) << "multi-view is left";
+    clock.advance(249);
+    EXPECT_EQ(f.model.CurrentTab(), 1);
+    clock.advance(1);
+    EXPECT_EQ(f.model.CurrentTab(), 2);
+    clock.advance(55);
+    EXPECT_EQ(f.model.CurrentTab(), 0) << "past the last tab to the first";
+    EXPECT_EQ(f.tabs->ProgressBrowser, f.model.TabBrowserMap()[0]);
+    f.state.SetButtonReleased(true);
+    clock.advance(1000);
+    EXPECT_EQ(f.model.CurrentTab(), 0);
+    EXPECT_FALSE(clock.pending());
+
+    // A released button steps once; so does a key, held button or not.
+    f.tabs->SwitchToAdjacentTab(TabStep::Previous, false);
+    EXPECT_EQ(f.model.CurrentTab(), 2);
+    f.state.SetButtonReleased(false);
+    f.tabs->SwitchToAdjacentTab(TabStep::Previous, true);
+    EXPECT_EQ(f.model.CurrentTab(), 1);
+    EXPECT_FALSE(clock.pending());
+    // The window closing ends the stepping.
+    f.tabs->SwitchToAdjacentTab(TabStep::Next, false);
+    EXPECT_EQ(f.model.CurrentTab(), 2);
+    CloseRequested = -1;
+    clock.advance(1000);
+    CloseRequested = 0;
+    EXPECT_EQ(f.model.CurrentTab(), 2);
+    EXPECT_FALSE(clock.pending());
 }
 
 TEST(TabLifecycle, ViewerTabsClearingAndMenus)
 {
     TabsFixture f;
     f.open({"http://a/", "http://b/", "http://c/"});
+    IListsService& lists = f.services.Lists();
     // Tab 1 shows the video player, tab 2 the image viewer.
-    f.state.ListViewerBrowser[2] = 1;
-    f.state.ListViewerBrowser[3] = 2;
+    lists.SetListViewerBrowser(ListKind::Video, 1);
+    lists.SetListViewerBrowser(ListKind::Image, 2);
     f.host.fake(1)->tagText = "0|2|0|0|0|-1";
     f.host.fake(2)->tagText = "0|3|0|0|0|-1";
 
     f.model.SetCurrentTab(1);
     f.tabs->EnsureUsableTab();
     EXPECT_EQ(f.log.count("CloseVideoPlayer"), 1);
-    EXPECT_EQ(f.tabs->GetTabState(1, FieldViewKind), 1);
+    EXPECT_EQ(f.tabs->ViewKind(1), TabViewKind::WebPage);
 
     // Showing the image viewer's tab switches the side list to it.
     f.tabs->SelectTabFromMenu(2);
-    EXPECT_EQ(f.state.CurrentListKind, 3);
+    EXPECT_EQ(lists.CurrentListKind(), ListKind::Image);
     EXPECT_EQ(f.log.count("RelayoutImageViewer"), 1);
     // In multi-view a tab already in a pane only refreshes the chrome.
     f.state.Layout.SetPaneCount(3);
@@ -371,17 +417,17 @@ TEST(TabLifecycle, ViewerTabsClearingAndMenus)
     EXPECT_EQ(f.state.Layout.PaneCount(), 1);
     EXPECT_EQ(f.state.Layout.ViewMode(), 0);
 
-    f.state.ListPlayState[2] = 2;
-    ASSERT_EQ(f.state.ListViewerBrowser[2], 1);
+    lists.SetListPlayState(ListKind::Video, ListPlayState::Playing);
+    ASSERT_EQ(lists.ListViewerBrowser(ListKind::Video), 1);
     f.log.calls.clear();
     f.tabs->StopMediaAndTimers();
     // The video view ends whole (its area hidden and unmarked), not only
     // its tab's state.
     EXPECT_EQ(f.log.count("CloseVideoPlayer"), 1);
-    EXPECT_EQ(f.state.ListViewerBrowser[3], -1);
-    EXPECT_EQ(f.state.ListViewerBrowser[2], -1);
-    EXPECT_EQ(f.tabs->GetTabState(2, FieldViewKind), 1);
-    EXPECT_EQ(f.state.ListPlayState[2], 0);
+    EXPECT_EQ(lists.ListViewerBrowser(ListKind::Image), -1);
+    EXPECT_EQ(lists.ListViewerBrowser(ListKind::Video), -1);
+    EXPECT_EQ(f.tabs->ViewKind(2), TabViewKind::WebPage);
+    EXPECT_EQ(lists.ListPlayStateOf(ListKind::Video), ListPlayState::PlayerClosed);
     for (const char* call : {"SetListTimer(3,0)", "SetListTimer(4,0)", "SetListTimer(5,0)", "StopAudio", "StopVideo",
                              "StopAllFetches", "UpdateTransportButtons", "UpdatePlaylistButtons"})
         EXPECT_EQ(f.log.count(call), 1) << call;

@@ -24,6 +24,7 @@
 #include "recordingservices.h"
 #include "httpserver.h"
 #include "pointerentry.h"
+#include "qtprinters.h"
 #include "testenv.h"
 
 #include <QApplication>
@@ -37,11 +38,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
@@ -453,7 +449,7 @@ TEST_F(ProgramWindow, ArrangeModesPlaceThePagesInTheirPanes)
     f.window()->grab().save(screenshotFolder() + QStringLiteral("/z5-multiview-a1-20.png"));
 
     // Everything but one tab closed: "A0" pads three blank tabs.
-    tabs->CloseTabs(1);
+    tabs->CloseTabs(CloseTabsMode::All);
     ASSERT_EQ(model().TabCount(), 1);
     SetArrangeMode(f, QStringLiteral("A0"));
     EXPECT_EQ(f.Layout.ViewMode(), 10);

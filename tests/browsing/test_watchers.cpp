@@ -268,7 +268,7 @@ TEST(PageTools, MailLinksAreEncodedAsMailAddressesAndBlankPagesSendNothing)
         EXPECT_EQ(PageTools::MailtoAddress(c.title, c.url), c.expected) << c.title.toStdString();
 
     TabsFixture f;
-    PageTools tools(f.state, *f.tabs);
+    PageTools tools(*f.tabs);
     QStringList opened;
     tools.openAddress = [&](const QString& a) {
         opened << a;
@@ -292,7 +292,7 @@ TEST(PageTools, PageSourceIsWrittenAsUtf8UnderTheTitleAndOpenedWithAnArgumentLis
     EXPECT_EQ(PageTools::SourceFilePath(QStringLiteral("/t"), QStringLiteral("***")), QStringLiteral("/t/Page source.txt"));
 
     TabsFixture f;
-    PageTools tools(f.state, *f.tabs);
+    PageTools tools(*f.tabs);
     QList<QStringList> started;
     tools.startProgram = [&](const QString& program, const QStringList& args) {
         started << (QStringList{program} + args);
@@ -324,7 +324,7 @@ TEST(PageTools, TranslationEntriesOfTheNameChainTheirPrefixes)
     QDir(program).mkpath(QStringLiteral("Common"));
     testenv::writeFile(program + "/Common/Z5_LIST_TRANSLATION.INI", "One=http://t1/?u=\r\nOne=http://t3/\r\n");
     TabsFixture f;
-    PageTools tools(f.state, *f.tabs);
+    PageTools tools(*f.tabs);
     QList<QStringList> started;
     tools.startProgram = [&](const QString& p, const QStringList& args) {
         started << (QStringList{p} + args);
@@ -356,11 +356,11 @@ TEST(PageTools, TheImageViewerMovesToTheCurrentTab)
     TabsFixture f;
     f.open({QStringLiteral("http://a/"), QStringLiteral("http://b/")});
     f.state.TabButtonOffset = 1;
-    f.state.ListViewerBrowser[3] = -1;
+    f.services.Lists().SetListViewerBrowser(ListKind::Image, -1);
     f.model.SetCurrentTab(1);
     ShowImageViewerTab(f.state, *f.tabs, f.chrome, f.services);
-    EXPECT_EQ(f.state.ListViewerBrowser[3], f.model.TabBrowserMap()[1]);
-    EXPECT_EQ(f.tabs->GetTabState(f.model.TabBrowserMap()[1], FieldViewKind), 3);
+    EXPECT_EQ(f.services.Lists().ListViewerBrowser(ListKind::Image), f.model.TabBrowserMap()[1]);
+    EXPECT_EQ(f.tabs->ViewKind(f.model.TabBrowserMap()[1]), TabViewKind::ImageViewer);
     EXPECT_EQ(f.log.count("PrepareFetchSlots"), 1);
     EXPECT_FALSE(f.log.has("UpdateTabTitle"));
     EXPECT_FALSE(f.log.has("LayoutImageViewer")) << "one image per view";
@@ -373,8 +373,8 @@ TEST(PageTools, TheImageViewerMovesToTheCurrentTab)
     f.model.SetCurrentTab(2);
     f.state.ImagesPerView = 4;
     ShowImageViewerTab(f.state, *f.tabs, f.chrome, f.services);
-    EXPECT_EQ(f.tabs->GetTabState(f.model.TabBrowserMap()[1], FieldViewKind), 1);
-    EXPECT_EQ(f.tabs->GetTabState(f.model.TabBrowserMap()[2], FieldViewKind), 3);
+    EXPECT_EQ(f.tabs->ViewKind(f.model.TabBrowserMap()[1]), TabViewKind::WebPage);
+    EXPECT_EQ(f.tabs->ViewKind(f.model.TabBrowserMap()[2]), TabViewKind::ImageViewer);
     EXPECT_EQ(f.log.count("UpdateTabTitle(0)"), 1);
     EXPECT_EQ(f.log.count("ClearViewerImages"), 1);
     EXPECT_EQ(f.log.count("LayoutImageViewer"), 1);
@@ -399,7 +399,7 @@ TEST(PageTools, OfficeProgramsStartWithThePageAddressAndWithoutTheirSwitches)
     registerServer(QStringLiteral("Word.Application"), QStringLiteral("{W}"), QStringLiteral("/opt/office/word /automation"));
     registerServer(QStringLiteral("Excel.Application"), QStringLiteral("{E}"), QStringLiteral("/opt/office/excel"));
     TabsFixture f;
-    PageTools tools(f.state, *f.tabs);
+    PageTools tools(*f.tabs);
     QList<QStringList> started;
     tools.startProgram = [&](const QString& p, const QStringList& args) {
         started << (QStringList{p} + args);

@@ -87,7 +87,7 @@ TEST(ServiceSet, TheListingNamesEveryMethodEachInterfaceDeclares)
         const char* header;
         QStringList classes;
     } interfaces[] = {
-        {"ITabsService", "tabs.h", {"ITabCommands", "ITabsService"}},
+        {"ITabsService", "tabs.h", {"ITabCommands", "ITabWindow", "ITabPages", "ITabViewers", "ITabsService"}},
         {"IMenusService", "menus.h", {"IMenusService"}},
         {"IListsService", "lists.h", {"IListsService"}},
         {"IMediaService", "media.h", {"IMediaService"}},

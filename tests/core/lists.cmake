@@ -1,1 +1,2 @@
 z5_add_test(test_core_listline SOURCES test_listline.cpp LIBS z5corebase)
+z5_add_test(test_core_playlistformat SOURCES test_playlistformat.cpp LIBS z5corebase)

@@ -7,6 +7,7 @@
 
 #include "../lists/listsfixture.h"
 
+#include "core/globals.h"
 #include "downloads/downloadsservice.h"
 #include "downloads/frmdownload.h"
 #include "modaldriver.h"
@@ -65,8 +66,20 @@ protected:
     {
         return testenv::waitFor([&] { return starts().size() >= count; }, 10000);
     }
+    // A list's download options and the folder its downloads go to.
+    static QString& downloadOptions(ListKind kind) { return ListDownloadOptions[ListKindIndex(kind)]; }
+    static QString& targetFolder(ListKind kind) { return ListTargetDirectory[ListKindIndex(kind)]; }
+    // A list's rows, as the lists serve them.
+    platform::forms::ListRows& rows(ListKind kind) { return *services.Lists().ListItems(kind); }
+    QStringList texts(ListKind kind)
+    {
+        QStringList out;
+        for (int i = 1; i <= rows(kind).count(); ++i)
+            out << rows(kind).text(i);
+        return out;
+    }
     // Rows of a list: each the text, address, referrer, folder.
-    void fill(int kind, const QList<QStringList>& items)
+    void fill(ListKind kind, const QList<QStringList>& items)
     {
         for (const QStringList& item : items) {
             platform::forms::ListRow row;
@@ -74,9 +87,8 @@ protected:
                 row.columns[static_cast<size_t>(c)] = item[c];
             rows(kind).add(row);
         }
-        window->ListItemCount[static_cast<size_t>(kind)] = rows(kind).count();
     }
-    QStringList folders(int kind)
+    QStringList folders(ListKind kind)
     {
         QStringList out;
         for (int i = 1; i <= rows(kind).count(); ++i)

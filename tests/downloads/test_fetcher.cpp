@@ -20,7 +20,7 @@ protected:
         pictures = testenv::freshDir(QStringLiteral("pictures"));
         window->TempPagePrefix = temp + QStringLiteral("/~Z5_1430251");
         fakes.browsers[7] = &viewerTab;
-        window->ListViewerBrowser[3] = 7;
+        services.Lists().SetListViewerBrowser(ListKind::Image, 7);
         window->DisplayFlags[DisplayImageInfo] = 0;
     }
 
@@ -59,12 +59,12 @@ TEST_F(Fetcher, ALocalPictureGoesStraightToItsCell)
     const QString tiff = picture(QStringLiteral("b.tif"), 30, 20, "TIFF");
     const QString wmf = pictures + QStringLiteral("/c.wmf");
     testenv::writeFile(wmf, QByteArray("\xd7\xcd\xc6\x9a\0\0", 6) + QByteArray(40, '\0'));
-    fill(3, {{QStringLiteral("a.png"), png, QStringLiteral("http://ref/"), QStringLiteral("/dl")},
+    fill(ListKind::Image, {{QStringLiteral("a.png"), png, QStringLiteral("http://ref/"), QStringLiteral("/dl")},
              {QStringLiteral("b.tif"), tiff},
              {QStringLiteral("c.wmf"), wmf},
              {QStringLiteral("gone.png"), pictures + QStringLiteral("/gone.png")},
              {QStringLiteral("url.png"), QUrl::fromLocalFile(png).toString()}});
-    window->ListItemRecord[1][5] = QStringLiteral("kept host");
+    fetcher().slots()[1].host = QStringLiteral("kept host");
     fakes.calls.clear();
     for (int i = 1; i <= 5; ++i)
         fetcher().StartFetchSlot(static_cast<int16_t>(i), i);
@@ -78,14 +78,16 @@ TEST_F(Fetcher, ALocalPictureGoesStraightToItsCell)
                                           QStringLiteral("OnViewerImagesLoaded"),
                                           QStringLiteral("ShowViewerImage(5,%1,64,48)").arg(png),
                                           QStringLiteral("OnViewerImagesLoaded")}));
-    const FetchSlot& record = window->ListItemRecord[1];
-    EXPECT_EQ(record[fetchfield::Name], QStringLiteral("a.png"));
-    EXPECT_EQ(record[fetchfield::Address], png);
-    EXPECT_EQ(record[fetchfield::Referrer], QStringLiteral("http://ref/"));
-    EXPECT_EQ(record[fetchfield::TargetFolder], QStringLiteral("/dl"));
-    EXPECT_EQ(record[fetchfield::UrlPath], QString());
-    EXPECT_EQ(record[fetchfield::Host], QStringLiteral("kept host"));
-    EXPECT_EQ(fetcher().slots().Tag[1], QStringLiteral("1"));
+    const FetchSlot& record = fetcher().slots()[1];
+    EXPECT_EQ(record.name, QStringLiteral("a.png"));
+    EXPECT_EQ(record.address, png);
+    EXPECT_EQ(record.referrer, QStringLiteral("http://ref/"));
+    EXPECT_EQ(record.targetFolder, QStringLiteral("/dl"));
+    EXPECT_EQ(record.urlPath, QString());
+    EXPECT_EQ(record.host, QStringLiteral("kept host"));
+    EXPECT_EQ(record.tag, QStringLiteral("1"));
+    EXPECT_EQ(downloads->FetchSlotAddress(1), std::optional<QString>(png));
+    EXPECT_EQ(downloads->FetchSlotAddress(FetchSlots::Count), std::nullopt);
     EXPECT_TRUE(FetchTempFiles(window->TempPagePrefix, 1).isEmpty()) << "nothing is fetched for a local row";
 }
 
@@ -111,7 +113,7 @@ TEST_F(Fetcher, TheInformationLineIsPlainTextAboutThePicture)
         EXPECT_EQ(FetchInfoLine(c.slot, c.path, c.bytes, c.known, c.height, c.width, c.depth), c.line);
 
     const QString jpg = picture(QStringLiteral("p.jpg"), 40, 30, "JPEG");
-    fill(3, {{QStringLiteral("p.jpg"), jpg}});
+    fill(ListKind::Image, {{QStringLiteral("p.jpg"), jpg}});
     window->DisplayFlags[DisplayImageInfo] = -1;
     fakes.calls.clear();
     fetcher().StartFetchSlot(0, 1);
@@ -126,7 +128,7 @@ TEST_F(Fetcher, TheInformationLineIsPlainTextAboutThePicture)
 TEST_F(Fetcher, TheSingleImagePageCarriesTheAddressSafely)
 {
     const QString hostile = picture(QStringLiteral("x' onerror='alert(1)&<b>.png"), 8, 8);
-    fill(3, {{QStringLiteral("x"), hostile}});
+    fill(ListKind::Image, {{QStringLiteral("x"), hostile}});
     window->AutoImageResize = 0;
     fakes.calls.clear();
     fetcher().StartFetchSlot(0, 1);
@@ -161,7 +163,7 @@ TEST_F(Fetcher, TheSingleImagePageCarriesTheAddressSafely)
 TEST_F(Fetcher, AfterAStopNothingIsShown)
 {
     const QString png = picture(QStringLiteral("a.png"), 8, 8);
-    fill(3, {{QStringLiteral("a.png"), png}});
+    fill(ListKind::Image, {{QStringLiteral("a.png"), png}});
     window->ImagesPerView = 2;
     for (int slot : {0, 1})
         testenv::writeFile(FetchTempStem(window->TempPagePrefix, slot) + QStringLiteral("part.jpg"), "x");

@@ -38,12 +38,12 @@ protected:
         target = testenv::freshDir(QStringLiteral("target"));
         window->TempPagePrefix = temp + QStringLiteral("/~Z5_1430251");
         fakes.browsers[7] = &viewerTab;
-        window->ListViewerBrowser[3] = 7;
+        services.Lists().SetListViewerBrowser(ListKind::Image, 7);
         window->ImagesPerView = 1;
-        window->ListPlayState[3] = 2;
+        services.Lists().SetListPlayState(ListKind::Image, ListPlayState::Playing);
         window->ViewerFetchActive = -1;
         window->FetchStopped = 0;
-        ListDownloadOptions[3] = QStringLiteral("101000");
+        downloadOptions(ListKind::Image) = QStringLiteral("101000");
     }
     BackgroundFetcher& fetcher() { return downloads->fetcher(); }
     // The pictures shown (ShowViewerImage) and emptied cells (ClearViewerImage).
@@ -110,9 +110,9 @@ TEST_F(NetFetcher, AFileIsShownAndCopiedAsTheOptionsSay)
         if (c.existing) {
             testenv::writeFile(target + QStringLiteral("/photo.jpg"), *c.existing);
         }
-        rows(3).clear();
-        fill(3, {{QStringLiteral("photo.jpg"), address, nginx.base() + QStringLiteral("/"), c.folder}});
-        ListDownloadOptions[3] = QString::fromLatin1(c.options);
+        rows(ListKind::Image).clear();
+        fill(ListKind::Image, {{QStringLiteral("photo.jpg"), address, nginx.base() + QStringLiteral("/"), c.folder}});
+        downloadOptions(ListKind::Image) = QString::fromLatin1(c.options);
         fakes.calls.clear();
         fetcher().StartFetchSlot(0, 1);
         ASSERT_TRUE(waitShown());
@@ -134,19 +134,19 @@ TEST_F(NetFetcher, AFetchedItemLeavesTheListInSingleView)
 {
     testenv::HttpServer server;
     server.serve(QStringLiteral("/a/photo.jpg"), jpeg(8, 8), "image/jpeg");
-    ListDownloadOptions[3] = QStringLiteral("101100");
+    downloadOptions(ListKind::Image) = QStringLiteral("101100");
     for (int perView : {1, 2}) {
         SCOPED_TRACE(perView);
-        rows(3).clear();
-        fill(3, {{QStringLiteral("one"), server.address(QStringLiteral("/a/photo.jpg"))},
+        rows(ListKind::Image).clear();
+        fill(ListKind::Image, {{QStringLiteral("one"), server.address(QStringLiteral("/a/photo.jpg"))},
                  {QStringLiteral("two"), server.address(QStringLiteral("/a/photo.jpg"))}});
         window->ImagesPerView = static_cast<uint8_t>(perView);
-        window->ListCurrentItem[3] = 2;
+        services.Lists().SetListCurrentItem(ListKind::Image, 2);
         fakes.calls.clear();
         fetcher().StartFetchSlot(0, 2);
         ASSERT_TRUE(waitShown());
-        EXPECT_EQ(rows(3).count(), perView == 1 ? 1 : 2);
-        EXPECT_EQ(window->ListCurrentItem[3], perView == 1 ? 1 : 2);
+        EXPECT_EQ(rows(ListKind::Image).count(), perView == 1 ? 1 : 2);
+        EXPECT_EQ(services.Lists().ListCurrentItem(ListKind::Image), perView == 1 ? 1 : 2);
     }
 }
 
@@ -175,8 +175,8 @@ TEST_F(NetFetcher, PagesAndFilesTheSocketCouldNotGet)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        rows(3).clear();
-        fill(3, {{c.itemName, c.address, server.address(QStringLiteral("/"))}});
+        rows(ListKind::Image).clear();
+        fill(ListKind::Image, {{c.itemName, c.address, server.address(QStringLiteral("/"))}});
         fakes.calls.clear();
         fetcher().StartFetchSlot(0, 1);
         ASSERT_TRUE(waitShown());
@@ -192,8 +192,8 @@ TEST_F(NetFetcher, PagesAndFilesTheSocketCouldNotGet)
 TEST_F(NetFetcher, A404FileIsTriedByTheHiddenBrowser)
 {
     testenv::HttpServer server;
-    rows(3).clear();
-    fill(3, {{QStringLiteral("gone.jpg"), server.address(QStringLiteral("/pics/gone.jpg")), server.address(QStringLiteral("/ref.html"))}});
+    rows(ListKind::Image).clear();
+    fill(ListKind::Image, {{QStringLiteral("gone.jpg"), server.address(QStringLiteral("/pics/gone.jpg")), server.address(QStringLiteral("/ref.html"))}});
     fakes.calls.clear();
     fetcher().StartFetchSlot(0, 1);
     // The socket's request, then the browser's.
@@ -216,7 +216,7 @@ TEST_F(NetFetcher, AStalledServerTimesOutAndTheBrowserTriesIt)
                        QByteArray::number(picture.size()) + "\r\n\r\n" + picture}};
     });
     fetcher().setSocketTimeouts(2000, 300);
-    fill(3, {{QStringLiteral("slow.jpg"), server.url(QStringLiteral("/pics/slow.jpg"))}});
+    fill(ListKind::Image, {{QStringLiteral("slow.jpg"), server.url(QStringLiteral("/pics/slow.jpg"))}});
     fakes.calls.clear();
     fetcher().StartFetchSlot(0, 1);
     ASSERT_TRUE(waitShown());
@@ -237,8 +237,8 @@ TEST_F(NetFetcher, ScriptLinksAndTheirPopups)
                  "<a href=\"javascript:window.open('/gallery.html')\">Pop</a></body></html>");
     for (const char* link : {"javascript:location.href='/gallery.html'", "javascript:window.open('/gallery.html')"}) {
         SCOPED_TRACE(link);
-        rows(3).clear();
-        fill(3, {{QStringLiteral("photo.jpg"), QString::fromLatin1(link), server.address(QStringLiteral("/links.html"))}});
+        rows(ListKind::Image).clear();
+        fill(ListKind::Image, {{QStringLiteral("photo.jpg"), QString::fromLatin1(link), server.address(QStringLiteral("/links.html"))}});
         fakes.calls.clear();
         fetcher().StartFetchSlot(0, 1);
         ASSERT_TRUE(waitShown());
@@ -260,10 +260,10 @@ TEST_F(NetFetcher, ANavigationErrorPausesTheListOrGoesOn)
     const QString page = QStringLiteral("http://127.0.0.1:%1/page.html").arg(closedPort);
     for (const char* options : {"101000", "100000"}) {
         SCOPED_TRACE(options);
-        ListDownloadOptions[3] = QString::fromLatin1(options);
-        rows(3).clear();
-        fill(3, {{QStringLiteral("page"), page}});
-        if (auto* t = window->AppTimer.at(3))
+        downloadOptions(ListKind::Image) = QString::fromLatin1(options);
+        rows(ListKind::Image).clear();
+        fill(ListKind::Image, {{QStringLiteral("page"), page}});
+        if (auto* t = window->AppTimer.at(apptimer::ImageShow))
             t->setEnabled(false);
         fakes.calls.clear();
         fetcher().StartFetchSlot(0, 1);
@@ -272,7 +272,7 @@ TEST_F(NetFetcher, ANavigationErrorPausesTheListOrGoesOn)
         const bool stop = options[2] == '1';
         EXPECT_EQ(called(QStringLiteral("PauseList(0,3)")), stop);
         EXPECT_EQ(called(QStringLiteral("SetStatusMessage(Paused on error")), stop);
-        EXPECT_EQ(window->AppTimer.at(3)->enabled(), !stop);
+        EXPECT_EQ(window->AppTimer.at(apptimer::ImageShow)->enabled(), !stop);
     }
 }
 
@@ -288,10 +288,10 @@ TEST_F(NetFetcher, AStopMidTransferIsNotUndoneByLateAnswers)
     ASSERT_TRUE(testenv::writeFile(root + QStringLiteral("/small.jpg"), jpeg(8, 8)));
     testenv::NginxServer nginx;
     ASSERT_TRUE(nginx.start(root, QStringLiteral("limit_rate 100k;")));
-    ListDownloadOptions[3] = QStringLiteral("001100");
-    fill(3, {{QStringLiteral("big.jpg"), nginx.base() + QStringLiteral("/big.jpg"), QString(), target},
+    downloadOptions(ListKind::Image) = QStringLiteral("001100");
+    fill(ListKind::Image, {{QStringLiteral("big.jpg"), nginx.base() + QStringLiteral("/big.jpg"), QString(), target},
              {QStringLiteral("small.jpg"), nginx.base() + QStringLiteral("/small.jpg"), QString(), target}});
-    window->ListCurrentItem[3] = 1;
+    services.Lists().SetListCurrentItem(ListKind::Image, 1);
     fakes.calls.clear();
     fetcher().StartFetchSlot(0, 1);
     ASSERT_TRUE(testenv::waitFor([&] { return window->WBProgressBar->value() > 0; }, 15000));
@@ -300,7 +300,7 @@ TEST_F(NetFetcher, AStopMidTransferIsNotUndoneByLateAnswers)
     QTest::qWait(1500);
     EXPECT_EQ(window->WBProgressBar->value(), 0);
     EXPECT_TRUE(shown().isEmpty());
-    EXPECT_EQ(rows(3).count(), 2);
+    EXPECT_EQ(rows(ListKind::Image).count(), 2);
     EXPECT_TRUE(targetFiles().isEmpty());
     EXPECT_TRUE(FetchTempFiles(window->TempPagePrefix, 0).isEmpty());
 

@@ -29,12 +29,12 @@ using HandOff = DownloadsWindow;
 
 TEST_F(HandOff, WritesTheListStartsTheManagerAndShowsItsStatus)
 {
-    fill(6, {{"a,b.bin", "http://h/a,b.bin", "http://h/", "/dl"},
+    fill(ListKind::DownloadFile, {{"a,b.bin", "http://h/a,b.bin", "http://h/", "/dl"},
              {"\"q\".bin", "http://h/q.bin", "", "/dl"},
              {"c.bin", "http://h/c.bin", "", "/dl"}});
-    ListDownloadOptions[6] = "011000";
-    window->ListDelayTime[6] = 2.5f;
-    window->CurrentListKind = 6;
+    downloadOptions(ListKind::DownloadFile) = "011000";
+    window->ListDelayTime[ListKindIndex(ListKind::DownloadFile)] = 2.5f;
+    services.Lists().SetCurrentListKind(ListKind::DownloadFile);
     fakes.currentTabBlank = false;
     downloads->StartListDownload(ListKind::DownloadFile, true, 1);
 
@@ -49,19 +49,19 @@ TEST_F(HandOff, WritesTheListStartsTheManagerAndShowsItsStatus)
                     "c.bin,http://h/c.bin,,/dl,\r\n");
     ASSERT_TRUE(waitForStarts(1));
     EXPECT_EQ(starts(), QList<QStringList>{{name + "||||||||||0"}});
-    EXPECT_EQ(rows(6).count(), 0) << "the whole list was handed";
-    // The frameset stands in until the manager writes its own.
-    EXPECT_TRUE(QFile::exists(data(name + ".HTM")));
+    EXPECT_EQ(rows(ListKind::DownloadFile).count(), 0) << "the whole list was handed";
     EXPECT_TRUE(fakes.calls.contains("OpenNewTab"));
-    EXPECT_TRUE(fakes.calls.contains("NavigateCurrentTab(" +
-                                     QUrl::fromLocalFile(data(name + ".HTM")).toString(QUrl::FullyEncoded) + ")"));
+    // The frameset stands in when the manager has not written its own in time.
+    const QString shown = "NavigateCurrentTab(" + QUrl::fromLocalFile(data(name + ".HTM")).toString(QUrl::FullyEncoded) + ")";
+    ASSERT_TRUE(testenv::waitFor([&] { return fakes.calls.contains(shown); }, 10000)) << "the status page never showed";
+    EXPECT_TRUE(QFile::exists(data(name + ".HTM")));
 }
 
 TEST_F(HandOff, NamesNeverClashAndTheSettingsKeepTen)
 {
-    fill(6, {{"f", "http://h/f", "", "/dl"}});
-    window->CurrentListKind = 6;
-    window->ListFilePath[6] = "/lists/a|b #1 %20 é.z5p";
+    fill(ListKind::DownloadFile, {{"f", "http://h/f", "", "/dl"}});
+    services.Lists().SetCurrentListKind(ListKind::DownloadFile);
+    window->ListFilePath[ListKindIndex(ListKind::DownloadFile)] = "/lists/a|b #1 %20 é.z5p";
     for (int i = 0; i < 3; ++i)
         downloads->StartListDownload(ListKind::DownloadFile, true, 2); // from the second item: the list stays
     QStringList names = ListedDownloadLists(listed());
@@ -73,7 +73,7 @@ TEST_F(HandOff, NamesNeverClashAndTheSettingsKeepTen)
         EXPECT_EQ(names.count(n), 1);
         EXPECT_TRUE(QFile::exists(data(n + ".Z5P"))) << n.toStdString();
     }
-    EXPECT_EQ(rows(6).count(), 1);
+    EXPECT_EQ(rows(ListKind::DownloadFile).count(), 1);
     const QString oldest = names[2];
     for (int i = 0; i < 9; ++i)
         downloads->StartListDownload(ListKind::DownloadFile, false, 1);
@@ -85,7 +85,7 @@ TEST_F(HandOff, NamesNeverClashAndTheSettingsKeepTen)
 
 TEST_F(HandOff, ItemsWithoutAnAbsoluteFolderAskForTheSetUpFirst)
 {
-    window->CurrentListKind = 6;
+    services.Lists().SetCurrentListKind(ListKind::DownloadFile);
     const struct {
         const char* what;
         QString typed; // "" cancels the dialog
@@ -98,9 +98,9 @@ TEST_F(HandOff, ItemsWithoutAnAbsoluteFolderAskForTheSetUpFirst)
         {"Offline without a folder", "", true, false, 1},
     };
     for (const auto& c : cases) {
-        rows(6).clear();
-        fill(6, {{"f", "http://h/f", "", "relative"}});
-        ListDownloadOptions[6] = "010000";
+        rows(ListKind::DownloadFile).clear();
+        fill(ListKind::DownloadFile, {{"f", "http://h/f", "", "relative"}});
+        downloadOptions(ListKind::DownloadFile) = "010000";
         SaveZ5Setting(HiveCurrentUser, kValue, QString());
         prompts.clear();
         testenv::whenActive<QWidget>([&](QWidget& w) {
@@ -222,19 +222,18 @@ TEST_F(StatusPage, ModifyLoadsTheListBackAsAnswered)
         QStringList texts;
     } cases[] = {{1, {"old"}}, {2, {"old", "new"}}, {3, {"new"}}};
     for (const auto& c : cases) {
-        rows(6).clear();
-        window->CurrentListKind = 6;
-        fill(6, {{"old", "http://h/old", "", "/dl"}});
+        rows(ListKind::DownloadFile).clear();
+        services.Lists().SetCurrentListKind(ListKind::DownloadFile);
+        fill(ListKind::DownloadFile, {{"old", "http://h/old", "", "/dl"}});
         answers = {c.answer};
         downloads->HandlePageEvent("EVENT:Z5_DLSTAT_MODIFY", 1, pageOf(data(name + ".HTM")));
-        EXPECT_EQ(texts(6), c.texts) << c.answer;
+        EXPECT_EQ(texts(ListKind::DownloadFile), c.texts) << c.answer;
     }
     // An empty list takes the items without a question.
-    rows(6).clear();
-    window->ListItemCount[6] = 0;
+    rows(ListKind::DownloadFile).clear();
     prompts.clear();
     downloads->HandlePageEvent("EVENT:Z5_DLSTAT_MODIFY", 1, pageOf(data(name + ".HTM")));
-    EXPECT_EQ(texts(6), QStringList{"new"});
+    EXPECT_EQ(texts(ListKind::DownloadFile), QStringList{"new"});
     EXPECT_TRUE(messages().isEmpty());
 
     // A list far longer than one read buffer comes back whole.
@@ -246,10 +245,9 @@ TEST_F(StatusPage, ModifyLoadsTheListBackAsAnswered)
         bigTexts << text;
     }
     testenv::writeFile(data(name + ".Z5P"), big);
-    rows(6).clear();
-    window->ListItemCount[6] = 0;
+    rows(ListKind::DownloadFile).clear();
     downloads->HandlePageEvent("EVENT:Z5_DLSTAT_MODIFY", 1, pageOf(data(name + ".HTM")));
-    EXPECT_EQ(texts(6), bigTexts);
+    EXPECT_EQ(texts(ListKind::DownloadFile), bigTexts);
 }
 
 // A stop the download manager does not answer in time is told, and the list
@@ -278,6 +276,8 @@ TEST_F(StatusPage, AListStillRunningIsToldAndRemovedWhenItsRunEnds)
             downloads->ClearDownloadStatusList();
         else
             downloads->HandlePageEvent("EVENT:Z5_DLSTAT_STOP", 1, pageOf(data(name + ".HTM")));
+        // The stop waits for the run to let go, then tells.
+        ASSERT_TRUE(testenv::waitFor([&] { return messages().size() >= 2; }, 10000)) << c.what;
         ASSERT_EQ(messages().size(), 2) << c.what;
         EXPECT_TRUE(messages()[1].contains("\"" + name + "\"")) << c.what << messages()[1].toStdString();
         EXPECT_TRUE(messages()[1].startsWith(GetLangString("MESSAGE", "9085", "x"))) << c.what;
@@ -366,6 +366,8 @@ TEST_F(StatusPage, ClearStatusStopsEveryListAndKeepsPlaylists)
     answers = {3};
     fakes.calls.clear();
     downloads->ClearDownloadStatusList();
+    // The runs are given their time to stop; the one still run is told.
+    ASSERT_TRUE(testenv::waitFor([&] { return messages().size() >= 3; }, 10000)) << messages().join(" | ").toStdString();
     EXPECT_EQ(listed(), "|" + names[1]) << "a list still run keeps its name";
     QStringList closed;
     for (const QString& call : fakes.calls)

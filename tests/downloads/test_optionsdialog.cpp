@@ -6,12 +6,12 @@
 
 namespace {
 
-QString digitsAfterLoad(QString digits, int kind)
+QString digitsAfterLoad(QString digits, ListKind kind)
 {
     // Any of positions 4 to 6 clears Offline; the download list only downloads.
     if (digits[3] == '1' || digits[4] == '1' || digits[5] == '1')
         digits[0] = '0';
-    if (kind == 6)
+    if (kind == ListKind::DownloadFile)
         digits[1] = '1';
     return digits;
 }
@@ -22,19 +22,19 @@ using OptionsDialog = DownloadsWindow;
 
 TEST_F(OptionsDialog, EveryDigitCombinationComesBackThroughOK)
 {
-    for (int kind : {1, 6}) {
+    for (ListKind kind : {ListKind::Audio, ListKind::DownloadFile}) {
         for (int bits = 0; bits < 64; ++bits) {
             QString digits;
             for (int p = 0; p < 6; ++p)
                 digits += (bits >> (5 - p)) & 1 ? '1' : '0';
-            ListDownloadOptions[kind] = digits;
-            ListTargetDirectory[kind] = "/data/dl";
+            downloadOptions(kind) = digits;
+            targetFolder(kind) = "/data/dl";
             frmDownLoad dialog;
-            dialog.DownloadListKind = static_cast<int16_t>(kind);
+            dialog.DownloadListKind = kind;
             dialog.load();
             dialog.ApplyDownloadOptions(0);
             EXPECT_TRUE(dialog.accepted());
-            EXPECT_EQ(ListDownloadOptions[kind], digitsAfterLoad(digits, kind)) << kind << " " << digits.toStdString();
+            EXPECT_EQ(downloadOptions(kind), digitsAfterLoad(digits, kind)) << ListKindNumber(kind) << " " << digits.toStdString();
             dialog.unload();
         }
     }
@@ -42,10 +42,10 @@ TEST_F(OptionsDialog, EveryDigitCombinationComesBackThroughOK)
 
 TEST_F(OptionsDialog, OfflineStandsApartAndAFolderIsNeededWithoutIt)
 {
-    ListDownloadOptions[2] = "101100";
-    ListTargetDirectory[2] = "";
+    downloadOptions(ListKind::Video) = "101100";
+    targetFolder(ListKind::Video) = "";
     frmDownLoad dialog;
-    dialog.DownloadListKind = 2;
+    dialog.DownloadListKind = ListKind::Video;
     dialog.show();
     QWidget& w = *dialog.window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 5000));
@@ -77,7 +77,7 @@ TEST_F(OptionsDialog, OfflineStandsApartAndAFolderIsNeededWithoutIt)
         picked = b.picked;
         clickControl(w, "cmdButton2(0)");
         EXPECT_EQ(dialog.TxtSelectedDir.text(), b.kept);
-        EXPECT_EQ(ListTargetDirectory[2], b.kept);
+        EXPECT_EQ(targetFolder(ListKind::Video), b.kept);
         EXPECT_EQ(dialog.Check1[0].value(), b.picked.isEmpty() ? 1 : 0) << b.picked.toStdString();
     }
 
@@ -96,24 +96,24 @@ TEST_F(OptionsDialog, OfflineStandsApartAndAFolderIsNeededWithoutIt)
     for (const auto& t : typed) {
         dialog.Check1[0].setValue(t.offline ? 1 : 0);
         dialog.TxtSelectedDir.setText(t.typed);
-        ListTargetDirectory[2] = "before";
+        targetFolder(ListKind::Video) = "before";
         prompts.clear();
         if (!w.isVisible())
             dialog.show();
         clickControl(w, "cmdButton1(0)");
         EXPECT_EQ(!w.isVisible(), t.accepted) << t.typed.toStdString();
         EXPECT_EQ(messages().size(), t.accepted ? 0 : 1) << t.typed.toStdString();
-        EXPECT_EQ(ListTargetDirectory[2], t.accepted ? t.kept : QString("before")) << t.typed.toStdString();
+        EXPECT_EQ(targetFolder(ListKind::Video), t.accepted ? t.kept : QString("before")) << t.typed.toStdString();
     }
     dialog.unload();
 }
 
 TEST_F(OptionsDialog, CancelPutsTheDigitsBackButKeepsABrowsedFolder)
 {
-    ListDownloadOptions[1] = "001000";
-    ListTargetDirectory[1] = "/old";
+    downloadOptions(ListKind::Audio) = "001000";
+    targetFolder(ListKind::Audio) = "/old";
     frmDownLoad dialog;
-    dialog.DownloadListKind = 1;
+    dialog.DownloadListKind = ListKind::Audio;
     dialog.show();
     QWidget& w = *dialog.window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 5000));
@@ -121,25 +121,25 @@ TEST_F(OptionsDialog, CancelPutsTheDigitsBackButKeepsABrowsedFolder)
     clickControl(w, "Option1(0)");
     dialog.TxtSelectedDir.setText("relative");
     clickControl(w, "cmdButton1(0)"); // refused, but the digits were written
-    EXPECT_EQ(ListDownloadOptions[1], "000001");
+    EXPECT_EQ(downloadOptions(ListKind::Audio), "000001");
     picked = "/chosen/";
     clickControl(w, "cmdButton2(0)");
     clickControl(w, "cmdButton1(1)");
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(dialog.answered());
     EXPECT_FALSE(dialog.accepted());
-    EXPECT_EQ(ListDownloadOptions[1], "001000");
-    EXPECT_EQ(ListTargetDirectory[1], "/chosen");
+    EXPECT_EQ(downloadOptions(ListKind::Audio), "001000");
+    EXPECT_EQ(targetFolder(ListKind::Audio), "/chosen");
     dialog.unload();
 }
 
 TEST_F(OptionsDialog, PicturesOfTheImageAndDownloadLists)
 {
-    for (int kind : {3, 6}) {
-        ListDownloadOptions[kind] = "010110";
-        ListTargetDirectory[kind] = "/home/user/Downloads";
+    for (ListKind kind : {ListKind::Image, ListKind::DownloadFile}) {
+        downloadOptions(kind) = "010110";
+        targetFolder(kind) = "/home/user/Downloads";
         frmDownLoad dialog;
-        dialog.DownloadListKind = static_cast<int16_t>(kind);
+        dialog.DownloadListKind = kind;
         dialog.show();
         QWidget& w = *dialog.window();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 5000));
@@ -152,9 +152,9 @@ TEST_F(OptionsDialog, PicturesOfTheImageAndDownloadLists)
                     << " " << child->width() << "x" << child->height() << " in " << w.width() << "x" << w.height();
             }
         }
-        EXPECT_EQ(dialog.Option0[0].enabled(), kind != 6);
+        EXPECT_EQ(dialog.Option0[0].enabled(), kind != ListKind::DownloadFile);
         EXPECT_TRUE(dialog.Option0[1].value());
-        w.grab().save(testenv::screenshotFolder() + QString("/download-options-kind%1.png").arg(kind));
+        w.grab().save(testenv::screenshotFolder() + QString("/download-options-kind%1.png").arg(ListKindNumber(kind)));
         dialog.unload();
     }
 }
@@ -180,14 +180,14 @@ TEST_F(OptionsDialog, TheSetUpFillsTheItemsAsAnswered)
         {"an empty list", {}, 0, {}, SetupAnswer::EveryItem},
     };
     for (const auto& c : cases) {
-        rows(5).clear();
+        rows(ListKind::Link).clear();
         QList<QStringList> items;
         for (const QString& f : c.before)
             items << QStringList{"n", "http://h/f", "", f};
-        fill(5, items);
-        window->ListCurrentItem[5] = 0;
-        ListTargetDirectory[5] = "";
-        window->LastFolders[5] = "/remembered";
+        fill(ListKind::Link, items);
+        services.Lists().SetListCurrentItem(ListKind::Link, 0);
+        targetFolder(ListKind::Link) = "";
+        window->LastFolders[ListKindIndex(ListKind::Link)] = "/remembered";
         answers = c.answer ? QList<int>{c.answer} : QList<int>{};
         prompts.clear();
         QString shown;
@@ -199,11 +199,11 @@ TEST_F(OptionsDialog, TheSetUpFillsTheItemsAsAnswered)
                 box->setText(chosen);
             clickControl(w, "cmdButton1(0)");
         });
-        const SetupAnswer answered = downloads->handOff().ShowDownloadSetup(ListKindNumber(ListKind::Link));
+        const SetupAnswer answered = downloads->handOff().ShowDownloadSetup(ListKind::Link);
         EXPECT_EQ(shown, "/remembered") << c.what;
-        EXPECT_EQ(folders(5), c.after) << c.what;
+        EXPECT_EQ(folders(ListKind::Link), c.after) << c.what;
         EXPECT_EQ(messages().size(), c.answer ? 1 : 0) << c.what;
         EXPECT_EQ(answered, c.answered) << c.what;
-        EXPECT_EQ(window->LastFolders[5], chosen) << c.what;
+        EXPECT_EQ(window->LastFolders[ListKindIndex(ListKind::Link)], chosen) << c.what;
     }
 }

@@ -11,6 +11,7 @@
 #include "lists/listpanedisplay.h"
 #include "lists/listpanelayout.h"
 #include "lists/listsservice.h"
+#include "lists/liststates.h"
 #include "lists/liststores.h"
 #include "lists/playlistfiles.h"
 #include "mainwindow/frmexplorer.h"
@@ -20,6 +21,7 @@
 #include "platform/win/prompt.h"
 
 #include "recordingservices.h"
+#include "qtprinters.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -30,9 +32,10 @@
 
 #include <memory>
 
-inline void PrintTo(const QString& s, std::ostream* os)
+// A list kind in a test's message, by its number.
+inline void PrintTo(ListKind kind, std::ostream* os)
 {
-    *os << '"' << s.toStdString() << '"';
+    *os << "list " << ListKindNumber(kind);
 }
 
 namespace testenv {
@@ -86,10 +89,20 @@ protected:
     }
 
     ListStores& stores() { return lists->stores(); }
-    platform::forms::ListRows& rows(int kind) { return lists->stores()[kind]; }
+    platform::forms::ListRows& rows(ListKind kind) { return lists->stores()[kind]; }
+    // By the kind's number, as the tests of other folders still give it.
+    platform::forms::ListRows& rows(int kindNumber) { return rows(ListKindOf(kindNumber)); }
     ListOperations& ops() { return lists->operations(); }
     ListPaneDisplay& display() { return lists->display(); }
     PlaylistFiles& playlists() { return lists->playlists(); }
+
+    // The per-list values kept outside the lists' own state.
+    static QString& downloadOptions(ListKind kind) { return ListDownloadOptions[ListKindIndex(kind)]; }
+    static QString& targetFolder(ListKind kind) { return ListTargetDirectory[ListKindIndex(kind)]; }
+    Flag& saveEnabled(ListKind kind) { return window->SaveEnabled[ListKindIndex(kind)]; }
+    Flag& saveAsEnabled(ListKind kind) { return window->SaveAsEnabled[ListKindIndex(kind)]; }
+    QString& listFilePath(ListKind kind) { return window->ListFilePath[ListKindIndex(kind)]; }
+    float& listDelayTime(ListKind kind) { return window->ListDelayTime[ListKindIndex(kind)]; }
 
     // Shows or hides the pane as its button does.
     void showPane(bool shown)
@@ -98,13 +111,14 @@ protected:
         window->Form_Resize();
     }
     // The rows' texts of a list, in order.
-    QStringList texts(int kind)
+    QStringList texts(ListKind kind)
     {
         QStringList out;
         for (int i = 1; i <= rows(kind).count(); ++i)
             out << rows(kind).text(i);
         return out;
     }
+    QStringList texts(int kindNumber) { return texts(ListKindOf(kindNumber)); }
     QString shot(const QString& name)
     {
         QTest::qWait(50);

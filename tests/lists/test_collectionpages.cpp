@@ -21,6 +21,7 @@
 #include "httpserver.h"
 #include "modaldriver.h"
 #include "programwindow.h"
+#include "qtprinters.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -36,11 +37,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
@@ -152,7 +148,7 @@ TEST_F(CollectionPages, LinksOfThePageAndTwoLevelsOfFramesInDocumentOrder)
                == "complete";
     }));
     const QString base = server.address("/d/");
-    lists().pageLinks().CollectPageLinks(0, 1, 0);
+    lists().pageLinks().CollectPageLinks(ListKind::None, 1, 0);
     EXPECT_EQ(scratchAddresses(),
               (QStringList{base + "up.mp3", base + "s/play?f=a%20b.mp3", "javascript:void(0)", "file:///music/f.mp3",
                            "ftp://ftp.example/pub/g.mp3", base + "s/area.html", base + "s/img/p.gif", base + "s/f1.mp3",
@@ -168,9 +164,9 @@ TEST_F(CollectionPages, TenThousandLinksGiveTenThousandRows)
     server.serve("/many.html", body + "</body></html>");
     ASSERT_TRUE(load(server.address("/many.html")));
     lists().AddPageLinksToList(ListKind::Audio, 2, 0);
-    ASSERT_EQ(lists().stores()[1].count(), 10000);
-    EXPECT_EQ(lists().stores()[1].column(10000, 1), server.address("/m/9999.mp3"));
-    EXPECT_EQ(lists().stores()[1].column(1, 4), QStringLiteral("song 0"));
+    ASSERT_EQ(lists().stores()[ListKind::Audio].count(), 10000);
+    EXPECT_EQ(lists().stores()[ListKind::Audio].column(10000, 1), server.address("/m/9999.mp3"));
+    EXPECT_EQ(lists().stores()[ListKind::Audio].column(1, 4), QStringLiteral("song 0"));
 }
 
 TEST_F(CollectionPages, ASelectionDraggedWithTheMouseIsCapturedAsASnippet)
@@ -195,7 +191,7 @@ TEST_F(CollectionPages, ASelectionDraggedWithTheMouseIsCapturedAsASnippet)
     }
     ASSERT_TRUE(pageValue("String(window.getSelection())").toString().contains("these words"));
 
-    window->CurrentListKind = 4;
+    lists().SetCurrentListKind(ListKind::WebSnippet);
     lists().ShowCurrentList();
     {
         const testenv::DocumentsAt documents(docs);
@@ -205,7 +201,7 @@ TEST_F(CollectionPages, ASelectionDraggedWithTheMouseIsCapturedAsASnippet)
         EXPECT_EQ(window->cmdPLControl[2].toolTipText().trimmed(), QStringLiteral("Add Web Snippet"));
         for (int n = 1; n <= 2; ++n) {
             QTest::mouseClick(capture, Qt::LeftButton, {}, capture->rect().center());
-            ASSERT_TRUE(testenv::waitFor([&] { return lists().stores()[4].count() == n; }, 20000));
+            ASSERT_TRUE(testenv::waitFor([&] { return lists().stores()[ListKind::WebSnippet].count() == n; }, 20000));
         }
     }
     const QString folder = docs + QStringLiteral("/Z5 Collection");
@@ -220,8 +216,8 @@ TEST_F(CollectionPages, ASelectionDraggedWithTheMouseIsCapturedAsASnippet)
     EXPECT_TRUE(html.contains("<a href='" + server.address("/") + "'>home</a>")) << html.toStdString();
     EXPECT_TRUE(html.contains("src='" + server.address("/i/x.gif") + "'")) << html.toStdString();
     EXPECT_TRUE(html.endsWith("</BODY></HTML>")) << html.toStdString();
-    EXPECT_EQ(lists().stores()[4].count(), 2);
-    EXPECT_EQ(lists().stores()[4].text(2), QStringLiteral("Drag over these words home(1)"));
+    EXPECT_EQ(lists().stores()[ListKind::WebSnippet].count(), 2);
+    EXPECT_EQ(lists().stores()[ListKind::WebSnippet].text(2), QStringLiteral("Drag over these words home(1)"));
 }
 
 TEST_F(CollectionPages, TheViewPageButtonsSendTheirPathAndForeignMarkupSendsNothing)
@@ -441,11 +437,34 @@ TEST_F(CollectionPages, AGroupFolderChosenInThePickerOpensEachShortcutInATab)
     EXPECT_EQ(server.requestsFor("/g/a.html") + server.requestsFor("/g/b.html") + server.requestsFor("/g/c.html"), 3);
 }
 
+// A page of the group that never answers holds the group only until its
+// time is up: it is stopped, and the group goes on to the next page and ends.
+TEST_F(CollectionPages, AGroupPageThatNeverAnswersIsStoppedWhenItsTimeIsUp)
+{
+    const QString dir = testenv::freshDir(QStringLiteral("group held"));
+    testenv::writeFile(dir + QStringLiteral("/a.url"), ShortcutFileBytes(server.address("/g/held.html")));
+    testenv::writeFile(dir + QStringLiteral("/b.url"), ShortcutFileBytes(server.address("/g/b.html")));
+    server.hold(QStringLiteral("/g/held.html"));
+    server.serve(QStringLiteral("/g/b.html"), "<html><head><title>b</title></head><body>b</body></html>");
+    server.serve(QStringLiteral("/shown.html"), "<html><body>shown</body></html>");
+    ASSERT_TRUE(load(server.address("/shown.html")));
+    window->UnreachableTimeout = 1;
+    lists().OpenGroupFolder(2, dir);
+    ASSERT_EQ(services.Tabs().TabCount(), 3);
+    EXPECT_EQ(GroupOpening, -1) << "the pages load after the call";
+    ASSERT_TRUE(testenv::waitFor([&] { return GroupOpening == 0; }, 30000)) << "the group never ended";
+    const platform::browser::IBrowser* held = services.Tabs().Browser(services.Tabs().TabBrowserMap(1));
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->readyState(), platform::browser::ReadyComplete) << "the late page was stopped";
+    EXPECT_EQ(server.requestsFor("/g/b.html"), 1);
+    server.releaseHeld();
+}
+
 TEST_F(CollectionPages, TheViewPageOfTheWholeListAndOfTheSelectedSnippetsMerged)
 {
     const QString dir = testenv::freshDir(QStringLiteral("snip list"));
     const QStringList names{QStringLiteral("a b #%'Ü"), QStringLiteral("second"), QStringLiteral("third")};
-    auto& rows = lists().stores()[4];
+    auto& rows = lists().stores()[ListKind::WebSnippet];
     rows.clear();
     for (const QString& name : names) {
         const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".Z5S");

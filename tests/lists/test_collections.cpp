@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QUrl>
 
 using platform::browser::FakeBrowser;
@@ -167,7 +168,7 @@ protected:
         fakes.currentTabBlank = false;
         fakes.tabTitles = QStringList{QStringLiteral("The Title")};
     }
-    QStringList column(int kind, int c)
+    QStringList column(ListKind kind, int c)
     {
         QStringList out;
         for (int i = 1; i <= rows(kind).count(); ++i)
@@ -204,31 +205,31 @@ TEST_F(Collections, LinkAddressesResolveByTheirForm)
                            {"A", "http://o/n.mp3", "again"},
                            {"A", "http://o/page.html", "not audio"}}}});
     lists->AddPageLinksToList(ListKind::Audio, 2, 0);
-    EXPECT_EQ(column(1, 1), (QStringList{"http://site/x/b/c.mp3", "http://site/x/y/z/b/c2.mp3",
+    EXPECT_EQ(column(ListKind::Audio, 1), (QStringList{"http://site/x/b/c.mp3", "http://site/x/y/z/b/c2.mp3",
                                          "http://site/x/y/z/play?file=a%20b.mp3", "file:///music/f.mp3",
                                          "ftp://ftp.o/pub/g.mp3", "http://o/n.mp3"}));
-    EXPECT_EQ(column(1, 0), (QStringList{"c.mp3", "c2.mp3", "a b.mp3", "f.mp3", "g.mp3", "n.mp3"}));
-    EXPECT_EQ(column(1, 2), QStringList(6, doc));
-    EXPECT_EQ(window->CurrentListKind, 1);
+    EXPECT_EQ(column(ListKind::Audio, 0), (QStringList{"c.mp3", "c2.mp3", "a b.mp3", "f.mp3", "g.mp3", "n.mp3"}));
+    EXPECT_EQ(column(ListKind::Audio, 2), QStringList(6, doc));
+    EXPECT_EQ(lists->CurrentListKind(), ListKind::Audio);
     EXPECT_EQ(window->CurrentTimerStage(), TimerStage::OpenCurrentList);
     // The same page again adds nothing.
     lists->AddPageLinksToList(ListKind::Audio, 2, 0);
-    EXPECT_EQ(rows(1).count(), 6);
+    EXPECT_EQ(rows(ListKind::Audio).count(), 6);
 }
 
 TEST_F(Collections, TheDownloadListTakesItsFolderUnlessOfflineAndFiltersArchives)
 {
     links = linksAnswer({{page.location, {{"A", "http://o/a.zip", "z"}, {"A", "http://o/b.pdf", "p"}}}});
-    ListTargetDirectory[6] = QStringLiteral("/dl");
-    ListDownloadOptions[6] = QStringLiteral("001000");
+    targetFolder(ListKind::DownloadFile) = QStringLiteral("/dl");
+    downloadOptions(ListKind::DownloadFile) = QStringLiteral("001000");
     lists->AddPageLinksToList(ListKind::DownloadFile, 2, 2);
-    EXPECT_EQ(column(6, 1), QStringList{"http://o/a.zip"});
-    EXPECT_EQ(column(6, 3), QStringList{"/dl"});
-    rows(6).clear();
-    ListDownloadOptions[6] = QStringLiteral("101000");
+    EXPECT_EQ(column(ListKind::DownloadFile, 1), QStringList{"http://o/a.zip"});
+    EXPECT_EQ(column(ListKind::DownloadFile, 3), QStringList{"/dl"});
+    rows(ListKind::DownloadFile).clear();
+    downloadOptions(ListKind::DownloadFile) = QStringLiteral("101000");
     lists->AddPageLinksToList(ListKind::DownloadFile, 2, 1);
-    EXPECT_EQ(column(6, 1), (QStringList{"http://o/a.zip", "http://o/b.pdf"}));
-    EXPECT_EQ(column(6, 3), (QStringList{"", ""}));
+    EXPECT_EQ(column(ListKind::DownloadFile, 1), (QStringList{"http://o/a.zip", "http://o/b.pdf"}));
+    EXPECT_EQ(column(ListKind::DownloadFile, 3), (QStringList{"", ""}));
 }
 
 TEST_F(Collections, AddLinksOnPageTakesTheSelectionsLinksOrEveryLinkWithoutOne)
@@ -238,19 +239,19 @@ TEST_F(Collections, AddLinksOnPageTakesTheSelectionsLinksOrEveryLinkWithoutOne)
                            {"A", "javascript:play('music/b.mp3')", ""},
                            {"A", "mailto:x@y", "mail"},
                            {"IMG", "http://site/i.gif", ""}}}});
-    rows(5).add(QStringLiteral("already"));
-    rows(5).setColumn(1, 1, QStringLiteral("http://site/a.mp3"));
+    rows(ListKind::Link).add(QStringLiteral("already"));
+    rows(ListKind::Link).setColumn(1, 1, QStringLiteral("http://site/a.mp3"));
     // Nothing selected: every link, each once, no duplicate test against the list.
     lists->AddClipboardLinksToList(ListKind::Link);
-    EXPECT_EQ(column(5, 0), (QStringList{"already", "A song", "b.mp3", "i.gif"}));
-    EXPECT_EQ(column(5, 1).mid(1), (QStringList{"http://site/a.mp3", "javascript:play('music/b.mp3')", "http://site/i.gif"}));
+    EXPECT_EQ(column(ListKind::Link, 0), (QStringList{"already", "A song", "b.mp3", "i.gif"}));
+    EXPECT_EQ(column(ListKind::Link, 1).mid(1), (QStringList{"http://site/a.mp3", "javascript:play('music/b.mp3')", "http://site/i.gif"}));
     EXPECT_TRUE(lists->pageLinks().scratch().empty());
 
     // A selection holding one of them.
-    rows(5).clear();
+    rows(ListKind::Link).clear();
     selection = QStringLiteral("<HTML><BODY><a href=\"i.gif\">x</a> text</BODY></HTML>");
     lists->AddClipboardLinksToList(ListKind::Link);
-    EXPECT_EQ(column(5, 1), QStringList{"http://site/i.gif"});
+    EXPECT_EQ(column(ListKind::Link, 1), QStringList{"http://site/i.gif"});
 }
 
 TEST_F(Collections, SelectionLinksAreThoseItsMarkupNames)
@@ -281,9 +282,9 @@ TEST_F(Collections, CaptureWritesTheFileAndTheRowAndNumbersASecondCapture)
     lists->CaptureSelectionAsSnippet();
     lists->CaptureSelectionAsSnippet();
     const QString folder = docs + QStringLiteral("/Z5 Collection");
-    EXPECT_EQ(column(4, 1), (QStringList{folder + "/Words 'quoted' b.Z5S", folder + "/Words 'quoted' b(1).Z5S"}));
-    EXPECT_EQ(column(4, 0), (QStringList{"Words 'quoted' b", "Words 'quoted' b(1)"}));
-    EXPECT_EQ(column(4, 2), (QStringList{"2", "2"}));
+    EXPECT_EQ(column(ListKind::WebSnippet, 1), (QStringList{folder + "/Words 'quoted' b.Z5S", folder + "/Words 'quoted' b(1).Z5S"}));
+    EXPECT_EQ(column(ListKind::WebSnippet, 0), (QStringList{"Words 'quoted' b", "Words 'quoted' b(1)"}));
+    EXPECT_EQ(column(ListKind::WebSnippet, 2), (QStringList{"2", "2"}));
     const QStringList lines = QString::fromUtf8(testenv::readFile(folder + "/Words 'quoted' b(1).Z5S")).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 6);
     EXPECT_EQ(lines[0], QStringLiteral("Words 'quoted' b(1)"));
@@ -297,7 +298,7 @@ TEST_F(Collections, CaptureWritesTheFileAndTheRowAndNumbersASecondCapture)
     // Nothing selected and nothing pressed: named after the tab.
     selection.clear();
     lists->CaptureSelectionAsSnippet();
-    EXPECT_EQ(rows(4).text(3), QStringLiteral("The Title"));
+    EXPECT_EQ(rows(ListKind::WebSnippet).text(3), QStringLiteral("The Title"));
     EXPECT_TRUE(testenv::readFile(folder + "/The Title.Z5S").endsWith("<HTML><BODY></BODY></HTML>\r\n"));
 
     // A collection folder that cannot be written (a file stands in its
@@ -307,7 +308,7 @@ TEST_F(Collections, CaptureWritesTheFileAndTheRowAndNumbersASecondCapture)
     const testenv::DocumentsAt blockedDocuments(blocked);
     fakes.calls.clear();
     lists->CaptureSelectionAsSnippet();
-    EXPECT_EQ(rows(4).count(), 3);
+    EXPECT_EQ(rows(ListKind::WebSnippet).count(), 3);
     EXPECT_TRUE(called(QStringLiteral("SetStatusMessage(Unable to save the Web Snippet in ") + blocked));
 }
 
@@ -330,15 +331,15 @@ TEST_F(Collections, RewritingMovesTheFileAndItsRowOrKeepsTheOriginalWhenItCannot
                                                          QStringLiteral("d"), QStringLiteral("<HTML><BODY>x</BODY></HTML>"), true)));
     const QString other = dir + QStringLiteral("/New.Z5S");
     for (const QString& p : {old, other}) {
-        const int r = rows(4).add(QStringLiteral("row"));
-        rows(4).setColumn(r, 1, p);
+        const int r = rows(ListKind::WebSnippet).add(QStringLiteral("row"));
+        rows(ListKind::WebSnippet).setColumn(r, 1, p);
     }
     QString target = other;
     lists->RewriteSnippetFile(old, target, QStringLiteral("New"), QStringLiteral("new comment"), true, true);
     EXPECT_FALSE(QFile::exists(old));
     EXPECT_EQ(testenv::readFile(other), QByteArray("New\r\nnew comment\r\nhttp://s/\r\nd\r\n<HTML><BODY>x</BODY></HTML>"));
-    EXPECT_EQ(column(4, 1), QStringList{other});
-    EXPECT_EQ(column(4, 0), QStringList{"New"});
+    EXPECT_EQ(column(ListKind::WebSnippet, 1), QStringList{other});
+    EXPECT_EQ(column(ListKind::WebSnippet, 0), QStringList{"New"});
     EXPECT_TRUE(called(QStringLiteral("SetTabState(0,1,4)")));
 
     // Into a folder that cannot be written (a file in its place): the original stays.
@@ -347,7 +348,7 @@ TEST_F(Collections, RewritingMovesTheFileAndItsRowOrKeepsTheOriginalWhenItCannot
     QString into = notAFolder + QStringLiteral("/Copy.Z5S");
     lists->RewriteSnippetFile(other, into, QStringLiteral("Copy"), QString(), false, true);
     EXPECT_TRUE(QFile::exists(other));
-    EXPECT_EQ(column(4, 1), QStringList{other});
+    EXPECT_EQ(column(ListKind::WebSnippet, 1), QStringList{other});
 }
 
 TEST_F(Collections, RewritingComparesPathsExactlyAndTheRowFollowsTheFile)
@@ -369,13 +370,13 @@ TEST_F(Collections, RewritingComparesPathsExactlyAndTheRowFollowsTheFile)
         const QString from = dir + QLatin1Char('/') + QLatin1String(c.from);
         ASSERT_TRUE(testenv::writeFile(from, SnippetFileBytes(QStringLiteral("n"), QStringLiteral("old"), QString(), QString(),
                                                               QStringLiteral("<HTML><BODY>x</BODY></HTML>"), true)));
-        rows(4).clear();
-        rows(4).setColumn(rows(4).add(QStringLiteral("n")), 1, from);
+        rows(ListKind::WebSnippet).clear();
+        rows(ListKind::WebSnippet).setColumn(rows(ListKind::WebSnippet).add(QStringLiteral("n")), 1, from);
         QString to = dir + QLatin1Char('/') + QLatin1String(c.to);
         lists->RewriteSnippetFile(from, to, QStringLiteral("n"), QStringLiteral("new"), true, c.move);
         EXPECT_EQ(QDir(dir).entryList(QDir::Files, QDir::Name), c.files) << c.what;
         EXPECT_TRUE(testenv::readFile(to).startsWith("n\r\nnew\r\n")) << c.what;
-        EXPECT_EQ(column(4, 1), QStringList{dir + QLatin1Char('/') + QLatin1String(c.row)}) << c.what;
+        EXPECT_EQ(column(ListKind::WebSnippet, 1), QStringList{dir + QLatin1Char('/') + QLatin1String(c.row)}) << c.what;
     }
 }
 
@@ -391,8 +392,8 @@ TEST_F(Collections, TheViewPageFollowsTheFormatAndMergesIntoANewSnippet)
                                                               "content='0;url=event:Z5_VIEWSP_CLOSE-x'></BODY></HTML>")
                                                    .arg(i),
                                                true));
-        const int r = rows(4).add(QStringLiteral("s"));
-        rows(4).setColumn(r, 1, p);
+        const int r = rows(ListKind::WebSnippet).add(QStringLiteral("s"));
+        rows(ListKind::WebSnippet).setColumn(r, 1, p);
         paths << p;
     }
     const QString pageFile = lists->snippetView().PageFilePath(0);
@@ -400,7 +401,7 @@ TEST_F(Collections, TheViewPageFollowsTheFormatAndMergesIntoANewSnippet)
 
     window->CollectionFormat = QStringLiteral("111111");
     lists->ShowSnippetViewPage(0, paths[0]);
-    EXPECT_EQ(window->ListStepBrowser[4], 0) << "the view page's load is marked as the step's own";
+    EXPECT_EQ(lists->ListStepBrowser(ListKind::WebSnippet), 0) << "the view page's load is marked as the step's own";
     QString text = pageText();
     EXPECT_EQ(text.count(QLatin1String("<table border='0' cellspacing='1'")), 1);
     EXPECT_TRUE(text.contains(QLatin1String("name='Z5CLOSE'")));
@@ -425,9 +426,9 @@ TEST_F(Collections, TheViewPageFollowsTheFormatAndMergesIntoANewSnippet)
     EXPECT_FALSE(text.contains(QLatin1String("Z5SAVE")));
 
     // Merged: one header for the new file, every content table, the merged file's lines.
-    rows(4).setMultiSelect(true);
-    rows(4).setSelected(1, true);
-    rows(4).setSelected(3, true);
+    rows(ListKind::WebSnippet).setMultiSelect(true);
+    rows(ListKind::WebSnippet).setSelected(1, true);
+    rows(ListKind::WebSnippet).setSelected(3, true);
     lists->ShowSnippetViewPage(3, QString());
     text = pageText();
     EXPECT_EQ(text.count(QLatin1String("<table border='0' cellspacing='1'")), 1);
@@ -450,7 +451,7 @@ TEST_F(Collections, TheViewPageFollowsTheFormatAndMergesIntoANewSnippet)
     EXPECT_FALSE(text.contains(QLatin1String("Z5CLOSE")));
 
     // An empty list shows nothing in the list modes.
-    rows(4).clear();
+    rows(ListKind::WebSnippet).clear();
     page.navigated.clear();
     lists->ShowSnippetViewPage(1, QString());
     EXPECT_TRUE(page.navigated.isEmpty());
@@ -487,7 +488,7 @@ TEST_F(Collections, PageCommandsAreTakenOnlyForTheSnippetsOfThePageThatSentThem)
     EXPECT_EQ(times(QStringLiteral("CloseTab(0)")), 1);
 }
 
-TEST_F(Collections, AGroupOpensEveryShortcutOfTheFolderInATabAndStopsWhenAsked)
+TEST_F(Collections, AGroupOpensEveryShortcutOfTheFolderInATabAndLoadsThemInTurn)
 {
     const QString dir = testenv::freshDir(QStringLiteral("group"));
     for (const char* n : {"b", "a", "c"})
@@ -499,17 +500,59 @@ TEST_F(Collections, AGroupOpensEveryShortcutOfTheFolderInATabAndStopsWhenAsked)
         made.push_back(std::make_unique<FakeBrowser>());
         return made.back().get();
     };
+    // The wait the group asked for last, answered.
+    const auto answerWait = [&](bool timedOut) {
+        ASSERT_FALSE(fakes.tabReadyWaits.empty());
+        auto then = std::move(fakes.tabReadyWaits.front());
+        fakes.tabReadyWaits.erase(fakes.tabReadyWaits.begin());
+        then(timedOut);
+    };
+    const auto loadingTabs = [&] { return fakes.calls.filter(QStringLiteral("WhenTabReady(")); };
     page.location = QStringLiteral("http://site/shown");
+    window->UnreachableTimeout = 7;
+
+    // No event of the loop runs inside the call: one posted before it still waits after it.
+    bool eventRan = false;
+    QTimer::singleShot(0, [&eventRan] { eventRan = true; });
     lists->OpenGroupFolder(2, dir + QLatin1Char('\\'));
+    EXPECT_FALSE(eventRan) << "the group waited in an event loop of its own";
     ASSERT_EQ(made.size(), 3u);
     QStringList opened;
     for (const auto& b : made)
         opened << b->navigated;
     EXPECT_EQ(opened, (QStringList{"http://site/a", "http://site/b", "http://site/c"}));
     EXPECT_EQ(fakes.tabBrowsers.size(), 4);
+    EXPECT_EQ(GroupOpening, -1) << "the pages load after the call";
+    EXPECT_EQ(loadingTabs(), QStringList{"WhenTabReady(1,7000)"});
+
+    // Each tab is waited for once the one before has loaded; a page that is
+    // late stops, the others keep loading.
+    answerWait(false);
+    EXPECT_EQ(loadingTabs(), (QStringList{"WhenTabReady(1,7000)", "WhenTabReady(2,7000)"}));
+    answerWait(true);
+    EXPECT_EQ(made[1]->stops, 1) << "the late page stopped";
+    EXPECT_EQ(made[0]->stops, 0);
+    EXPECT_EQ(GroupOpening, -1);
+    answerWait(false);
+    EXPECT_EQ(loadingTabs().size(), 3);
+    EXPECT_TRUE(fakes.tabReadyWaits.empty());
     EXPECT_EQ(GroupOpening, 0);
     EXPECT_TRUE(called(QStringLiteral("SetBusyIndicator(1)")));
-    EXPECT_TRUE(called(QStringLiteral("WaitUntilReady(1,")));
+    EXPECT_TRUE(called(QStringLiteral("SetStatusMessage(Done,")));
+    EXPECT_FALSE(eventRan);
+
+    // The Stop command while a page loads ends the group there.
+    made.clear();
+    fakes.tabBrowsers = {0};
+    fakes.calls.clear();
+    lists->OpenGroupFolder(2, dir);
+    ASSERT_EQ(made.size(), 3u);
+    fakes.groupStop = true;
+    answerWait(false);
+    EXPECT_TRUE(fakes.tabReadyWaits.empty()) << "no page is waited for after the stop";
+    EXPECT_EQ(loadingTabs().size(), 1);
+    EXPECT_EQ(GroupOpening, 0);
+    EXPECT_FALSE(called(QStringLiteral("SetStatusMessage(Done,")));
 
     // The stop flag after the first tab ends the loop.
     made.clear();
@@ -521,6 +564,35 @@ TEST_F(Collections, AGroupOpensEveryShortcutOfTheFolderInATabAndStopsWhenAsked)
     };
     lists->OpenGroupFolder(2, dir);
     EXPECT_EQ(made.size(), 1u);
+    EXPECT_EQ(GroupOpening, 0);
+}
+
+TEST_F(Collections, AGroupAskedForWhileAnotherOpensFollowsIt)
+{
+    const QString first = testenv::freshDir(QStringLiteral("group one"));
+    const QString second = testenv::freshDir(QStringLiteral("group two"));
+    testenv::writeFile(first + QStringLiteral("/a.url"), ShortcutFileBytes(QStringLiteral("http://site/a")));
+    testenv::writeFile(second + QStringLiteral("/b.url"), ShortcutFileBytes(QStringLiteral("http://site/b")));
+    std::vector<std::unique_ptr<FakeBrowser>> made;
+    fakes.makeBrowser = [&](int16_t) {
+        made.push_back(std::make_unique<FakeBrowser>());
+        return made.back().get();
+    };
+    page.location = QStringLiteral("http://site/shown");
+    lists->OpenGroupFolder(2, first);
+    lists->OpenGroupFolder(2, second);
+    ASSERT_EQ(made.size(), 1u) << "the second group waits for the first";
+    ASSERT_EQ(fakes.tabReadyWaits.size(), 1u);
+    auto then = std::move(fakes.tabReadyWaits.front());
+    fakes.tabReadyWaits.clear();
+    then(false);
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[1]->navigated, QStringList{"http://site/b"});
+    EXPECT_EQ(GroupOpening, -1);
+    ASSERT_EQ(fakes.tabReadyWaits.size(), 1u);
+    then = std::move(fakes.tabReadyWaits.front());
+    fakes.tabReadyWaits.clear();
+    then(false);
     EXPECT_EQ(GroupOpening, 0);
 }
 

@@ -39,9 +39,9 @@ protected:
     ListPaneButtons& buttons() { return lists->buttons(); }
     ListViewEvents& events() { return lists->listEvents(); }
     // The pane's lists exist and kind is current.
-    platform::forms::ListView& current(int kind)
+    platform::forms::ListView& current(ListKind kind)
     {
-        window->CurrentListKind = static_cast<int16_t>(kind);
+        lists->SetCurrentListKind(kind);
         display().InitListPaneToolbar();
         display().ShowCurrentList();
         return *display().listView(kind);
@@ -54,7 +54,7 @@ protected:
     }
     // Drags the data over the list's viewport and drops it there; whether
     // the list took it, copying.
-    bool drop(int kind, QMimeData* data)
+    bool drop(ListKind kind, QMimeData* data)
     {
         QWidget* viewport = current(kind).tree()->viewport();
         const QPoint at(5, 5);
@@ -107,14 +107,13 @@ protected:
 // leaving ends it at once.
 TEST_F(ListInput, AHeldMoveButtonRepeatsAfter100MsThenEvery10MsUntilTheTopOrTheRelease)
 {
-    auto& list = current(1);
-    fill(rows(1), 50);
-    window->ListItemCount[1] = 50;
+    auto& list = current(ListKind::Audio);
+    fill(rows(ListKind::Audio), 50);
     display().UpdatePlaylistButtons();
-    ASSERT_TRUE(rows(1).multiSelect());
-    const auto selectedTop = [&] { return rows(1).selectedRows().empty() ? 0 : rows(1).selectedRows().front(); };
+    ASSERT_TRUE(rows(ListKind::Audio).multiSelect());
+    const auto selectedTop = [&] { return rows(ListKind::Audio).selectedRows().empty() ? 0 : rows(ListKind::Audio).selectedRows().front(); };
 
-    rows(1).selectRows({40, 41, 42});
+    rows(ListKind::Audio).selectRows({40, 41, 42});
     press(11);
     EXPECT_EQ(selectedTop(), 39) << "one place at once";
     clock.advance(99);
@@ -128,7 +127,7 @@ TEST_F(ListInput, AHeldMoveButtonRepeatsAfter100MsThenEvery10MsUntilTheTopOrTheR
     EXPECT_TRUE(buttons().Repeating());
     clock.advance(10);
     EXPECT_FALSE(buttons().Repeating()) << "nothing moved: the loop ended by itself";
-    EXPECT_EQ(rows(1).selectedRows(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(rows(ListKind::Audio).selectedRows(), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(list.rows().text(1), QStringLiteral("row40"));
     EXPECT_EQ(list.rows().text(4), QStringLiteral("row1"));
     release(11);
@@ -160,18 +159,18 @@ TEST_F(ListInput, AHeldMoveButtonRepeatsAfter100MsThenEvery10MsUntilTheTopOrTheR
 // button; the fixed buttons do what they do for every kind.
 TEST_F(ListInput, ThePaneButtonsOfEveryKindRunTheirCommandOnTheReleaseOverTheButton)
 {
-    const std::map<int, QStringList> commands = {
-        {1, {"AddPageLinksToList(1,2,0)", "AddClipboardLinksToList(1)", "AddFilesFromDialog(1)", "AddAllFilesInFolder(1)",
+    const std::map<ListKind, QStringList> commands = {
+        {ListKind::Audio, {"AddPageLinksToList(1,2,0)", "AddClipboardLinksToList(1)", "AddFilesFromDialog(1)", "AddAllFilesInFolder(1)",
              "AddItemManually(1)", "DeleteSelectedToRecycleBin(1)", "ShowDownloadSetup(1)", ""}},
-        {2, {"AddPageLinksToList(2,2,0)", "AddClipboardLinksToList(2)", "AddFilesFromDialog(2)", "AddAllFilesInFolder(2)",
+        {ListKind::Video, {"AddPageLinksToList(2,2,0)", "AddClipboardLinksToList(2)", "AddFilesFromDialog(2)", "AddAllFilesInFolder(2)",
              "AddItemManually(2)", "DeleteSelectedToRecycleBin(2)", "ShowDownloadSetup(2)", ""}},
-        {3, {"AddPageLinksToList(3,2,0)", "AddPageLinksToList(3,3,1)", "AddClipboardLinksToList(3)", "AddFilesFromDialog(3)",
+        {ListKind::Image, {"AddPageLinksToList(3,2,0)", "AddPageLinksToList(3,3,1)", "AddClipboardLinksToList(3)", "AddFilesFromDialog(3)",
              "AddAllFilesInFolder(3)", "AddItemManually(3)", "DeleteSelectedToRecycleBin(3)", "ShowDownloadSetup(3)"}},
-        {4, {"CaptureSelectionAsSnippet", "AddFilesFromDialog(4)", "AddAllFilesInFolder(4)", "ShowSnippetViewPage(1,)",
+        {ListKind::WebSnippet, {"CaptureSelectionAsSnippet", "AddFilesFromDialog(4)", "AddAllFilesInFolder(4)", "ShowSnippetViewPage(1,)",
              "ShowSnippetViewPage(2,)", "ShowSnippetViewPage(3,)", "DeleteSelectedToRecycleBin(4)", "ShowPlaylistFormatMenu"}},
-        {5, {"AddPageAddress", "AddClipboardLinksToList(5)", "AddFilesFromDialog(5)", "AddAllFilesInFolder(5)",
+        {ListKind::Link, {"AddPageAddress", "AddClipboardLinksToList(5)", "AddFilesFromDialog(5)", "AddAllFilesInFolder(5)",
              "AddItemManually(5)", "", "", ""}},
-        {6, {"AddPageLinksToList(6,2,1)", "AddPageLinksToList(6,2,2)", "AddClipboardLinksToList(6)", "AddItemManually(6)",
+        {ListKind::DownloadFile, {"AddPageLinksToList(6,2,1)", "AddPageLinksToList(6,2,2)", "AddClipboardLinksToList(6)", "AddItemManually(6)",
              "StartListDownload(6,1,1)", "StartListDownload(6,0,1)", "ShowDownloadSetup(6)", ""}},
     };
     for (const auto& [kind, expected] : commands) {
@@ -184,7 +183,8 @@ TEST_F(ListInput, ThePaneButtonsOfEveryKindRunTheirCommandOnTheReleaseOverTheBut
             release(b);
             const QString want = expected[b - 2];
             QStringList ran = fakes.calls.filter(QRegularExpression(QStringLiteral("^(Add|Capture|Show(Snippet|Download|PlaylistFormat)|Delete|Start)")));
-            EXPECT_EQ(ran, want.isEmpty() ? QStringList() : QStringList{want}) << "kind " << kind << " button " << b;
+            EXPECT_EQ(ran, want.isEmpty() ? QStringList() : QStringList{want})
+                << "kind " << ListKindNumber(kind) << " button " << b;
         }
         // Pressed, released off the button: nothing.
         fakes.calls.clear();
@@ -198,13 +198,13 @@ TEST_F(ListInput, ThePaneButtonsOfEveryKindRunTheirCommandOnTheReleaseOverTheBut
     press(0);
     EXPECT_TRUE(fakes.calls.join(QLatin1Char(' ')).contains(QLatin1String("ShowPlaylistMenu")));
     release(0);
-    window->CurrentListKind = 6;
+    lists->SetCurrentListKind(ListKind::DownloadFile);
     press(1);
     release(1);
-    EXPECT_EQ(window->CurrentListKind, 1);
+    EXPECT_EQ(lists->CurrentListKind(), ListKind::Audio);
     press(1, platform::forms::RightButton);
     release(1);
-    EXPECT_EQ(window->CurrentListKind, 6);
+    EXPECT_EQ(lists->CurrentListKind(), ListKind::DownloadFile);
 }
 
 // A click makes the row current (the audio and video lists stop), the
@@ -213,18 +213,18 @@ TEST_F(ListInput, ThePaneButtonsOfEveryKindRunTheirCommandOnTheReleaseOverTheBut
 // menu on a list that is neither empty nor playing.
 TEST_F(ListInput, ClicksDoubleClicksAndTheRightButtonOnTheRows)
 {
-    auto& audio = current(1);
-    fill(rows(1), 10);
+    auto& audio = current(ListKind::Audio);
+    fill(rows(ListKind::Audio), 10);
     display().ShowListCount(false);
     struct Click {
         int from, to;
         bool refreshed;
     } clicks[] = {{3, 4, false}, {4, 1, true}, {1, 2, true}, {5, 10, true}, {9, 8, false}};
     for (const Click& c : clicks) {
-        window->ListCurrentItem[1] = c.from;
+        lists->SetListCurrentItem(ListKind::Audio, c.from);
         fakes.calls.clear();
-        events().ListView_ItemClick(1, c.to);
-        EXPECT_EQ(window->ListCurrentItem[1], c.to);
+        events().ListView_ItemClick(ListKindNumber(ListKind::Audio), c.to);
+        EXPECT_EQ(lists->ListCurrentItem(ListKind::Audio), c.to);
         EXPECT_EQ(fakes.calls.contains(QStringLiteral("UpdateTransportButtons")), c.refreshed) << c.from << " to " << c.to;
         EXPECT_TRUE(fakes.calls.contains(QStringLiteral("StopList(1)")));
     }
@@ -232,7 +232,7 @@ TEST_F(ListInput, ClicksDoubleClicksAndTheRightButtonOnTheRows)
     fakes.calls.clear();
     QWidget* viewport = audio.tree()->viewport();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, rowCentre(audio, 6));
-    EXPECT_EQ(window->ListCurrentItem[1], 6);
+    EXPECT_EQ(lists->ListCurrentItem(ListKind::Audio), 6);
     EXPECT_TRUE(fakes.calls.join(QLatin1Char('|')).contains(QLatin1String("/media/row6.wav")))
         << fakes.calls.join(QLatin1Char('|')).toStdString();
 
@@ -240,32 +240,36 @@ TEST_F(ListInput, ClicksDoubleClicksAndTheRightButtonOnTheRows)
     fakes.calls.clear();
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, rowCentre(audio, 2));
     EXPECT_TRUE(fakes.calls.contains(QStringLiteral("PlaySelectedItem(0)"))) << fakes.calls.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(rows(1).currentRow(), 2);
+    EXPECT_EQ(rows(ListKind::Audio).currentRow(), 2);
 
-    const std::map<int, QString> doubleClicks = {{2, "PlaySelectedItem(0)"}, {3, "PlaySelectedItem(0)"}, {4, "PlaySelectedItem(-1)"},
-                                                 {5, "PlaySelectedItem(-1)"}, {6, "StartListDownload(6,1,4)"}};
-    window->ListCurrentItem[6] = 4;
+    const std::map<ListKind, QString> doubleClicks = {{ListKind::Video, "PlaySelectedItem(0)"},
+                                                      {ListKind::Image, "PlaySelectedItem(0)"},
+                                                      {ListKind::WebSnippet, "PlaySelectedItem(-1)"},
+                                                      {ListKind::Link, "PlaySelectedItem(-1)"},
+                                                      {ListKind::DownloadFile, "StartListDownload(6,1,4)"}};
+    lists->SetListCurrentItem(ListKind::DownloadFile, 4);
     for (const auto& [kind, call] : doubleClicks) {
         fakes.calls.clear();
-        events().ListView_DblClick(kind);
-        EXPECT_EQ(fakes.calls, QStringList{call}) << "kind " << kind;
+        // The list's control index is its kind's number.
+        events().ListView_DblClick(ListKindNumber(kind));
+        EXPECT_EQ(fakes.calls, QStringList{call}) << "kind " << ListKindNumber(kind);
     }
     fakes.calls.clear();
-    events().ListView_DblClick(0);
+    events().ListView_DblClick(listview::AddressDropDown);
     EXPECT_TRUE(fakes.calls.isEmpty());
 
     // The right button: the edit menu, but not on a playing or empty list.
-    current(1);
+    current(ListKind::Audio);
     fakes.calls.clear();
     QTest::mouseClick(viewport, Qt::RightButton, {}, rowCentre(audio, 3));
     EXPECT_EQ(fakes.calls.count(QStringLiteral("ShowListViewEditMenu")), 1);
     EXPECT_FALSE(window->ButtonReleased());
-    window->ListPlayState[1] = 2;
-    events().ListView_MouseDown(1, platform::forms::RightButton, 10, 10);
-    window->ListPlayState[1] = 1;
-    events().ListView_MouseDown(1, platform::forms::LeftButton, 10, 10);
-    current(2);
-    events().ListView_MouseDown(2, platform::forms::RightButton, 10, 10);
+    lists->SetListPlayState(ListKind::Audio, ListPlayState::Playing);
+    events().ListView_MouseDown(ListKindNumber(ListKind::Audio), platform::forms::RightButton, 10, 10);
+    lists->SetListPlayState(ListKind::Audio, ListPlayState::NotPlaying);
+    events().ListView_MouseDown(ListKindNumber(ListKind::Audio), platform::forms::LeftButton, 10, 10);
+    current(ListKind::Video);
+    events().ListView_MouseDown(ListKindNumber(ListKind::Video), platform::forms::RightButton, 10, 10);
     EXPECT_EQ(fakes.calls.count(QStringLiteral("ShowListViewEditMenu")), 1);
 }
 
@@ -273,7 +277,7 @@ TEST_F(ListInput, ClicksDoubleClicksAndTheRightButtonOnTheRows)
 // highlighted; no row is selected.
 TEST_F(ListInput, TheDropDownHighlightsOnlyTheRowUnderThePointer)
 {
-    auto& dropDown = window->ListView[0];
+    auto& dropDown = window->ListView[listview::AddressDropDown];
     for (const char* a : {"http://one/", "http://two/", "http://three/"})
         dropDown.addItem(99, QString::fromLatin1(a));
     dropDown.move(200, 200, 4000, 2000);
@@ -303,41 +307,41 @@ TEST_F(ListInput, DropsGoToTheListsTheirTypesFit)
         QDir().mkpath(QFileInfo(dir + QLatin1Char('/') + QString::fromLatin1(f)).path());
         ASSERT_TRUE(testenv::writeFile(dir + QLatin1Char('/') + QString::fromLatin1(f), "x"));
     }
-    ASSERT_TRUE(drop(1, files({dir + QStringLiteral("/pic.png")})));
-    EXPECT_EQ(texts(3), QStringList{QStringLiteral("pic.png")});
-    EXPECT_EQ(rows(1).count(), 0);
-    EXPECT_EQ(window->CurrentListKind, 3);
+    ASSERT_TRUE(drop(ListKind::Audio, files({dir + QStringLiteral("/pic.png")})));
+    EXPECT_EQ(texts(ListKind::Image), QStringList{QStringLiteral("pic.png")});
+    EXPECT_EQ(rows(ListKind::Audio).count(), 0);
+    EXPECT_EQ(lists->CurrentListKind(), ListKind::Image);
     EXPECT_EQ(window->CurrentTimerStage(), TimerStage::OpenCurrentList) << "the image list comes forward at the next tick";
 
-    ASSERT_TRUE(drop(3, files({dir + QStringLiteral("/clip.asf")})));
-    EXPECT_EQ(texts(1), QStringList{QStringLiteral("clip.asf")});
-    EXPECT_EQ(texts(2), QStringList{QStringLiteral("clip.asf")});
-    EXPECT_EQ(window->CurrentListKind, 2);
+    ASSERT_TRUE(drop(ListKind::Image, files({dir + QStringLiteral("/clip.asf")})));
+    EXPECT_EQ(texts(ListKind::Audio), QStringList{QStringLiteral("clip.asf")});
+    EXPECT_EQ(texts(ListKind::Video), QStringList{QStringLiteral("clip.asf")});
+    EXPECT_EQ(lists->CurrentListKind(), ListKind::Video);
 
-    ASSERT_TRUE(drop(2, files({dir + QStringLiteral("/odd.xyz")})));
-    EXPECT_EQ(window->CurrentListKind, 2) << "nothing added, the kind kept";
-    EXPECT_EQ(rows(1).count() + rows(2).count() + rows(3).count(), 3);
+    ASSERT_TRUE(drop(ListKind::Video, files({dir + QStringLiteral("/odd.xyz")})));
+    EXPECT_EQ(lists->CurrentListKind(), ListKind::Video) << "nothing added, the kind kept";
+    EXPECT_EQ(rows(ListKind::Audio).count() + rows(ListKind::Video).count() + rows(ListKind::Image).count(), 3);
 
-    ASSERT_TRUE(drop(5, files({dir + QStringLiteral("/tree")})));
-    EXPECT_TRUE(texts(1).contains(QStringLiteral("a.wav")));
-    EXPECT_TRUE(texts(2).contains(QStringLiteral("c.avi")));
-    EXPECT_TRUE(texts(3).contains(QStringLiteral("b.jpg")));
+    ASSERT_TRUE(drop(ListKind::Link, files({dir + QStringLiteral("/tree")})));
+    EXPECT_TRUE(texts(ListKind::Audio).contains(QStringLiteral("a.wav")));
+    EXPECT_TRUE(texts(ListKind::Video).contains(QStringLiteral("c.avi")));
+    EXPECT_TRUE(texts(ListKind::Image).contains(QStringLiteral("b.jpg")));
 
     // A file and an address on a loopback server in one drop.
     testenv::HttpServer server;
     const QString remote = QStringLiteral("http://127.0.0.1:%1/remote.mp3").arg(server.port());
-    ASSERT_TRUE(drop(1, files({remote, dir + QStringLiteral("/song.mp3")})));
-    EXPECT_EQ(texts(1).last(), QStringLiteral("song.mp3"));
-    for (int k = 1; k <= 6; ++k)
+    ASSERT_TRUE(drop(ListKind::Audio, files({remote, dir + QStringLiteral("/song.mp3")})));
+    EXPECT_EQ(texts(ListKind::Audio).last(), QStringLiteral("song.mp3"));
+    for (const ListKind k : kListKinds)
         for (int r = 1; r <= rows(k).count(); ++r)
-            EXPECT_FALSE(rows(k).column(r, 1).contains(QLatin1String("remote"))) << "kind " << k;
+            EXPECT_FALSE(rows(k).column(r, 1).contains(QLatin1String("remote"))) << "kind " << ListKindNumber(k);
     QTest::qWait(300);
     EXPECT_TRUE(server.log().isEmpty()) << server.log().join(QLatin1Char('|')).toStdString();
 
     // Data of no form a list takes is refused.
     auto* nothing = new QMimeData;
     nothing->setData(QStringLiteral("application/x-other"), "x");
-    EXPECT_FALSE(drop(1, nothing));
+    EXPECT_FALSE(drop(ListKind::Audio, nothing));
 
     // A page's selection dragged onto a list becomes a web snippet, and so
     // does a link that brings a text of its own; addresses alone (a list of
@@ -359,10 +363,10 @@ TEST_F(ListInput, DropsGoToTheListsTheirTypesFit)
     } textDrops[] = {{"html", html, true}, {"a link with its text", linkWithText, true}, {"links alone", onlyRemote, false}};
     for (const auto& c : textDrops) {
         SCOPED_TRACE(c.name);
-        window->CurrentListKind = 1;
+        lists->SetCurrentListKind(ListKind::Audio);
         fakes.calls.clear();
-        EXPECT_EQ(drop(1, c.data), c.captured);
-        EXPECT_EQ(window->CurrentListKind, c.captured ? 4 : 1);
+        EXPECT_EQ(drop(ListKind::Audio, c.data), c.captured);
+        EXPECT_EQ(lists->CurrentListKind(), c.captured ? ListKind::WebSnippet : ListKind::Audio);
         EXPECT_EQ(fakes.calls.contains(QStringLiteral("CaptureSelectionAsSnippet")), c.captured);
     }
     services.SetLists(lists.get());
@@ -381,38 +385,38 @@ TEST_F(ListInput, SelectedLocalFilesGoToTheTrashAndTheirRowsLeave)
     ASSERT_TRUE(testenv::writeFile(dir + QStringLiteral("/one.wav"), "1"));
     ASSERT_TRUE(testenv::writeFile(dir + QStringLiteral("/two.wav"), "2"));
     QDir().mkpath(dir + QStringLiteral("/folder.wav"));
-    current(1);
-    const auto row = [&](const QString& text, const QString& address) { rows(1).setColumn(rows(1).add(text), 1, address); };
+    current(ListKind::Audio);
+    const auto row = [&](const QString& text, const QString& address) { rows(ListKind::Audio).setColumn(rows(ListKind::Audio).add(text), 1, address); };
     row(QStringLiteral("one"), dir + QStringLiteral("/one.wav"));
     row(QStringLiteral("net"), QStringLiteral("http://example.invalid/net.wav"));
     row(QStringLiteral("two"), QUrl::fromLocalFile(dir + QStringLiteral("/two.wav")).toString());
     row(QStringLiteral("folder"), dir + QStringLiteral("/folder.wav"));
     row(QStringLiteral("keep"), dir + QStringLiteral("/keep.wav"));
     display().ShowListCount(false);
-    rows(1).setMultiSelect(true);
+    rows(ListKind::Audio).setMultiSelect(true);
 
     // Only the Net row: told, nothing else.
-    rows(1).selectRows({2});
+    rows(ListKind::Audio).selectRows({2});
     answerMessages(3);
     lists->DeleteSelectedToRecycleBin(ListKind::Audio);
     EXPECT_EQ(asked, QStringList{QStringLiteral("Files on the Net can not be deleted !")});
-    EXPECT_EQ(rows(1).count(), 5);
+    EXPECT_EQ(rows(ListKind::Audio).count(), 5);
 
     // No: nothing changes.
     asked.clear();
-    rows(1).selectRows({1, 2, 3});
+    rows(ListKind::Audio).selectRows({1, 2, 3});
     answerMessages(2);
     lists->DeleteSelectedToRecycleBin(ListKind::Audio);
     EXPECT_EQ(asked, (QStringList{QStringLiteral("Your selection contains Files on the Net"),
                                   QStringLiteral("Are you sure you want to send the selected files to the Recycle Bin?")}));
-    EXPECT_EQ(rows(1).count(), 5);
+    EXPECT_EQ(rows(ListKind::Audio).count(), 5);
     EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/one.wav")));
 
     // Yes.
     asked.clear();
     answerMessages(3);
     lists->DeleteSelectedToRecycleBin(ListKind::Audio);
-    EXPECT_EQ(texts(1), (QStringList{QStringLiteral("folder"), QStringLiteral("keep")}));
+    EXPECT_EQ(texts(ListKind::Audio), (QStringList{QStringLiteral("folder"), QStringLiteral("keep")}));
     EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/one.wav")));
     EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/two.wav")));
     const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
@@ -425,21 +429,21 @@ TEST_F(ListInput, SelectedLocalFilesGoToTheTrashAndTheirRowsLeave)
     // A folder row goes from the list, the folder stays; one file alone is
     // asked about in the singular.
     asked.clear();
-    rows(1).selectRows({1});
+    rows(ListKind::Audio).selectRows({1});
     lists->DeleteSelectedToRecycleBin(ListKind::Audio);
     EXPECT_EQ(asked, QStringList{QStringLiteral("Are you sure you want to send the selected file to the Recycle Bin ?")});
     EXPECT_TRUE(QFileInfo(dir + QStringLiteral("/folder.wav")).isDir());
-    EXPECT_EQ(texts(1), QStringList{QStringLiteral("keep")});
+    EXPECT_EQ(texts(ListKind::Audio), QStringList{QStringLiteral("keep")});
 
     // A file the trash cannot take (one of the system's own, which cannot
     // be moved) keeps its row, and the user is told how many failed.
     ASSERT_TRUE(QFileInfo(QStringLiteral("/proc/self/status")).isFile());
     row(QStringLiteral("stuck"), QStringLiteral("/proc/self/status"));
     display().ShowListCount(false);
-    rows(1).selectRows({2});
+    rows(ListKind::Audio).selectRows({2});
     asked.clear();
     lists->DeleteSelectedToRecycleBin(ListKind::Audio);
-    EXPECT_EQ(texts(1), (QStringList{QStringLiteral("keep"), QStringLiteral("stuck")}));
+    EXPECT_EQ(texts(ListKind::Audio), (QStringList{QStringLiteral("keep"), QStringLiteral("stuck")}));
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked[1], QStringLiteral("Files that could not be sent to the Recycle Bin: 1"));
 }
@@ -449,7 +453,7 @@ TEST_F(ListInput, SelectedLocalFilesGoToTheTrashAndTheirRowsLeave)
 // and only while the pane shows its lists; dropped on a list it is text.
 TEST_F(ListInput, APageDragBecomesTheCurrentListsTextDragOnlyWhileThePaneShows)
 {
-    auto& list = current(2);
+    auto& list = current(ListKind::Video);
     std::vector<std::pair<platform::forms::ListView*, bool>> drags;
     events().runDrag = [&](platform::forms::ListView& from, QMimeData* data) {
         drags.emplace_back(&from, data->hasText() && data->text().isEmpty());

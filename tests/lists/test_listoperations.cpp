@@ -24,30 +24,30 @@ std::vector<int> ints(std::initializer_list<int> v)
 
 TEST_F(ListsWindow, RemovingTheSelectionKeepsTheTopmostRemovedRowCurrent)
 {
-    window->CurrentListKind = 2;
-    fill(rows(2), {"a", "b", "c", "d", "e", "f"});
-    rows(2).setMultiSelect(true);
-    window->ListCurrentItem[2] = 1;
-    rows(2).selectRows({3, 5});
+    lists->SetCurrentListKind(ListKind::Video);
+    fill(rows(ListKind::Video), {"a", "b", "c", "d", "e", "f"});
+    rows(ListKind::Video).setMultiSelect(true);
+    lists->SetListCurrentItem(ListKind::Video, 1);
+    rows(ListKind::Video).selectRows({3, 5});
     ops().RemoveSelectedItems();
-    EXPECT_EQ(texts(2), QStringList({"a", "b", "d", "f"}));
-    EXPECT_EQ(window->ListItemCount[2], 4);
-    EXPECT_EQ(window->ListCurrentItem[2], 3);
-    EXPECT_EQ(rows(2).selectedRows(), ints({3}));
+    EXPECT_EQ(texts(ListKind::Video), QStringList({"a", "b", "d", "f"}));
+    EXPECT_EQ(lists->ListItemCount(ListKind::Video), 4);
+    EXPECT_EQ(lists->ListCurrentItem(ListKind::Video), 3);
+    EXPECT_EQ(rows(ListKind::Video).selectedRows(), ints({3}));
     EXPECT_TRUE(window->ButtonReleased()) << "no button counts as held after the rows went";
 
     // The last rows gone: the current row is the new last one.
-    rows(2).selectRows({3, 4});
+    rows(ListKind::Video).selectRows({3, 4});
     ops().RemoveSelectedItems();
-    EXPECT_EQ(window->ListCurrentItem[2], 2);
+    EXPECT_EQ(lists->ListCurrentItem(ListKind::Video), 2);
 
     // All of them: the list goes offline and has no current row.
-    ListDownloadOptions[2] = QStringLiteral("001000");
-    rows(2).selectAll();
+    downloadOptions(ListKind::Video) = QStringLiteral("001000");
+    rows(ListKind::Video).selectAll();
     ops().RemoveSelectedItems();
-    EXPECT_EQ(window->ListItemCount[2], 0);
-    EXPECT_EQ(window->ListCurrentItem[2], 0);
-    EXPECT_EQ(ListDownloadOptions[2], QStringLiteral("101000"));
+    EXPECT_EQ(lists->ListItemCount(ListKind::Video), 0);
+    EXPECT_EQ(lists->ListCurrentItem(ListKind::Video), 0);
+    EXPECT_EQ(downloadOptions(ListKind::Video), QStringLiteral("101000"));
     EXPECT_TRUE(fakes.calls.contains(QStringLiteral("SetSliderTrackPictures(1)")));
 }
 
@@ -68,76 +68,76 @@ TEST_F(ListsWindow, MovingTheSelectionClosesUpAgainstTheEnds)
         {false, {2, 4}, true, {"a", "c", "b", "e", "d"}, {3, 5}},
         {false, {3, 5}, true, {"a", "b", "d", "c", "e"}, {4, 5}},
     };
-    window->CurrentListKind = 1;
+    lists->SetCurrentListKind(ListKind::Audio);
     for (const auto& c : cases) {
-        rows(1).clear();
-        fill(rows(1), {"a", "b", "c", "d", "e"});
-        rows(1).setMultiSelect(true);
-        rows(1).selectRows(c.selected);
+        rows(ListKind::Audio).clear();
+        fill(rows(ListKind::Audio), {"a", "b", "c", "d", "e"});
+        rows(ListKind::Audio).setMultiSelect(true);
+        rows(ListKind::Audio).selectRows(c.selected);
         EXPECT_EQ(ops().MoveSelectedItems(c.up), c.moved) << c.up << c.selected.front();
-        EXPECT_EQ(texts(1), c.order) << c.up << c.selected.front();
-        EXPECT_EQ(rows(1).selectedRows(), c.after) << c.up << c.selected.front();
+        EXPECT_EQ(texts(ListKind::Audio), c.order) << c.up << c.selected.front();
+        EXPECT_EQ(rows(ListKind::Audio).selectedRows(), c.after) << c.up << c.selected.front();
         // Every column travels with its row.
         for (int i = 1; i <= 5; ++i)
-            EXPECT_EQ(rows(1).column(i, 1), QStringLiteral("/media/") + rows(1).text(i));
+            EXPECT_EQ(rows(ListKind::Audio).column(i, 1), QStringLiteral("/media/") + rows(ListKind::Audio).text(i));
     }
     // No selection: nothing moves, and the next move still works.
-    rows(1).clearSelection();
+    rows(ListKind::Audio).clearSelection();
     EXPECT_FALSE(ops().MoveSelectedItems(true));
-    rows(1).selectRows({2});
+    rows(ListKind::Audio).selectRows({2});
     EXPECT_TRUE(ops().MoveSelectedItems(true));
 }
 
 TEST_F(ListsWindow, SwappingTwoRowsMovesTheirColumnsAndTheSelection)
 {
-    window->CurrentListKind = 3;
-    fill(rows(3), {"x", "y", "z"});
-    rows(3).setColumn(1, 4, QStringLiteral("link x"));
-    rows(3).selectRows({1});
+    lists->SetCurrentListKind(ListKind::Image);
+    fill(rows(ListKind::Image), {"x", "y", "z"});
+    rows(ListKind::Image).setColumn(1, 4, QStringLiteral("link x"));
+    rows(ListKind::Image).selectRows({1});
     ops().SwapListItems(1, 3);
-    EXPECT_EQ(texts(3), QStringList({"z", "y", "x"}));
-    EXPECT_EQ(rows(3).column(3, 4), QStringLiteral("link x"));
-    EXPECT_EQ(rows(3).selectedRows(), ints({3}));
-    EXPECT_EQ(rows(3).currentRow(), 3);
+    EXPECT_EQ(texts(ListKind::Image), QStringList({"z", "y", "x"}));
+    EXPECT_EQ(rows(ListKind::Image).column(3, 4), QStringLiteral("link x"));
+    EXPECT_EQ(rows(ListKind::Image).selectedRows(), ints({3}));
+    EXPECT_EQ(rows(ListKind::Image).currentRow(), 3);
 }
 
 TEST_F(ListsWindow, FilesGoToTheListTheirTypeFitsNamedAsTheListWants)
 {
     const struct {
         const char* path;
-        int kind;
+        ListKind kind;
         bool skipTypeCheck;
         const char* text; // nullptr: no row
     } cases[] = {
-        {"/m/song.mp3", 1, false, "song.mp3"},
-        {"/m/clip.avi", 2, false, "clip.avi"},
-        {"/m/clip.avi", 1, false, nullptr},
-        {"/m/photo.JPG", 3, false, "photo.JPG"},
-        {"/m/EXPANDTOFULL.JPG", 3, false, nullptr},
-        {"/m/note.z5s", 4, false, "note"},
-        {"/m/site.URL", 5, false, "site"},
-        {"/m/setup.exe", 6, false, nullptr},
-        {"/m/setup.exe", 6, true, "setup.exe"},
-        {"/m/setup.exe", 7, true, nullptr},
+        {"/m/song.mp3", ListKind::Audio, false, "song.mp3"},
+        {"/m/clip.avi", ListKind::Video, false, "clip.avi"},
+        {"/m/clip.avi", ListKind::Audio, false, nullptr},
+        {"/m/photo.JPG", ListKind::Image, false, "photo.JPG"},
+        {"/m/EXPANDTOFULL.JPG", ListKind::Image, false, nullptr},
+        {"/m/note.z5s", ListKind::WebSnippet, false, "note"},
+        {"/m/site.URL", ListKind::Link, false, "site"},
+        {"/m/setup.exe", ListKind::DownloadFile, false, nullptr},
+        {"/m/setup.exe", ListKind::DownloadFile, true, "setup.exe"},
+        {"/m/setup.exe", ListKind::None, true, nullptr},
     };
     for (const auto& c : cases) {
-        const int before = c.kind <= 6 ? rows(c.kind).count() : 0;
-        ops().AddFileToList(QString::fromUtf8(c.path), static_cast<int16_t>(c.kind), c.skipTypeCheck);
-        EXPECT_EQ(window->ListItemRecord[0][1], QString::fromUtf8(c.path));
-        if (c.kind > 6)
+        const int before = IsListKind(c.kind) ? rows(c.kind).count() : 0;
+        ops().AddFileToList(QString::fromUtf8(c.path), c.kind, c.skipTypeCheck);
+        EXPECT_EQ(lists->states().AdderRecord().address, QString::fromUtf8(c.path));
+        if (!IsListKind(c.kind))
             continue;
-        ASSERT_EQ(rows(c.kind).count(), before + (c.text ? 1 : 0)) << c.path << " " << c.kind;
+        ASSERT_EQ(rows(c.kind).count(), before + (c.text ? 1 : 0)) << c.path << " " << ListKindNumber(c.kind);
         if (c.text) {
             EXPECT_EQ(rows(c.kind).text(before + 1), QString::fromUtf8(c.text));
             EXPECT_EQ(rows(c.kind).column(before + 1, 1), QString::fromUtf8(c.path));
         }
     }
     // Offline lists give no target folder; others give theirs.
-    EXPECT_TRUE(rows(1).column(1, 3).isEmpty());
-    ListDownloadOptions[1] = QStringLiteral("001000");
-    ListTargetDirectory[1] = QStringLiteral("/downloads");
-    ops().AddFileToList(QStringLiteral("/m/b.wav"), 1, false);
-    EXPECT_EQ(rows(1).column(2, 3), QStringLiteral("/downloads"));
+    EXPECT_TRUE(rows(ListKind::Audio).column(1, 3).isEmpty());
+    downloadOptions(ListKind::Audio) = QStringLiteral("001000");
+    targetFolder(ListKind::Audio) = QStringLiteral("/downloads");
+    ops().AddFileToList(QStringLiteral("/m/b.wav"), ListKind::Audio, false);
+    EXPECT_EQ(rows(ListKind::Audio).column(2, 3), QStringLiteral("/downloads"));
 }
 
 TEST_F(ListsWindow, AFolderByTypeFillsEachFittingListAndEndsOnTheHighest)
@@ -146,33 +146,33 @@ TEST_F(ListsWindow, AFolderByTypeFillsEachFittingListAndEndsOnTheHighest)
     QDir().mkpath(folder + QStringLiteral("/sub"));
     for (const char* name : {"a.mp3", "b.png", "c.xyz", "sub/d.wav"})
         testenv::writeFile(folder + QLatin1Char('/') + QString::fromUtf8(name), "x");
-    window->CurrentListKind = 6;
-    ops().LoadItemsIntoListView_Start(6);
-    ops().AddFolderFiles(folder, true, -1);
-    EXPECT_EQ(texts(1), QStringList({"a.mp3", "d.wav"}));
-    EXPECT_EQ(texts(3), QStringList({"b.png"}));
-    EXPECT_EQ(window->CurrentListKind, 3);
+    lists->SetCurrentListKind(ListKind::DownloadFile);
+    ops().LoadItemsIntoListView_Start(ListKind::DownloadFile);
+    ops().AddFolderFilesToFittingLists(folder, true);
+    EXPECT_EQ(texts(ListKind::Audio), QStringList({"a.mp3", "d.wav"}));
+    EXPECT_EQ(texts(ListKind::Image), QStringList({"b.png"}));
+    EXPECT_EQ(lists->CurrentListKind(), ListKind::Image);
     EXPECT_EQ(window->CurrentTimerStage(), TimerStage::OpenCurrentList);
     // Without sub-folders, and for one kind only.
-    ops().AddFolderFiles(folder, false, 1);
-    EXPECT_EQ(texts(1), QStringList({"a.mp3", "d.wav", "a.mp3"}));
+    ops().AddFolderFiles(folder, false, ListKind::Audio);
+    EXPECT_EQ(texts(ListKind::Audio), QStringList({"a.mp3", "d.wav", "a.mp3"}));
 }
 
 TEST_F(ListsWindow, TheBracketLeavesNoCurrentRowAndOffersSaveAs)
 {
-    window->CurrentListKind = 1;
-    fill(rows(1), {"a", "b"});
-    window->ListCurrentItem[1] = 2;
-    window->SaveEnabled[1] = -1;
-    ops().LoadItemsIntoListView_Start(1);
+    lists->SetCurrentListKind(ListKind::Audio);
+    fill(rows(ListKind::Audio), {"a", "b"});
+    lists->SetListCurrentItem(ListKind::Audio, 2);
+    saveEnabled(ListKind::Audio) = -1;
+    ops().LoadItemsIntoListView_Start(ListKind::Audio);
     EXPECT_NE(WaitWindow(), nullptr);
-    ops().AddFileToList(QStringLiteral("/m/c.mp3"), 1, false);
-    ops().LoadItemsIntoListView_Final(1);
+    ops().AddFileToList(QStringLiteral("/m/c.mp3"), ListKind::Audio, false);
+    ops().LoadItemsIntoListView_Final(ListKind::Audio);
     EXPECT_EQ(WaitWindow(), nullptr);
-    EXPECT_EQ(window->ListCurrentItem[1], 0);
-    EXPECT_EQ(window->ListItemCount[1], 3);
-    EXPECT_EQ(window->SaveEnabled[1], 0);
-    EXPECT_EQ(window->SaveAsEnabled[1], -1);
+    EXPECT_EQ(lists->ListCurrentItem(ListKind::Audio), 0);
+    EXPECT_EQ(lists->ListItemCount(ListKind::Audio), 3);
+    EXPECT_EQ(saveEnabled(ListKind::Audio), 0);
+    EXPECT_EQ(saveAsEnabled(ListKind::Audio), -1);
     EXPECT_EQ(window->APPLabel[1].caption(), QStringLiteral("3"));
 }
 
@@ -184,46 +184,46 @@ TEST_F(ListsWindow, ClearingAsksFirstAndLeavesTheListWithoutFileOrOptions)
         asked << p.text;
         return platform::prompt::Answer{true, answer, {}};
     });
-    window->CurrentListKind = 1;
+    lists->SetCurrentListKind(ListKind::Audio);
     ops().ClearCurrentList(true);
     EXPECT_TRUE(asked.isEmpty()) << "an empty list asks nothing";
 
-    fill(rows(1), {"a", "b"});
-    window->ListFilePath[1] = QStringLiteral("/x/list.z5p");
-    window->SaveEnabled[1] = window->SaveAsEnabled[1] = -1;
-    ListDownloadOptions[1] = QStringLiteral("011111");
-    ListTargetDirectory[1] = QStringLiteral("/downloads");
+    fill(rows(ListKind::Audio), {"a", "b"});
+    listFilePath(ListKind::Audio) = QStringLiteral("/x/list.z5p");
+    saveEnabled(ListKind::Audio) = saveAsEnabled(ListKind::Audio) = -1;
+    downloadOptions(ListKind::Audio) = QStringLiteral("011111");
+    targetFolder(ListKind::Audio) = QStringLiteral("/downloads");
     ops().ClearCurrentList(true);
     EXPECT_EQ(asked, QStringList{QStringLiteral("Are you sure you want to clear the Playlist ?")});
-    EXPECT_EQ(rows(1).count(), 2) << "No keeps the rows";
+    EXPECT_EQ(rows(ListKind::Audio).count(), 2) << "No keeps the rows";
 
     answer = 3;
     ops().ClearCurrentList(true);
-    EXPECT_EQ(rows(1).count(), 0);
-    EXPECT_EQ(window->ListItemCount[1], 0);
-    EXPECT_TRUE(window->ListFilePath[1].isEmpty());
-    EXPECT_TRUE(ListTargetDirectory[1].isEmpty());
-    EXPECT_EQ(ListDownloadOptions[1], QStringLiteral("101111"));
-    EXPECT_EQ(window->SaveEnabled[1], 0);
-    EXPECT_EQ(window->SaveAsEnabled[1], 0);
+    EXPECT_EQ(rows(ListKind::Audio).count(), 0);
+    EXPECT_EQ(lists->ListItemCount(ListKind::Audio), 0);
+    EXPECT_TRUE(listFilePath(ListKind::Audio).isEmpty());
+    EXPECT_TRUE(targetFolder(ListKind::Audio).isEmpty());
+    EXPECT_EQ(downloadOptions(ListKind::Audio), QStringLiteral("101111"));
+    EXPECT_EQ(saveEnabled(ListKind::Audio), 0);
+    EXPECT_EQ(saveAsEnabled(ListKind::Audio), 0);
     EXPECT_TRUE(fakes.calls.contains(QStringLiteral("CloseAudioPlayer")));
 }
 
 TEST_F(ListsWindow, SelectAllAndTheDuplicateSearch)
 {
-    window->CurrentListKind = 5;
-    fill(rows(5), {"one", "two"});
-    rows(5).setColumn(2, 2, QStringLiteral("http://ref/"));
-    rows(5).setMultiSelect(false);
+    lists->SetCurrentListKind(ListKind::Link);
+    fill(rows(ListKind::Link), {"one", "two"});
+    rows(ListKind::Link).setColumn(2, 2, QStringLiteral("http://ref/"));
+    rows(ListKind::Link).setMultiSelect(false);
     ops().SelectAllListItems();
-    EXPECT_TRUE(rows(5).multiSelect());
-    EXPECT_EQ(rows(5).selectedRows(), ints({1, 2}));
+    EXPECT_TRUE(rows(ListKind::Link).multiSelect());
+    EXPECT_EQ(rows(ListKind::Link).selectedRows(), ints({1, 2}));
 
-    EXPECT_TRUE(ops().FindListItem(5, QStringLiteral("/media/two"), false));
-    EXPECT_FALSE(ops().FindListItem(5, QStringLiteral("/media/TWO"), false)) << "letter case counts";
-    EXPECT_TRUE(ops().FindListItem(5, QStringLiteral("twohttp://ref/"), true));
-    EXPECT_FALSE(ops().FindListItem(5, QStringLiteral("two"), true));
-    EXPECT_FALSE(ops().FindListItem(4, QStringLiteral("/media/two"), false));
+    EXPECT_TRUE(ops().FindListItem(ListKind::Link, QStringLiteral("/media/two"), false));
+    EXPECT_FALSE(ops().FindListItem(ListKind::Link, QStringLiteral("/media/TWO"), false)) << "letter case counts";
+    EXPECT_TRUE(ops().FindListItem(ListKind::Link, QStringLiteral("twohttp://ref/"), true));
+    EXPECT_FALSE(ops().FindListItem(ListKind::Link, QStringLiteral("two"), true));
+    EXPECT_FALSE(ops().FindListItem(ListKind::WebSnippet, QStringLiteral("/media/two"), false));
 }
 
 TEST_F(ListsWindow, AddressesTypedIntoTheDialogBecomeRows)
@@ -236,11 +236,11 @@ TEST_F(ListsWindow, AddressesTypedIntoTheDialogBecomeRows)
                    QStringLiteral("  ")};
         return a;
     });
-    ListDownloadOptions[6] = QStringLiteral("001000");
-    ListTargetDirectory[6] = QStringLiteral("/downloads");
-    ops().AddItemManually(6);
-    EXPECT_EQ(texts(6), QStringList({"file.mp3", "", "plain"}));
-    EXPECT_EQ(rows(6).column(2, 1), QStringLiteral("http://h/dir/"));
-    EXPECT_EQ(rows(6).column(1, 3), QStringLiteral("/downloads"));
-    EXPECT_EQ(window->SaveAsEnabled[6], -1) << "the bracket's end ran";
+    downloadOptions(ListKind::DownloadFile) = QStringLiteral("001000");
+    targetFolder(ListKind::DownloadFile) = QStringLiteral("/downloads");
+    ops().AddItemManually(ListKind::DownloadFile);
+    EXPECT_EQ(texts(ListKind::DownloadFile), QStringList({"file.mp3", "", "plain"}));
+    EXPECT_EQ(rows(ListKind::DownloadFile).column(2, 1), QStringLiteral("http://h/dir/"));
+    EXPECT_EQ(rows(ListKind::DownloadFile).column(1, 3), QStringLiteral("/downloads"));
+    EXPECT_EQ(saveAsEnabled(ListKind::DownloadFile), -1) << "the bracket's end ran";
 }

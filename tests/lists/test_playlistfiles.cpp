@@ -4,8 +4,8 @@
 
 #include "listsfixture.h"
 
+#include "core/playlistformat.h"
 #include "core/waitwindow.h"
-#include "lists/playlistformat.h"
 #include "modaldriver.h"
 #include "playlistsample.h"
 
@@ -35,26 +35,26 @@ TEST_F(ListsWindow, TenThousandRowsComeBackByteForByte)
     const QString dir = testenv::freshDir(QStringLiteral("lists"));
     const QByteArray original = testenv::bigPlaylist(10000);
     ASSERT_TRUE(testenv::writeFile(dir + QStringLiteral("/big.z5p"), original));
-    window->CurrentListKind = 3;
+    lists->SetCurrentListKind(ListKind::Image);
     playlists().LoadPlaylistFile(dir + QStringLiteral("/big.z5p"));
-    EXPECT_EQ(window->CurrentListKind, 1);
-    ASSERT_EQ(rows(1).count(), 10000);
-    EXPECT_EQ(window->ListItemCount[1], 10000);
-    EXPECT_EQ(window->ListCurrentItem[1], 17);
-    EXPECT_EQ(rows(1).selectedRows(), std::vector<int>{17});
-    EXPECT_FLOAT_EQ(window->ListDelayTime[1], 2.5f);
-    EXPECT_EQ(ListDownloadOptions[1], QStringLiteral("001000"));
-    EXPECT_EQ(ListTargetDirectory[1], QString()) << "row 17's target folder";
-    EXPECT_EQ(window->ListFilePath[1], dir + QStringLiteral("/big.z5p"));
-    EXPECT_EQ(rows(1).text(1), QStringLiteral("Ünïcødé ♫ 0.mp3"));
-    EXPECT_EQ(rows(1).column(2, 4), QStringLiteral("text, more"));
+    EXPECT_EQ(lists->CurrentListKind(), ListKind::Audio);
+    ASSERT_EQ(rows(ListKind::Audio).count(), 10000);
+    EXPECT_EQ(lists->ListItemCount(ListKind::Audio), 10000);
+    EXPECT_EQ(lists->ListCurrentItem(ListKind::Audio), 17);
+    EXPECT_EQ(rows(ListKind::Audio).selectedRows(), std::vector<int>{17});
+    EXPECT_FLOAT_EQ(listDelayTime(ListKind::Audio), 2.5f);
+    EXPECT_EQ(downloadOptions(ListKind::Audio), QStringLiteral("001000"));
+    EXPECT_EQ(targetFolder(ListKind::Audio), QString()) << "row 17's target folder";
+    EXPECT_EQ(listFilePath(ListKind::Audio), dir + QStringLiteral("/big.z5p"));
+    EXPECT_EQ(rows(ListKind::Audio).text(1), QStringLiteral("Ünïcødé ♫ 0.mp3"));
+    EXPECT_EQ(rows(ListKind::Audio).column(2, 4), QStringLiteral("text, more"));
     EXPECT_EQ(WaitWindow(), nullptr);
 
     ASSERT_EQ(playlists().SavePlaylistFile(dir + QStringLiteral("/saved.z5p"), true, false), 0);
     EXPECT_EQ(testenv::readFile(dir + QStringLiteral("/saved.z5p")), original);
     // Into an empty list and out again.
     ops().ClearCurrentList(false);
-    ASSERT_EQ(rows(1).count(), 0);
+    ASSERT_EQ(rows(ListKind::Audio).count(), 0);
     playlists().LoadPlaylistFile(dir + QStringLiteral("/saved.z5p"));
     ASSERT_EQ(playlists().SavePlaylistFile(dir + QStringLiteral("/again.z5p"), false, false), 0);
     EXPECT_EQ(testenv::readFile(dir + QStringLiteral("/again.z5p")), original);
@@ -73,50 +73,50 @@ TEST_F(ListsWindow, HostilePlaylistsAddNothingOrOnlyWhatTheyHold)
         const char* name;
         QByteArray bytes;
         int rowsAdded;    // -1: refused
-        int kindAfter;
+        ListKind kindAfter;
         int current;      // -1: not checked
-        float delay;      // the delay list 2 has afterwards
+        float delay;      // the video list's delay afterwards
     } cases[] = {
-        {"kind 0", head("0") + "a,b\r\n", -1, 2, -1, 1.5f},
-        {"kind 9", head("9") + "a,b\r\n", -1, 2, -1, 1.5f},
-        {"kind -1", head("-1") + "a,b\r\n", -1, 2, -1, 1.5f},
-        {"kind 70000", head("70000") + "a,b\r\n", -1, 2, -1, 1.5f},
-        {"no kind", head("list") + "a,b\r\n", 1, 2, 1, 1.0f},
-        {"huge row number", head("2", "99999999999") + "a\r\nb\r\n", 2, 2, 3, 1.0f},
-        {"delay 1e39", head("2", "1", "1e39") + "a\r\n", 1, 2, 1, 1.5f},
-        {"delay NaN", head("2", "1", "NaN") + "a\r\n", 1, 2, 1, 1.5f},
-        {"delay -5", head("2", "1", "-5") + "a\r\n", 1, 2, 1, 1.5f},
-        {"delay 2,5", head("2", "1", "2,5") + "a\r\n", 1, 2, 1, 2.5f},
-        {"header only", head("2", "0"), 0, 2, 0, 1.0f},
-        {"100 MB line", huge, -1, 2, -1, 1.5f},
-        {"binary", QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0\0", 12) + QByteArray(200, '\xff'), 0, 2, -1, 1.5f},
+        {"kind 0", head("0") + "a,b\r\n", -1, ListKind::Video, -1, 1.5f},
+        {"kind 9", head("9") + "a,b\r\n", -1, ListKind::Video, -1, 1.5f},
+        {"kind -1", head("-1") + "a,b\r\n", -1, ListKind::Video, -1, 1.5f},
+        {"kind 70000", head("70000") + "a,b\r\n", -1, ListKind::Video, -1, 1.5f},
+        {"no kind", head("list") + "a,b\r\n", 1, ListKind::Video, 1, 1.0f},
+        {"huge row number", head("2", "99999999999") + "a\r\nb\r\n", 2, ListKind::Video, 3, 1.0f},
+        {"delay 1e39", head("2", "1", "1e39") + "a\r\n", 1, ListKind::Video, 1, 1.5f},
+        {"delay NaN", head("2", "1", "NaN") + "a\r\n", 1, ListKind::Video, 1, 1.5f},
+        {"delay -5", head("2", "1", "-5") + "a\r\n", 1, ListKind::Video, 1, 1.5f},
+        {"delay 2,5", head("2", "1", "2,5") + "a\r\n", 1, ListKind::Video, 1, 2.5f},
+        {"header only", head("2", "0"), 0, ListKind::Video, 0, 1.0f},
+        {"100 MB line", huge, -1, ListKind::Video, -1, 1.5f},
+        {"binary", QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0\0", 12) + QByteArray(200, '\xff'), 0, ListKind::Video, -1, 1.5f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        rows(2).clear();
-        rows(2).add(QStringLiteral("kept"));
-        window->CurrentListKind = 2;
-        window->ListCurrentItem[2] = 0;
-        window->ListDelayTime[2] = 1.5f;
-        window->ListFilePath[2] = QStringLiteral("/before.z5p");
+        rows(ListKind::Video).clear();
+        rows(ListKind::Video).add(QStringLiteral("kept"));
+        lists->SetCurrentListKind(ListKind::Video);
+        lists->SetListCurrentItem(ListKind::Video, 0);
+        listDelayTime(ListKind::Video) = 1.5f;
+        listFilePath(ListKind::Video) = QStringLiteral("/before.z5p");
         const QString path = dir + QStringLiteral("/case.z5p");
         ASSERT_TRUE(testenv::writeFile(path, c.bytes));
         playlists().LoadPlaylistFile(path);
         EXPECT_EQ(WaitWindow(), nullptr) << "the wait window always closes";
-        EXPECT_EQ(window->CurrentListKind, c.kindAfter);
-        EXPECT_EQ(rows(2).count(), 1 + std::max(0, c.rowsAdded));
-        EXPECT_EQ(rows(2).text(1), QStringLiteral("kept"));
-        EXPECT_FLOAT_EQ(window->ListDelayTime[2], c.delay);
+        EXPECT_EQ(lists->CurrentListKind(), c.kindAfter);
+        EXPECT_EQ(rows(ListKind::Video).count(), 1 + std::max(0, c.rowsAdded));
+        EXPECT_EQ(rows(ListKind::Video).text(1), QStringLiteral("kept"));
+        EXPECT_FLOAT_EQ(listDelayTime(ListKind::Video), c.delay);
         if (c.rowsAdded < 0) {
-            EXPECT_EQ(window->ListFilePath[2], QStringLiteral("/before.z5p")) << "a refused file changes nothing";
+            EXPECT_EQ(listFilePath(ListKind::Video), QStringLiteral("/before.z5p")) << "a refused file changes nothing";
         }
         if (c.current >= 0) {
-            EXPECT_EQ(window->ListCurrentItem[2], c.current);
+            EXPECT_EQ(lists->ListCurrentItem(ListKind::Video), c.current);
         }
     }
     // A file that is not there adds nothing either.
     playlists().LoadPlaylistFile(dir + QStringLiteral("/missing.z5p"));
-    EXPECT_EQ(rows(2).count(), 1);
+    EXPECT_EQ(rows(ListKind::Video).count(), 1);
     EXPECT_EQ(WaitWindow(), nullptr);
 }
 
@@ -135,25 +135,25 @@ TEST_F(ListsWindow, OverlongRowsAreLeftOutWithOneMessageAndNulsAreDropped)
     ASSERT_TRUE(testenv::writeFile(longRows, head + "clean,/m/clean.mp3\r\nhuge," + QByteArray(4 << 20, 'x')
                                                  + "\r\n" + QByteArray(kPlaylistColumnLimit + 1, 'y')
                                                  + ",/m/y.mp3\r\nlast,/m/last.mp3\r\n"));
-    window->CurrentListKind = 2;
+    lists->SetCurrentListKind(ListKind::Video);
     playlists().LoadPlaylistFile(longRows);
-    EXPECT_EQ(window->CurrentListKind, 1);
-    ASSERT_EQ(rows(1).count(), 2);
-    EXPECT_EQ(rows(1).text(1), QStringLiteral("clean"));
-    EXPECT_EQ(rows(1).text(2), QStringLiteral("last"));
+    EXPECT_EQ(lists->CurrentListKind(), ListKind::Audio);
+    ASSERT_EQ(rows(ListKind::Audio).count(), 2);
+    EXPECT_EQ(rows(ListKind::Audio).text(1), QStringLiteral("clean"));
+    EXPECT_EQ(rows(ListKind::Audio).text(2), QStringLiteral("last"));
     ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(messages[0], QStringLiteral("message|2 rows of the playlist %1 were left out: each has a column "
                                           "longer than 32768 characters.").arg(longRows));
     EXPECT_EQ(WaitWindow(), nullptr);
 
     messages.clear();
-    rows(1).clear();
+    rows(ListKind::Audio).clear();
     const QString nuls = dir + QStringLiteral("/nuls.z5p");
     ASSERT_TRUE(testenv::writeFile(nuls, head + QByteArray("cl\0ean,/m/clean.mp3\r\n\0\r\n", 24)));
     playlists().LoadPlaylistFile(nuls);
-    ASSERT_EQ(rows(1).count(), 1);
-    EXPECT_EQ(rows(1).text(1), QStringLiteral("clean"));
-    EXPECT_EQ(rows(1).column(1, 1), QStringLiteral("/m/clean.mp3"));
+    ASSERT_EQ(rows(ListKind::Audio).count(), 1);
+    EXPECT_EQ(rows(ListKind::Audio).text(1), QStringLiteral("clean"));
+    EXPECT_EQ(rows(ListKind::Audio).column(1, 1), QStringLiteral("/m/clean.mp3"));
     EXPECT_TRUE(messages.isEmpty()) << "nothing left out, nothing to tell";
     platform::prompt::setResponder({});
 }
@@ -161,25 +161,25 @@ TEST_F(ListsWindow, OverlongRowsAreLeftOutWithOneMessageAndNulsAreDropped)
 TEST_F(ListsWindow, SavingWritesTheCurrentRowAndRemembersFoldersOutsideData)
 {
     const QString dir = testenv::freshDir(QStringLiteral("saves"));
-    window->CurrentListKind = 3;
+    lists->SetCurrentListKind(ListKind::Image);
     QStringList asked;
     platform::prompt::setResponder(answerPicker(QStringLiteral("save"), {}, &asked));
     EXPECT_EQ(playlists().SavePlaylistFile(QString(), false, true), 1);
     EXPECT_TRUE(asked.isEmpty()) << "an empty list asks for no name";
 
     for (const char* t : {"a.png", "b.png", "c.png"})
-        rows(3).add(QString::fromLatin1(t));
+        rows(ListKind::Image).add(QString::fromLatin1(t));
     const struct {
         int current;
         const char* line2;
     } cases[] = {{2, "2"}, {0, "1"}, {3, "3"}};
     for (const auto& c : cases) {
-        window->ListCurrentItem[3] = c.current;
+        lists->SetListCurrentItem(ListKind::Image, c.current);
         ASSERT_EQ(playlists().SavePlaylistFile(dir + QStringLiteral("/images.z5p"), true, false), 0);
         EXPECT_EQ(testenv::readFile(dir + QStringLiteral("/images.z5p")).split('\n').value(1), QByteArray(c.line2) + '\r');
-        EXPECT_EQ(window->ListCurrentItem[3], c.current) << "the list keeps its current row";
+        EXPECT_EQ(lists->ListCurrentItem(ListKind::Image), c.current) << "the list keeps its current row";
     }
-    EXPECT_EQ(window->SaveEnabled[3], -1);
+    EXPECT_EQ(saveEnabled(ListKind::Image), -1);
 
     // Cancelled: nothing written, nothing remembered.
     window->LastFolders[8] = QStringLiteral("/remembered/");
@@ -200,7 +200,7 @@ TEST_F(ListsWindow, SavingWritesTheCurrentRowAndRemembersFoldersOutsideData)
     platform::prompt::setResponder(answerPicker(QStringLiteral("save"), {dir + QStringLiteral("/other.z5p")}));
     EXPECT_EQ(playlists().SavePlaylistFile(QString(), false, true), 0);
     EXPECT_EQ(window->LastFolders[8], dir + QLatin1Char('/'));
-    EXPECT_EQ(window->ListFilePath[3], dir + QStringLiteral("/other.z5p"));
+    EXPECT_EQ(listFilePath(ListKind::Image), dir + QStringLiteral("/other.z5p"));
 
     // A file that cannot be written keeps the old one and says so.
     const QString locked = testenv::freshDir(QStringLiteral("locked"));
@@ -217,11 +217,11 @@ TEST_F(ListsWindow, SavingWritesTheCurrentRowAndRemembersFoldersOutsideData)
 TEST_F(ListsWindow, AListThatIsNotShownIsSavedWhole)
 {
     const QString dir = testenv::freshDir(QStringLiteral("whole"));
-    window->CurrentListKind = 1;
+    lists->SetCurrentListKind(ListKind::Audio);
     display().ShowCurrentList();
     for (int i = 0; i < 3; ++i)
-        rows(5).add(QStringLiteral("link %1").arg(i));
-    window->CurrentListKind = 5;
+        rows(ListKind::Link).add(QStringLiteral("link %1").arg(i));
+    lists->SetCurrentListKind(ListKind::Link);
     ASSERT_EQ(playlists().SavePlaylistFile(dir + QStringLiteral("/links.z5p"), true, false), 0);
     const auto back = ParsePlaylist(testenv::readFile(dir + QStringLiteral("/links.z5p")));
     ASSERT_TRUE(back);
@@ -238,13 +238,13 @@ TEST_F(ListsWindow, TheOpenDialogLoadsTheChosenFileAndRemembersItsFolder)
     playlists().OpenPlaylistDialog();
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0], QStringLiteral("Select PLAYLIST File|") + dir + QStringLiteral("|Playlist File (*.z5p)|*.z5p"));
-    EXPECT_EQ(window->CurrentListKind, 3);
-    EXPECT_EQ(texts(3), QStringList({"a.png", "b.png"}));
-    EXPECT_EQ(rows(3).selectedRows(), std::vector<int>{2});
+    EXPECT_EQ(lists->CurrentListKind(), ListKind::Image);
+    EXPECT_EQ(texts(ListKind::Image), QStringList({"a.png", "b.png"}));
+    EXPECT_EQ(rows(ListKind::Image).selectedRows(), std::vector<int>{2});
     EXPECT_EQ(window->LastFolders[8], dir + QLatin1Char('/'));
     EXPECT_EQ(window->APPLabel[2].caption(), QStringLiteral("4"));
-    EXPECT_EQ(window->SaveEnabled[3], -1);
-    EXPECT_EQ(window->SaveAsEnabled[3], -1);
+    EXPECT_EQ(saveEnabled(ListKind::Image), -1);
+    EXPECT_EQ(saveAsEnabled(ListKind::Image), -1);
     EXPECT_TRUE(fakes.calls.contains(QStringLiteral("UpdateTransportButtons")));
 }
 
@@ -257,21 +257,21 @@ TEST_F(ListsWindow, FilesChosenInTheDialogAreAddedInItsOrder)
     platform::prompt::setResponder(answerPicker(
         QStringLiteral("open"),
         {dir + QStringLiteral("/b.wav"), dir + QStringLiteral("/SONG.MP3"), dir + QStringLiteral("/a.mid")}, &asked));
-    window->CurrentListKind = 1;
-    playlists().AddFilesFromDialog(1);
-    EXPECT_EQ(texts(1), QStringList({"b.wav", "SONG.MP3", "a.mid"}));
-    EXPECT_EQ(window->LastFolders[1], dir + QLatin1Char('/'));
+    lists->SetCurrentListKind(ListKind::Audio);
+    playlists().AddFilesFromDialog(ListKind::Audio);
+    EXPECT_EQ(texts(ListKind::Audio), QStringList({"b.wav", "SONG.MP3", "a.mid"}));
+    EXPECT_EQ(window->LastFolders[ListKindIndex(ListKind::Audio)], dir + QLatin1Char('/'));
     EXPECT_EQ(window->CurrentTimerStage(), TimerStage::OpenCurrentList);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Select Audio File|")));
 
     // The real dialog lists the upper-case name under the audio filter.
     platform::prompt::setResponder({});
-    window->LastFolders[1] = dir;
+    window->LastFolders[ListKindIndex(ListKind::Audio)] = dir;
     QStringList shown;
     testenv::whileOpen<int>(
         [&] {
-            playlists().AddFilesFromDialog(1);
+            playlists().AddFilesFromDialog(ListKind::Audio);
             return 0;
         },
         [&](QFileDialog& dialog) {
@@ -283,7 +283,7 @@ TEST_F(ListsWindow, FilesChosenInTheDialogAreAddedInItsOrder)
         });
     EXPECT_TRUE(shown.contains(QStringLiteral("SONG.MP3"))) << shown.join(QLatin1Char(',')).toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("notes.txt")));
-    EXPECT_EQ(rows(1).count(), 3) << "cancelled: nothing added";
+    EXPECT_EQ(rows(ListKind::Audio).count(), 3) << "cancelled: nothing added";
 }
 
 TEST_F(ListsWindow, AFolderChosenInTheDialogKeepsOddNamesThroughSaveAndLoad)
@@ -308,40 +308,40 @@ TEST_F(ListsWindow, AFolderChosenInTheDialogKeepsOddNamesThroughSaveAndLoad)
         a.paths = {dir, QStringLiteral("1")};
         return a;
     });
-    window->LastFolders[1] = QStringLiteral("/start/here");
-    window->CurrentListKind = 1;
-    playlists().AddAllFilesInFolder(1);
+    window->LastFolders[ListKindIndex(ListKind::Audio)] = QStringLiteral("/start/here");
+    lists->SetCurrentListKind(ListKind::Audio);
+    playlists().AddAllFilesInFolder(ListKind::Audio);
     EXPECT_EQ(asked, QStringList{QStringLiteral("Add Files From Folder|/start/here")});
-    EXPECT_EQ(texts(1), QStringList({".hidden.mp3", "say \"hi\", world.mp3", "Ünïcødé ♫.wav", "deeper.mp3"}))
+    EXPECT_EQ(texts(ListKind::Audio), QStringList({".hidden.mp3", "say \"hi\", world.mp3", "Ünïcødé ♫.wav", "deeper.mp3"}))
         << "tree order: the folder's files by name, then each sub-folder; the loop is not followed";
-    EXPECT_EQ(window->LastFolders[1], dir);
-    EXPECT_EQ(window->CurrentListKind, 1) << "a fixed kind is not brought forward";
+    EXPECT_EQ(window->LastFolders[ListKindIndex(ListKind::Audio)], dir);
+    EXPECT_EQ(lists->CurrentListKind(), ListKind::Audio) << "a fixed kind is not brought forward";
 
     // The same folder taken by type, as a dropped folder is.
-    ops().LoadItemsIntoListView_Start(1);
-    ops().AddFolderFiles(dir, true, -1);
-    EXPECT_EQ(texts(1).mid(4), QStringList({".hidden.mp3", "say \"hi\", world.mp3", "Ünïcødé ♫.wav", "deeper.mp3"}));
-    EXPECT_EQ(texts(3), QStringList({"picture.png"}));
-    EXPECT_EQ(texts(4), QStringList({"note"}));
-    EXPECT_EQ(texts(5), QStringList({"site"}));
-    EXPECT_EQ(window->CurrentListKind, 5);
+    ops().LoadItemsIntoListView_Start(ListKind::Audio);
+    ops().AddFolderFilesToFittingLists(dir, true);
+    EXPECT_EQ(texts(ListKind::Audio).mid(4), QStringList({".hidden.mp3", "say \"hi\", world.mp3", "Ünïcødé ♫.wav", "deeper.mp3"}));
+    EXPECT_EQ(texts(ListKind::Image), QStringList({"picture.png"}));
+    EXPECT_EQ(texts(ListKind::WebSnippet), QStringList({"note"}));
+    EXPECT_EQ(texts(ListKind::Link), QStringList({"site"}));
+    EXPECT_EQ(lists->CurrentListKind(), ListKind::Link);
 
     // The odd names survive a playlist.
-    window->CurrentListKind = 1;
+    lists->SetCurrentListKind(ListKind::Audio);
     ASSERT_EQ(playlists().SavePlaylistFile(dir + QStringLiteral("/odd.z5p"), true, false), 0);
-    const QStringList before = texts(1);
+    const QStringList before = texts(ListKind::Audio);
     QStringList paths;
-    for (int i = 1; i <= rows(1).count(); ++i)
-        paths << rows(1).column(i, 1);
+    for (int i = 1; i <= rows(ListKind::Audio).count(); ++i)
+        paths << rows(ListKind::Audio).column(i, 1);
     ops().ClearCurrentList(false);
     playlists().LoadPlaylistFile(dir + QStringLiteral("/odd.z5p"));
-    EXPECT_EQ(texts(1), before);
-    for (int i = 1; i <= rows(1).count(); ++i)
-        EXPECT_EQ(rows(1).column(i, 1), paths.value(i - 1));
-    EXPECT_EQ(rows(1).column(3, 1), dir + QStringLiteral("/Ünïcødé ♫.wav"));
+    EXPECT_EQ(texts(ListKind::Audio), before);
+    for (int i = 1; i <= rows(ListKind::Audio).count(); ++i)
+        EXPECT_EQ(rows(ListKind::Audio).column(i, 1), paths.value(i - 1));
+    EXPECT_EQ(rows(ListKind::Audio).column(3, 1), dir + QStringLiteral("/Ünïcødé ♫.wav"));
 
     // Cancelled: nothing is added.
     platform::prompt::setResponder([](const platform::prompt::Prompt&) { return platform::prompt::Answer{}; });
-    playlists().AddAllFilesInFolder(1);
-    EXPECT_EQ(rows(1).count(), 8);
+    playlists().AddAllFilesInFolder(ListKind::Audio);
+    EXPECT_EQ(rows(ListKind::Audio).count(), 8);
 }

@@ -5,7 +5,6 @@
 #include "core/globals.h"
 #include "core/settingsstore.h"
 #include "lists/listsservice.h"
-#include "lists/liststores.h"
 #include "mainwindow/frmexplorer.h"
 #include "media/mediaengine.h"
 #include "media/mediaservice.h"
@@ -37,6 +36,9 @@
 #include <memory>
 
 namespace {
+
+// Per-kind arrays hold the audio list here.
+constexpr size_t kAudio = ListKindIndex(ListKind::Audio);
 
 class Player : public ::testing::Test {
 protected:
@@ -71,13 +73,15 @@ protected:
         services.SetMedia(media.get());
         // Shuffles draw from a fixed sequence.
         media->context().random = [this] { return draws.isEmpty() ? 0.0 : draws.takeFirst(); };
-        window->CurrentListKind = 1;
-        window->ListPlayState = {1, 1, 1, 1, 1, 1, 1};
-        window->ListViewerBrowser.fill(-1);
+        lists->SetCurrentListKind(ListKind::Audio);
+        for (ListKind k : kListKinds) {
+            lists->SetListPlayState(k, ListPlayState::NotPlaying);
+            lists->SetListViewerBrowser(k, -1);
+        }
         // A volume track 1,500 twips long from 1,000.
         window->VolumeTrack = {1000, 2500, 60, 1500, 120};
         window->PositionTrack = {1000, 2500, 60, 1500, 120};
-        window->VolumeKnobX[1] = 1750;
+        window->VolumeKnobX[kAudio] = 1750;
     }
 
     void TearDown() override
@@ -92,13 +96,12 @@ protected:
     // Audio rows: each a path (a file of dir, or missing).
     void audioRows(const QStringList& names)
     {
-        auto& rows = lists->stores()[1];
+        auto& rows = this->rows(ListKind::Audio);
         rows.clear();
         for (const QString& n : names) {
             const int r = rows.add(n);
             rows.setColumn(r, 1, dir + QLatin1Char('/') + n);
         }
-        window->ListItemCount[1] = rows.count();
         rows.setCurrentRow(1);
     }
 
@@ -106,17 +109,22 @@ protected:
     // plays index or the player closes; the indexes seen, in order.
     QList<int> playThrough(int ms = 20000)
     {
-        QList<int> seen{window->ListCurrentItem[1]};
+        QList<int> seen{audioItem()};
         testenv::waitFor(
             [&] {
                 media->MediaTimerTick(ListKind::Audio);
-                if (seen.last() != window->ListCurrentItem[1])
-                    seen << window->ListCurrentItem[1];
-                return window->ListPlayState[1] == 0 || seen.size() > 6;
+                if (seen.last() != audioItem())
+                    seen << audioItem();
+                return audioState() == ListPlayState::PlayerClosed || seen.size() > 6;
             },
             ms);
         return seen;
     }
+
+    platform::forms::ListRows& rows(ListKind kind) { return *lists->ListItems(kind); }
+    // The audio list's current item and play state, as the lists keep them.
+    int32_t audioItem() const { return lists->ListCurrentItem(ListKind::Audio); }
+    ListPlayState audioState() const { return lists->ListPlayStateOf(ListKind::Audio); }
 
     qint64 status(const QString& what)
     {
@@ -147,27 +155,27 @@ TEST_F(Player, AdvanceRulesOnTheRealEngine)
 
     // No flags: 1, 2, 3 (which cannot open and ends at once), then closed.
     media->PlaySelectedItem(0);
-    EXPECT_EQ(window->ListPlayState[1], 2);
+    EXPECT_EQ(audioState(), ListPlayState::Playing);
     EXPECT_EQ(playThrough(), (QList<int>{1, 2, 3, 4}));
-    EXPECT_EQ(window->ListPlayState[1], 0);
-    EXPECT_TRUE(media->engine().OpenAudioPath.isEmpty());
+    EXPECT_EQ(audioState(), ListPlayState::PlayerClosed);
+    EXPECT_TRUE(media->engine().audio().openPath.isEmpty());
 
     // Repeat wraps from the last item to the first.
-    window->RepeatFlags[1] = -1;
-    lists->stores()[1].setCurrentRow(2);
+    window->RepeatFlags[kAudio] = -1;
+    rows(ListKind::Audio).setCurrentRow(2);
     media->PlaySelectedItem(0);
     const QList<int> wrapped = playThrough(8000);
     ASSERT_GE(wrapped.size(), 3);
     EXPECT_EQ(wrapped.mid(0, 3), (QList<int>{2, 3, 1}));
 
     // Next on the last item closes even with Repeat.
-    window->ListCurrentItem[1] = 3;
+    lists->SetListCurrentItem(ListKind::Audio, 3);
     media->PlayNextItem(2);
-    EXPECT_EQ(window->ListPlayState[1], 0);
+    EXPECT_EQ(audioState(), ListPlayState::PlayerClosed);
 
     // Single with Repeat starts the same item again from its beginning.
-    window->SingleFlags[1] = -1;
-    lists->stores()[1].setCurrentRow(1);
+    window->SingleFlags[kAudio] = -1;
+    rows(ListKind::Audio).setCurrentRow(1);
     media->PlaySelectedItem(0);
     ASSERT_TRUE(testenv::waitFor([&] { return status(QStringLiteral("position")) > 150; }, 10000));
     // The item ends (300 ms) and starts again near its beginning.
@@ -177,24 +185,24 @@ TEST_F(Player, AdvanceRulesOnTheRealEngine)
             return status(QStringLiteral("position")) < 100;
         },
         10000));
-    EXPECT_EQ(window->ListCurrentItem[1], 1);
-    EXPECT_EQ(window->ListPlayState[1], 2);
+    EXPECT_EQ(audioItem(), 1);
+    EXPECT_EQ(audioState(), ListPlayState::Playing);
     // Single without Repeat closes after the item.
-    window->RepeatFlags[1] = 0;
+    window->RepeatFlags[kAudio] = 0;
     EXPECT_EQ(playThrough(8000), (QList<int>{1}));
-    EXPECT_EQ(window->ListPlayState[1], 0);
+    EXPECT_EQ(audioState(), ListPlayState::PlayerClosed);
 
     // Shuffle with one item plays it again and again.
-    window->SingleFlags[1] = 0;
-    window->ShuffleFlags[1] = -1;
+    window->SingleFlags[kAudio] = 0;
+    window->ShuffleFlags[kAudio] = -1;
     audioRows({QStringLiteral("a.wav")});
     draws = {0.99, 0.5, 0.0};
     media->PlaySelectedItem(0);
     const QList<int> shuffled = playThrough(3000);
     EXPECT_EQ(shuffled, QList<int>{1});
-    EXPECT_EQ(window->ListPlayState[1], 2);
+    EXPECT_EQ(audioState(), ListPlayState::Playing);
     EXPECT_LT(draws.size(), 3) << "the item ended and was drawn again";
-    window->ShuffleFlags[1] = 0;
+    window->ShuffleFlags[kAudio] = 0;
 
     // Pause and play resume without opening the file again.
     media->StopAudio();
@@ -203,10 +211,48 @@ TEST_F(Player, AdvanceRulesOnTheRealEngine)
     ASSERT_TRUE(testenv::waitFor([&] { return status(QStringLiteral("position")) > 100; }, 10000));
     media->PauseList(0, ListKind::Audio);
     const qint64 paused = status(QStringLiteral("position"));
-    EXPECT_EQ(window->ListPlayState[1], 1);
+    EXPECT_EQ(audioState(), ListPlayState::NotPlaying);
     media->PlaySelectedItem(0);
     EXPECT_GE(status(QStringLiteral("position")), paused - 30);
-    EXPECT_EQ(window->ListPlayState[1], 2);
+    EXPECT_EQ(audioState(), ListPlayState::Playing);
+}
+
+// The one-second tick's steps on the first of two items: the knob follows
+// the position; the item ends when the player stops or the position reaches
+// its end, and the list steps on; an item whose length is not known never
+// ends on its position, and its knob stays.
+TEST_F(Player, TheTickMovesTheKnobAndEndsTheItemOnlyAtItsEnd)
+{
+    struct Case {
+        const char* name;
+        QString length, position, mode;
+        bool ends;
+        float knob;
+    } cases[] = {
+        {"under way", QStringLiteral("4000"), QStringLiteral("1000"), QStringLiteral("playing"), false, 1375},
+        {"at its end", QStringLiteral("4000"), QStringLiteral("4000"), QStringLiteral("playing"), true, 1000},
+        {"player stopped", QStringLiteral("4000"), QStringLiteral("100"), QStringLiteral("stopped"), true, 1000},
+        {"length not known", QStringLiteral("0"), QStringLiteral("999999"), QStringLiteral("playing"), false, 1234},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto fake = std::make_unique<platform::media::FakeMci>();
+        platform::media::FakeMci& mci = *fake;
+        makeMedia(std::move(fake), std::make_unique<platform::media::FakeMixer>());
+        mci.replies[QStringLiteral("status Z5Audio length")] = c.length;
+        audioRows({QStringLiteral("a.wav"), QStringLiteral("b.wav")});
+        media->PlaySelectedItem(0);
+        ASSERT_EQ(audioState(), ListPlayState::Playing);
+        window->PositionKnobX[kAudio] = 1234;
+        mci.replies[QStringLiteral("status Z5Audio position wait")] = c.position;
+        mci.replies[QStringLiteral("status Z5Audio mode")] = c.mode;
+        media->MediaTimerTick(ListKind::Audio);
+        EXPECT_EQ(audioItem(), c.ends ? 2 : 1);
+        EXPECT_EQ(audioState(), ListPlayState::Playing);
+        EXPECT_FLOAT_EQ(window->PositionKnobX[kAudio], c.knob);
+        services.SetMedia(nullptr);
+        media.reset();
+    }
 }
 
 // The commands of the engine's operations, as the old engine took them.
@@ -226,7 +272,7 @@ TEST_F(Player, CommandStringsOfTheOperations)
         {3, QStringLiteral("open \"%1/three.wm\" type MPEGVideo alias Z5Audio parent ")},
     };
     for (const Case& c : cases) {
-        lists->stores()[1].setCurrentRow(c.row);
+        rows(ListKind::Audio).setCurrentRow(c.row);
         mci.take();
         media->PlaySelectedItem(0);
         const QStringList sent = mci.take();
@@ -236,7 +282,7 @@ TEST_F(Player, CommandStringsOfTheOperations)
         EXPECT_EQ(sent[1], QStringLiteral("close Z5Audio"));
         EXPECT_TRUE(sent[2].startsWith(open)) << sent[2].toStdString();
         EXPECT_TRUE(sent.contains(QStringLiteral("play Z5Audio")));
-        EXPECT_EQ(media->engine().MediaItemTimes[1], 1500);
+        EXPECT_EQ(media->engine().audio().endMs, 1500);
     }
     // The same item again, Repeat off: only play.
     media->PauseList(0, ListKind::Audio);
@@ -245,10 +291,10 @@ TEST_F(Player, CommandStringsOfTheOperations)
     EXPECT_FALSE(mci.take().join(QLatin1Char('|')).contains(QLatin1String("open")));
     // A stop: stop, seek to 1, close.
     mci.take();
-    media->play().StopList(1);
+    media->play().StopList(ListKind::Audio);
     EXPECT_EQ(mci.take().mid(0, 4), (QStringList{QStringLiteral("stop Z5Audio wait"), QStringLiteral("seek Z5Audio to 1 wait"),
                                                QStringLiteral("stop Z5Audio"), QStringLiteral("close Z5Audio")}));
-    EXPECT_EQ(window->ListPlayState[1], 0);
+    EXPECT_EQ(audioState(), ListPlayState::PlayerClosed);
 }
 
 // The master volume: the value found first is kept once, and given back at
@@ -298,7 +344,7 @@ TEST_F(Player, WithoutACardTheKnobSetsThePlayersVolume)
         GTEST_SKIP() << "this machine has a mixer";
     audioRows({QStringLiteral("long.wav")});
     media->PlaySelectedItem(0);
-    ASSERT_EQ(window->ListPlayState[1], 2);
+    ASSERT_EQ(audioState(), ListPlayState::Playing);
     // The knob in the middle of the track: half the volume.
     EXPECT_EQ(status(QStringLiteral("volume")), 500);
     // A drag to the right end; a click released at once moves one step; a
@@ -308,11 +354,11 @@ TEST_F(Player, WithoutACardTheKnobSetsThePlayersVolume)
     window->SetButtonReleased(true);
     media->DragVolumeKnob(1, 375 + 60 + 60);
     ASSERT_TRUE(testenv::waitFor([&] { return !window->VolumeKnobGlide; }, 10000));
-    EXPECT_FLOAT_EQ(window->VolumeKnobX[1], 2490);
+    EXPECT_FLOAT_EQ(window->VolumeKnobX[kAudio], 2490);
     window->SetButtonReleased(false);
     media->DragVolumeKnob(1, 375 + 120);
     ASSERT_TRUE(testenv::waitFor([&] { return !window->VolumeKnobGlide; }, 20000));
-    EXPECT_FLOAT_EQ(window->VolumeKnobX[1], 1375);
+    EXPECT_FLOAT_EQ(window->VolumeKnobX[kAudio], 1375);
     EXPECT_EQ(status(QStringLiteral("volume")), 250);
 }
 
@@ -332,13 +378,13 @@ TEST_F(Player, VideoShowsInTheTabZoomsAndGivesTheTabBack)
     page.move(0, 0, 9000, 6000);
     page.setBackColor(QColor(255, 255, 255));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window->window(), 5000));
-    auto& rows = lists->stores()[2];
+    auto& rows = this->rows(ListKind::Video);
     rows.setColumn(rows.add(QStringLiteral("bars.avi")), 1, dir + QStringLiteral("/bars.avi"));
     rows.setCurrentRow(1);
-    window->CurrentListKind = 2;
+    lists->SetCurrentListKind(ListKind::Video);
     media->PlaySelectedItem(0);
 
-    EXPECT_EQ(window->ListViewerBrowser[2], 0);
+    EXPECT_EQ(lists->ListViewerBrowser(ListKind::Video), 0);
     EXPECT_TRUE(fakes.calls.contains(QStringLiteral("SetTabState(0,1,2)")));
     auto& area = window->PicHolder[2];
     auto& holder = window->PicHolder[3];
@@ -393,8 +439,8 @@ TEST_F(Player, VideoShowsInTheTabZoomsAndGivesTheTabBack)
     fakes.calls.clear();
     media->CloseVideoPlayer();
     EXPECT_FALSE(area.visible());
-    EXPECT_EQ(window->ListViewerBrowser[2], -1);
-    EXPECT_EQ(window->ListPlayState[2], 0);
+    EXPECT_EQ(lists->ListViewerBrowser(ListKind::Video), -1);
+    EXPECT_EQ(lists->ListPlayStateOf(ListKind::Video), ListPlayState::PlayerClosed);
     EXPECT_TRUE(fakes.calls.contains(QStringLiteral("SetTabState(0,1,1)")));
     EXPECT_TRUE(fakes.calls.contains(QStringLiteral("UpdateTabTitle(0)")));
     const QImage after = window->window()->grab().toImage();
@@ -430,14 +476,14 @@ TEST_F(Player, APlayingNetItemIsHandedToTheDownloadManagerOnce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         started.clear();
-        ListDownloadOptions[1] = c.options;
-        auto& rows = lists->stores()[1];
+        ListDownloadOptions[kAudio] = c.options;
+        auto& rows = this->rows(ListKind::Audio);
         rows.clear();
         const int r = rows.add(c.text);
         rows.setColumn(r, 1, c.source);
         rows.setColumn(r, 3, c.folder);
         rows.setCurrentRow(1);
-        media->engine().CloseAudioPlayer();
+        media->CloseAudioPlayer();
         media->PlaySelectedItem(0);
         // Resumed after a pause: the item is not opened again, nothing more starts.
         media->PauseList(0, ListKind::Audio);
@@ -483,16 +529,15 @@ TEST_F(Player, APlayingNetWavIsFetchedByTheRealDownloadManager)
         return pid;
     };
     const QString target = testenv::freshDir(QStringLiteral("target"));
-    ListDownloadOptions[1] = QStringLiteral("001000");
+    ListDownloadOptions[kAudio] = QStringLiteral("001000");
     const auto playOnly = [&](const QString& source) {
-        auto& rows = lists->stores()[1];
+        auto& rows = this->rows(ListKind::Audio);
         rows.clear();
         const int r = rows.add(QStringLiteral("song.wav"));
         rows.setColumn(r, 1, source);
         rows.setColumn(r, 3, target);
         rows.setCurrentRow(1);
-        window->ListItemCount[1] = 1;
-        media->engine().CloseAudioPlayer();
+        media->CloseAudioPlayer();
         started.clear();
         media->PlaySelectedItem(0);
     };
@@ -514,7 +559,7 @@ TEST_F(Player, APlayingNetWavIsFetchedByTheRealDownloadManager)
     EXPECT_GT(pids[0], 0);
     EXPECT_TRUE(testenv::waitFor([&] { return testenv::readFile(target + QStringLiteral("/song.wav")) == wav; }, 60000))
         << "the download manager wrote the file";
-    media->engine().CloseAudioPlayer();
+    media->CloseAudioPlayer();
 }
 
 // Items that cannot be opened (an empty file, random bytes, a missing file)
@@ -536,12 +581,12 @@ TEST_F(Player, ItemsThatCannotBeOpenedAreNamedAndPassedOver)
     testenv::waitFor(
         [&] {
             media->MediaTimerTick(ListKind::Audio);
-            if (window->ListCurrentItem[1] == 4 && status(QStringLiteral("position")) > 0)
+            if (audioItem() == 4 && status(QStringLiteral("position")) > 0)
                 goodPlayed = true;
-            return window->ListPlayState[1] == 0;
+            return audioState() == ListPlayState::PlayerClosed;
         },
         30000);
-    EXPECT_EQ(window->ListPlayState[1], 0) << "the list reached its end";
+    EXPECT_EQ(audioState(), ListPlayState::PlayerClosed) << "the list reached its end";
     EXPECT_TRUE(goodPlayed) << "the fourth item played";
     QStringList named;
     qsizetype lastNamed = -1;
@@ -579,23 +624,22 @@ TEST_F(Player, AnItemOfUnknownLengthPlaysUntilItsStreamEnds)
     ScriptedServer server([&](int, const QByteArray&) { return stream; });
 
     makeMedia();
-    auto& rows = lists->stores()[1];
+    auto& rows = this->rows(ListKind::Audio);
     rows.clear();
     rows.setColumn(rows.add(QStringLiteral("tone.ogg")), 1, server.url(QStringLiteral("/tone.ogg")));
     rows.setCurrentRow(1);
-    window->ListItemCount[1] = 1;
-    ListDownloadOptions[1] = QStringLiteral("101000");
+    ListDownloadOptions[kAudio] = QStringLiteral("101000");
     media->PlaySelectedItem(0);
-    ASSERT_EQ(window->ListPlayState[1], 2);
-    ASSERT_FALSE(media->engine().OpenAudioPath.isEmpty()) << "the stream opened";
-    EXPECT_LE(media->engine().MediaItemTimes[2], 0) << "the stream's length is not known at its load";
+    ASSERT_EQ(audioState(), ListPlayState::Playing);
+    ASSERT_FALSE(media->engine().audio().openPath.isEmpty()) << "the stream opened";
+    EXPECT_LE(media->engine().audio().lengthMs, 0) << "the stream's length is not known at its load";
 
     qint64 furthest = 0;
     const bool ended = testenv::waitFor(
         [&] {
             furthest = std::max(furthest, status(QStringLiteral("position")));
             media->MediaTimerTick(ListKind::Audio);
-            return window->ListPlayState[1] == 0;
+            return audioState() == ListPlayState::PlayerClosed;
         },
         30000);
     EXPECT_TRUE(ended) << "the item ends when its stream does";

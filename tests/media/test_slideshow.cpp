@@ -5,8 +5,6 @@
 
 #include "app/browserprogram.h"
 #include "core/globals.h"
-#include "lists/listsservice.h"
-#include "lists/liststores.h"
 #include "lists/websnippets.h"
 #include "mainwindow/frmexplorer.h"
 #include "media/imageviewer.h"
@@ -21,6 +19,7 @@
 #include "mediafiles.h"
 #include "nginxserver.h"
 #include "programwindow.h"
+#include "qtprinters.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -34,12 +33,10 @@
 
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
+
+// Per-kind arrays hold the image list here.
+constexpr size_t kImage = ListKindIndex(ListKind::Image);
 
 const bool schemeRegistered = (platform::browser::prepareBeforeApplication(), true);
 
@@ -65,8 +62,9 @@ protected:
     }
 
     ImageViewer& viewer() { return program->media()->viewer(); }
-    platform::forms::ListRows& rows(int kind) { return program->lists()->stores()[kind]; }
-    void addRow(int kind, const QString& text, const QString& address)
+    IListsService& lists() { return services.Lists(); }
+    platform::forms::ListRows& rows(ListKind kind) { return *lists().ListItems(kind); }
+    void addRow(ListKind kind, const QString& text, const QString& address)
     {
         const int r = rows(kind).add(text);
         rows(kind).setColumn(r, 1, address);
@@ -74,8 +72,8 @@ protected:
     // An image list row on the Net, with the folder its copy goes to.
     void addNetRow(const QString& text, const QString& address, const QString& folder)
     {
-        addRow(3, text, address);
-        rows(3).setColumn(rows(3).count(), 3, folder);
+        addRow(ListKind::Image, text, address);
+        rows(ListKind::Image).setColumn(rows(ListKind::Image).count(), 3, folder);
     }
     // A picture of one colour with a white mark in its corner.
     QString picture(const QString& name, QColor colour, const char* format, QSize size = QSize(160, 120))
@@ -85,9 +83,9 @@ protected:
         return path;
     }
     // Plays the current list as Play does, with the delay in seconds.
-    void play(int kind, const QString& delay)
+    void play(ListKind kind, const QString& delay)
     {
-        window->CurrentListKind = static_cast<int16_t>(kind);
+        lists().SetCurrentListKind(kind);
         window->APPLabel[applabel::Delay].setCaption(delay);
         rows(kind).setCurrentRow(1);
         services.Media().PlaySelectedItem(0);
@@ -132,15 +130,15 @@ TEST_F(Slideshow, ImagesPlayAPageAtATimeAndPauseAtTheEnd)
 {
     const auto& files = testmedia::kSlidePictures;
     for (const auto& f : files)
-        addRow(3, QString::fromLatin1(f.name), picture(QString::fromLatin1(f.name), f.colour, f.format));
+        addRow(ListKind::Image, QString::fromLatin1(f.name), picture(QString::fromLatin1(f.name), f.colour, f.format));
     const QString wmf = pictures + QStringLiteral("/stub.wmf");
     testenv::writeFile(wmf, QByteArray("\xd7\xcd\xc6\x9a", 4) + QByteArray(60, '\0'));
-    addRow(3, QStringLiteral("stub.wmf"), wmf);
+    addRow(ListKind::Image, QStringLiteral("stub.wmf"), wmf);
     window->ImagesPerView = 4;
 
-    play(3, QStringLiteral("0.5"));
-    ASSERT_EQ(window->ListPlayState[3], 2);
-    const int16_t viewerBrowser = window->ListViewerBrowser[3];
+    play(ListKind::Image, QStringLiteral("0.5"));
+    ASSERT_EQ(lists().ListPlayStateOf(ListKind::Image), ListPlayState::Playing);
+    const int16_t viewerBrowser = lists().ListViewerBrowser(ListKind::Image);
     EXPECT_EQ(viewerBrowser, services.Tabs().TabBrowserMap(services.Tabs().CurrentTab()));
     // The pictures are decoded off the UI thread and show within moments.
     ASSERT_TRUE(testenv::waitFor([&] { return cellShows(0) && cellShows(1) && cellShows(2) && cellShows(3); }, 5000));
@@ -163,7 +161,7 @@ TEST_F(Slideshow, ImagesPlayAPageAtATimeAndPauseAtTheEnd)
         EXPECT_TRUE(near(colourIn(first, holder, corner + QPoint(5, 10)), Qt::black, 8)) << "inside frame " << i;
     }
 
-    ASSERT_TRUE(testenv::waitFor([&] { return window->ListPlayState[3] == 1; }, 10000)) << "the list pauses";
+    ASSERT_TRUE(testenv::waitFor([&] { return lists().ListPlayStateOf(ListKind::Image) == ListPlayState::NotPlaying; }, 10000)) << "the list pauses";
     ASSERT_TRUE(testenv::waitFor([&] { return cellShows(0); }, 5000));
     const QImage second = grab();
     second.save(shot(QStringLiteral("slideshow-page2")));
@@ -173,9 +171,9 @@ TEST_F(Slideshow, ImagesPlayAPageAtATimeAndPauseAtTheEnd)
     EXPECT_FALSE(cellShows(1)) << "the WMF cell stays empty";
     EXPECT_FALSE(cellShows(2));
     EXPECT_FALSE(cellShows(3));
-    EXPECT_EQ(window->ListCurrentItem[3], 8);
+    EXPECT_EQ(lists().ListCurrentItem(ListKind::Image), 8);
     EXPECT_EQ(statusLine(), QStringLiteral("Paused"));
-    EXPECT_FALSE(window->AppTimer[3].enabled());
+    EXPECT_FALSE(window->AppTimer[apptimer::ImageShow].enabled());
 }
 
 // One picture a view, resizing off: the viewer tab shows the result page
@@ -183,13 +181,13 @@ TEST_F(Slideshow, ImagesPlayAPageAtATimeAndPauseAtTheEnd)
 // first picture.
 TEST_F(Slideshow, OneImageAViewShowsItsPageAndSteps)
 {
-    addRow(3, QStringLiteral("one"), picture(QStringLiteral("one.png"), QColor(200, 0, 200), "PNG", QSize(90, 60)));
-    addRow(3, QStringLiteral("two"), picture(QStringLiteral("two.png"), QColor(0, 120, 255), "PNG", QSize(90, 60)));
+    addRow(ListKind::Image, QStringLiteral("one"), picture(QStringLiteral("one.png"), QColor(200, 0, 200), "PNG", QSize(90, 60)));
+    addRow(ListKind::Image, QStringLiteral("two"), picture(QStringLiteral("two.png"), QColor(0, 120, 255), "PNG", QSize(90, 60)));
     window->ImagesPerView = 1;
     window->AutoImageResize = 0;
-    window->RepeatFlags[3] = -1;
-    play(3, QStringLiteral("30"));
-    auto* page = dynamic_cast<platform::browser::Browser*>(services.Tabs().Browser(window->ListViewerBrowser[3]));
+    window->RepeatFlags[kImage] = -1;
+    play(ListKind::Image, QStringLiteral("30"));
+    auto* page = dynamic_cast<platform::browser::Browser*>(services.Tabs().Browser(lists().ListViewerBrowser(ListKind::Image)));
     ASSERT_NE(page, nullptr);
     // The page is deleted once its tab loaded it: what it shows is read from the screen.
     const QColor one(200, 0, 200);
@@ -214,17 +212,17 @@ TEST_F(Slideshow, OneImageAViewShowsItsPageAndSteps)
     EXPECT_TRUE(near(colourIn(grab(), view, QPoint(view->width() / 2, 200)), Qt::black));
 
     services.Media().PlayNextItem(2);
-    EXPECT_EQ(window->ListCurrentItem[3], 2);
+    EXPECT_EQ(lists().ListCurrentItem(ListKind::Image), 2);
     ASSERT_TRUE(showing(two));
     services.Media().PlayNextItem(2);
-    EXPECT_EQ(window->ListCurrentItem[3], 1) << "Repeat wraps";
+    EXPECT_EQ(lists().ListCurrentItem(ListKind::Image), 1) << "Repeat wraps";
     ASSERT_TRUE(showing(one));
 
-    window->RepeatFlags[3] = 0;
+    window->RepeatFlags[kImage] = 0;
     services.Media().PlayNextItem(2);
     services.Media().PlayNextItem(2);
-    EXPECT_EQ(window->ListPlayState[3], 1) << "past the end without Repeat the list pauses";
-    EXPECT_TRUE(rows(3).isSelected(2));
+    EXPECT_EQ(lists().ListPlayStateOf(ListKind::Image), ListPlayState::NotPlaying) << "past the end without Repeat the list pauses";
+    EXPECT_TRUE(rows(ListKind::Image).isSelected(2));
 }
 
 // The cells laid out in the running window for each page size, over a
@@ -234,7 +232,7 @@ TEST_F(Slideshow, TheViewerLaysOutItsCellsInItsPane)
 {
     const QString small = picture(QStringLiteral("small.png"), Qt::red, "PNG", QSize(20, 10));
     const QString large = picture(QStringLiteral("large.png"), Qt::green, "PNG", QSize(2000, 1000));
-    window->ListViewerBrowser[3] = services.Tabs().TabBrowserMap(0);
+    lists().SetListViewerBrowser(ListKind::Image, services.Tabs().TabBrowserMap(0));
     window->Layout.SetPaneRectCount(2);
     for (int perView : {1, 2, 3, 4, 6, 8}) {
         window->ImagesPerView = static_cast<uint8_t>(perView);
@@ -286,7 +284,7 @@ TEST_F(Slideshow, TheViewerLaysOutItsCellsInItsPane)
     window->Layout.SetViewMode(8);
     window->Layout.SetPaneCount(2);
     services.Tabs().LayoutViewPanes(true, services.Tabs().TabCount(), 2);
-    window->ListViewerBrowser[3] = services.Tabs().TabBrowserMap(1);
+    lists().SetListViewerBrowser(ListKind::Image, services.Tabs().TabBrowserMap(1));
     viewer().LayoutImageViewer();
     const PaneRect pane = window->Layout.PaneRects()[1];
     EXPECT_EQ(window->PicHolder[4].left(), pane.Left);
@@ -309,25 +307,25 @@ TEST_F(Slideshow, TheLinkListOpensEachPageInTurn)
         testenv::writeFile(path, ("[InternetShortcut]\r\nURL=" + url + "\r\n").toUtf8());
         return path;
     };
-    addRow(5, QStringLiteral("one"), shortcut(QStringLiteral("one.URL"), server.address(QStringLiteral("/one.html"))));
-    addRow(5, QStringLiteral("script"), QStringLiteral("javascript:document.title='ran'"));
-    addRow(5, QStringLiteral("two"), shortcut(QStringLiteral("two.url"), server.address(QStringLiteral("/two.html"))));
-    addRow(5, QStringLiteral("three"), server.address(QStringLiteral("/three.html")));
+    addRow(ListKind::Link, QStringLiteral("one"), shortcut(QStringLiteral("one.URL"), server.address(QStringLiteral("/one.html"))));
+    addRow(ListKind::Link, QStringLiteral("script"), QStringLiteral("javascript:document.title='ran'"));
+    addRow(ListKind::Link, QStringLiteral("two"), shortcut(QStringLiteral("two.url"), server.address(QStringLiteral("/two.html"))));
+    addRow(ListKind::Link, QStringLiteral("three"), server.address(QStringLiteral("/three.html")));
 
-    play(5, QStringLiteral("0.3"));
-    ASSERT_TRUE(testenv::waitFor([&] { return window->ListPlayState[5] == 1; }, 30000)) << server.log().join(QLatin1Char(' ')).toStdString();
+    play(ListKind::Link, QStringLiteral("0.3"));
+    ASSERT_TRUE(testenv::waitFor([&] { return lists().ListPlayStateOf(ListKind::Link) == ListPlayState::NotPlaying; }, 30000)) << server.log().join(QLatin1Char(' ')).toStdString();
     QStringList pages;
     for (const QString& line : server.log())
         if (!line.contains(QLatin1String("favicon")))
             pages << line;
     EXPECT_EQ(pages, (QStringList{QStringLiteral("GET /one.html"), QStringLiteral("GET /two.html"),
                                   QStringLiteral("GET /three.html")}));
-    platform::browser::IBrowser* tab = services.Tabs().Browser(window->ListViewerBrowser[5]);
+    platform::browser::IBrowser* tab = services.Tabs().Browser(lists().ListViewerBrowser(ListKind::Link));
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(tab->locationURL(), server.address(QStringLiteral("/three.html")));
     EXPECT_NE(tab->locationName(), QStringLiteral("ran"));
-    EXPECT_EQ(window->ListCurrentItem[5], 5);
-    EXPECT_TRUE(rows(5).isSelected(4));
+    EXPECT_EQ(lists().ListCurrentItem(ListKind::Link), 5);
+    EXPECT_TRUE(rows(ListKind::Link).isSelected(4));
 }
 
 // The snippet list shows each snippet's view page in turn, the tab titled
@@ -335,13 +333,13 @@ TEST_F(Slideshow, TheLinkListOpensEachPageInTurn)
 // there first.
 TEST_F(Slideshow, SnippetsPlayInTheViewerTabAfterTheImagesStop)
 {
-    addRow(3, QStringLiteral("red"), picture(QStringLiteral("red.png"), Qt::red, "PNG"));
-    addRow(3, QStringLiteral("blue"), picture(QStringLiteral("blue.png"), Qt::blue, "PNG"));
+    addRow(ListKind::Image, QStringLiteral("red"), picture(QStringLiteral("red.png"), Qt::red, "PNG"));
+    addRow(ListKind::Image, QStringLiteral("blue"), picture(QStringLiteral("blue.png"), Qt::blue, "PNG"));
     window->ImagesPerView = 2;
-    play(3, QStringLiteral("30"));
+    play(ListKind::Image, QStringLiteral("30"));
     ASSERT_TRUE(window->PicHolder[4].visible());
     const int16_t tab = services.Tabs().TabBrowserMap(services.Tabs().CurrentTab());
-    ASSERT_EQ(window->ListViewerBrowser[3], tab);
+    ASSERT_EQ(lists().ListViewerBrowser(ListKind::Image), tab);
 
     const QString dir = testenv::freshDir(QStringLiteral("snippets"));
     for (int i = 1; i <= 2; ++i) {
@@ -349,20 +347,20 @@ TEST_F(Slideshow, SnippetsPlayInTheViewerTabAfterTheImagesStop)
         testenv::writeFile(p, SnippetFileBytes(QStringLiteral("Snippet %1").arg(i), QString(), QStringLiteral("http://s/"),
                                                QStringLiteral("d"),
                                                QStringLiteral("<HTML><BODY>snippet body %1</BODY></HTML>").arg(i), true));
-        addRow(4, QStringLiteral("s%1").arg(i), p);
+        addRow(ListKind::WebSnippet, QStringLiteral("s%1").arg(i), p);
     }
     QStringList titles;
-    play(4, QStringLiteral("0.2"));
-    EXPECT_EQ(window->ListViewerBrowser[3], -1) << "the image list stopped";
+    play(ListKind::WebSnippet, QStringLiteral("0.2"));
+    EXPECT_EQ(lists().ListViewerBrowser(ListKind::Image), -1) << "the image list stopped";
     EXPECT_FALSE(window->PicHolder[4].visible());
     EXPECT_EQ(window->ImagesPerView, 1);
-    EXPECT_EQ(window->ListViewerBrowser[4], tab);
+    EXPECT_EQ(lists().ListViewerBrowser(ListKind::WebSnippet), tab);
     ASSERT_TRUE(testenv::waitFor(
         [&] {
             const QString t = services.Tabs().TabTitle(services.Tabs().CurrentTab());
             if (titles.isEmpty() || titles.last() != t)
                 titles << t;
-            return window->ListPlayState[4] == 1;
+            return lists().ListPlayStateOf(ListKind::WebSnippet) == ListPlayState::NotPlaying;
         },
         30000));
     shot(QStringLiteral("slideshow-snippets"));
@@ -374,13 +372,13 @@ TEST_F(Slideshow, SnippetsPlayInTheViewerTabAfterTheImagesStop)
 // A slide show started in the video's tab closes the video first.
 TEST_F(Slideshow, ImagesStartedInTheVideoTabCloseTheVideo)
 {
-    addRow(3, QStringLiteral("red"), picture(QStringLiteral("red.png"), Qt::red, "PNG"));
+    addRow(ListKind::Image, QStringLiteral("red"), picture(QStringLiteral("red.png"), Qt::red, "PNG"));
     const int16_t tab = services.Tabs().TabBrowserMap(services.Tabs().CurrentTab());
-    window->ListViewerBrowser[2] = tab;
+    lists().SetListViewerBrowser(ListKind::Video, tab);
     services.Tabs().SetViewKind(tab, TabViewKind::VideoPlayer);
-    play(3, QStringLiteral("30"));
-    EXPECT_EQ(window->ListViewerBrowser[2], -1);
-    EXPECT_EQ(window->ListViewerBrowser[3], tab);
+    play(ListKind::Image, QStringLiteral("30"));
+    EXPECT_EQ(lists().ListViewerBrowser(ListKind::Video), -1);
+    EXPECT_EQ(lists().ListViewerBrowser(ListKind::Image), tab);
     EXPECT_TRUE(testenv::waitFor([&] { return cellShows(0); }, 5000));
 }
 
@@ -434,16 +432,16 @@ TEST_F(Slideshow, NetPicturesInOneFourAndEightImageViews)
     for (const auto& run : runs) {
         SCOPED_TRACE(QStringLiteral("%1 a view, options %2").arg(run.perView).arg(QLatin1String(run.options)).toStdString());
         services.Media().StopImageList();
-        rows(3).clear();
+        rows(ListKind::Image).clear();
         const QString target = testenv::freshDir(QStringLiteral("target"));
         if (run.existing) {
             ASSERT_TRUE(testenv::writeFile(target + QStringLiteral("/p1.jpg"), "old"));
         }
         for (int i = 1; i <= 8; ++i)
             addNetRow(QStringLiteral("p%1.jpg").arg(i), net.address(i), target);
-        ListDownloadOptions[3] = QString::fromLatin1(run.options);
+        ListDownloadOptions[kImage] = QString::fromLatin1(run.options);
         window->ImagesPerView = static_cast<uint8_t>(run.perView);
-        play(3, QStringLiteral("60"));
+        play(ListKind::Image, QStringLiteral("60"));
         ASSERT_TRUE(testenv::waitFor(
             [&] {
                 for (int i = 0; i < run.perView; ++i)
@@ -484,11 +482,11 @@ TEST_F(Slideshow, AHostileNameShowsItsPictureOnTheSinglePageAndRunsNothing)
     // The quote travels as it is; "<" and ">" can only come percent-encoded.
     const QString url = net.nginx.base() + QStringLiteral("/pics/") + QString::fromLatin1(QUrl::toPercentEncoding(hostile, "'"));
     addNetRow(hostile, url, QString());
-    ListDownloadOptions[3] = QStringLiteral("101000");
+    ListDownloadOptions[kImage] = QStringLiteral("101000");
     window->ImagesPerView = 1;
     window->AutoImageResize = 0;
-    play(3, QStringLiteral("60"));
-    platform::browser::IBrowser* tab = services.Tabs().Browser(window->ListViewerBrowser[3]);
+    play(ListKind::Image, QStringLiteral("60"));
+    platform::browser::IBrowser* tab = services.Tabs().Browser(lists().ListViewerBrowser(ListKind::Image));
     ASSERT_NE(tab, nullptr);
     QString width;
     ASSERT_TRUE(testenv::waitFor(

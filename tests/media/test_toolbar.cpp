@@ -18,6 +18,9 @@
 
 namespace {
 
+// Per-kind arrays hold the audio list here.
+constexpr size_t kAudio = ListKindIndex(ListKind::Audio);
+
 using platform::forms::LeftButton;
 using platform::forms::RightButton;
 
@@ -36,8 +39,10 @@ protected:
         services.SetMedia(media.get());
         bar().setRepeatTimer(clock.timer());
         bar().pointerOver = [this](int) { return pointerOn; };
-        window->ListPlayState = {1, 1, 1, 1, 1, 1, 1};
-        window->ListViewerBrowser.fill(-1);
+        for (ListKind k : kListKinds) {
+            lists->SetListPlayState(k, ListPlayState::NotPlaying);
+            lists->SetListViewerBrowser(k, -1);
+        }
         window->move(0, 0, 15000, 9000);
         window->Form_Resize();
         ASSERT_NE(window->DisplayFlags[DisplayMediaRow], 0);
@@ -54,20 +59,21 @@ protected:
     platform::forms::Image& button(int i) { return window->cmdMediaControl[i]; }
 
     // n rows in list kind, the current index i.
-    void fill(int kind, int n, int i)
+    void fill(ListKind kind, int n, int i)
     {
-        auto& rows = lists->stores()[kind];
+        auto& rows = *lists->ListItems(kind);
         rows.clear();
         for (int r = 1; r <= n; ++r)
             rows.setColumn(rows.add(QStringLiteral("item%1.wav").arg(r)), 1, QStringLiteral("/clips/item%1.wav").arg(r));
-        window->ListItemCount[kind] = n;
-        window->ListCurrentItem[kind] = i;
+        lists->SetListCurrentItem(kind, i);
     }
-    void showKind(int kind)
+    void showKind(ListKind kind)
     {
-        window->CurrentListKind = static_cast<int16_t>(kind);
-        media->ShowMediaToolbarForKind(ListKindOf(kind));
+        lists->SetCurrentListKind(kind);
+        media->ShowMediaToolbarForKind(kind);
     }
+    ListPlayState state(ListKind kind) const { return lists->ListPlayStateOf(kind); }
+    int32_t item(ListKind kind) const { return lists->ListCurrentItem(kind); }
     // A press and a release over the middle of the button.
     void click(int i, int mouse = LeftButton)
     {
@@ -121,10 +127,10 @@ TEST_F(Toolbar, TransportStatesFollowTheCurrentListsCountIndexAndPlayState)
         {1, 1, false, {2, 6, 7, 8}, nullptr},
         {5, 3, true, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, "toolbar-playing.png"},
     };
-    showKind(2);
+    showKind(ListKind::Video);
     for (const Case& c : cases) {
-        fill(2, c.n, c.i);
-        window->ListPlayState[2] = c.playing ? 2 : 1;
+        fill(ListKind::Video, c.n, c.i);
+        lists->SetListPlayState(ListKind::Video, c.playing ? ListPlayState::Playing : ListPlayState::NotPlaying);
         media->UpdateTransportButtons();
         EXPECT_EQ(enabledTransport(), c.enabled) << c.n << " items at " << c.i;
         static constexpr int16_t base[12] = {0, 0, 506, 514, 518, 522, 526, 530, 534, 542, 546, 550};
@@ -138,12 +144,12 @@ TEST_F(Toolbar, TransportStatesFollowTheCurrentListsCountIndexAndPlayState)
 
     // With the media row hidden nothing changes; shown again, the states are set.
     window->DisplayFlags[DisplayMediaRow] = 0;
-    fill(2, 0, 0);
-    window->ListPlayState[2] = 1;
+    fill(ListKind::Video, 0, 0);
+    lists->SetListPlayState(ListKind::Video, ListPlayState::NotPlaying);
     media->UpdateTransportButtons();
     EXPECT_TRUE(button(2).enabled());
     window->DisplayFlags[DisplayMediaRow] = -1;
-    showKind(2);
+    showKind(ListKind::Video);
     EXPECT_TRUE(enabledTransport().empty());
 }
 
@@ -152,43 +158,44 @@ TEST_F(Toolbar, TransportStatesFollowTheCurrentListsCountIndexAndPlayState)
 // them when every list is empty, and showing again builds them afresh.
 TEST_F(Toolbar, EachKindShowsItsButtonsAndHidingUnloadsThemOnlyWhenEveryListIsEmpty)
 {
-    window->ListDelayTime[3] = 2.5f;
-    window->ListDelayTime[4] = 0.055f;
-    const std::map<int, std::set<int>> shown = {
-        {1, {0, 1, 2, 3, 4, 5, 6, 7, 14, 15}},
-        {2, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 15}},
-        {3, {0, 1, 2, 3, 4, 6, 7, 8, 12, 13}},
-        {4, {0, 1, 2, 3, 4, 6, 7, 12, 13}},
-        {5, {0, 1, 2, 3, 4, 6, 7, 12, 13}},
-        {6, {0, 1, 2, 3, 7}},
+    window->ListDelayTime[ListKindIndex(ListKind::Image)] = 2.5f;
+    window->ListDelayTime[ListKindIndex(ListKind::WebSnippet)] = 0.055f;
+    const std::map<ListKind, std::set<int>> shown = {
+        {ListKind::Audio, {0, 1, 2, 3, 4, 5, 6, 7, 14, 15}},
+        {ListKind::Video, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 15}},
+        {ListKind::Image, {0, 1, 2, 3, 4, 6, 7, 8, 12, 13}},
+        {ListKind::WebSnippet, {0, 1, 2, 3, 4, 6, 7, 12, 13}},
+        {ListKind::Link, {0, 1, 2, 3, 4, 6, 7, 12, 13}},
+        {ListKind::DownloadFile, {0, 1, 2, 3, 7}},
     };
     for (const auto& [kind, expected] : shown) {
+        const int number = ListKindNumber(kind);
         showKind(kind);
-        EXPECT_EQ(visibleButtons(), expected) << "kind " << kind;
-        const bool delays = kind >= 3 && kind <= 5;
+        EXPECT_EQ(visibleButtons(), expected) << "kind " << number;
+        const bool delays = kind == ListKind::Image || kind == ListKind::WebSnippet || kind == ListKind::Link;
         EXPECT_EQ(window->APPLabel[2].visible(), delays);
-        EXPECT_EQ(window->ImageBox[4].visible(), kind <= 2);
-        shot(QStringLiteral("toolbar-kind%1.png").arg(kind));
+        EXPECT_EQ(window->ImageBox[4].visible(), IsPlayerList(kind));
+        shot(QStringLiteral("toolbar-kind%1.png").arg(number));
     }
-    showKind(3);
+    showKind(ListKind::Image);
     EXPECT_EQ(window->APPLabel[2].caption(), QStringLiteral("2.5"));
-    showKind(4);
+    showKind(ListKind::WebSnippet);
     EXPECT_EQ(window->APPLabel[2].caption(), QStringLiteral("0.0"));
     EXPECT_TRUE(button(2).toolTipText() == QStringLiteral(" Play "));
     EXPECT_EQ(button(13).toolTipText(), QStringLiteral(" Increase Delay Time "));
 
-    fill(5, 1, 1);
+    fill(ListKind::Link, 1, 1);
     media->HideMediaToolbar();
     EXPECT_TRUE(bar().MediaToolbarBuilt());
     EXPECT_TRUE(window->cmdMediaControl.exists(15));
     EXPECT_TRUE(visibleButtons().empty());
-    fill(5, 0, 0);
+    fill(ListKind::Link, 0, 0);
     media->HideMediaToolbar();
     EXPECT_FALSE(bar().MediaToolbarBuilt());
     EXPECT_FALSE(window->cmdMediaControl.exists(1));
     EXPECT_TRUE(window->cmdMediaControl.exists(0));
-    fill(1, 3, 2);
-    showKind(1);
+    fill(ListKind::Audio, 3, 2);
+    showKind(ListKind::Audio);
     EXPECT_TRUE(bar().MediaToolbarBuilt());
     EXPECT_EQ(enabledTransport(), (std::set<int>{2, 3, 4, 6, 7, 8})) << "8 is hidden for audio, its state kept";
 }
@@ -200,52 +207,52 @@ TEST_F(Toolbar, PlayPauseStopNextAndBackRunOnTheReleaseOverTheButton)
 {
     mci->replies[QStringLiteral("status Z5Audio length")] = QStringLiteral("5000");
     mci->replies[QStringLiteral("status Z5Audio mode")] = QStringLiteral("playing");
-    fill(1, 3, 1);
-    showKind(1);
-    lists->stores()[1].setCurrentRow(2);
+    fill(ListKind::Audio, 3, 1);
+    showKind(ListKind::Audio);
+    lists->ListItems(ListKind::Audio)->setCurrentRow(2);
 
     bar().cmdMediaControl_MouseDown(2, LeftButton);
     EXPECT_TRUE(shows(2, 508)) << "pressed Play";
     release(2);
-    EXPECT_EQ(window->ListPlayState[1], 2);
-    EXPECT_EQ(window->ListCurrentItem[1], 2);
+    EXPECT_EQ(state(ListKind::Audio), ListPlayState::Playing);
+    EXPECT_EQ(item(ListKind::Audio), 2);
     EXPECT_TRUE(mci->commands.join(QLatin1Char('|')).contains(QLatin1String("item2.wav")));
     EXPECT_EQ(fakes.calls.count(QStringLiteral("ShowMediaStateStatus")) > 0, true);
 
     bar().cmdMediaControl_MouseDown(2, LeftButton);
     EXPECT_TRUE(shows(2, 512)) << "pressed Pause";
     bar().cmdMediaControl_MouseUp(2, button(2).width() / 2, 1);
-    EXPECT_EQ(window->ListPlayState[1], 1) << "paused";
+    EXPECT_EQ(state(ListKind::Audio), ListPlayState::NotPlaying) << "paused";
     EXPECT_TRUE(shows(2, 506)) << "Play again, its picture refreshed with the buttons";
     EXPECT_EQ(button(2).toolTipText(), QStringLiteral(" Play "));
 
     release(2);
-    EXPECT_EQ(window->ListPlayState[1], 2);
+    EXPECT_EQ(state(ListKind::Audio), ListPlayState::Playing);
     EXPECT_EQ(button(2).toolTipText(), QStringLiteral(" Pause "));
     EXPECT_TRUE(button(5).enabled());
 
     mci->take();
     click(6);
-    EXPECT_EQ(window->ListCurrentItem[1], 3);
+    EXPECT_EQ(item(ListKind::Audio), 3);
     click(4);
-    EXPECT_EQ(window->ListCurrentItem[1], 2);
+    EXPECT_EQ(item(ListKind::Audio), 2);
     click(5);
-    EXPECT_EQ(window->ListPlayState[1], 0);
+    EXPECT_EQ(state(ListKind::Audio), ListPlayState::PlayerClosed);
     EXPECT_TRUE(mci->take().contains(QStringLiteral("close Z5Audio")));
     EXPECT_FALSE(button(5).enabled());
 
     // Pressed, then released off the button: nothing runs.
     bar().cmdMediaControl_MouseDown(2, LeftButton);
     bar().cmdMediaControl_MouseUp(2, -10, -10);
-    EXPECT_EQ(window->ListPlayState[1], 0);
+    EXPECT_EQ(state(ListKind::Audio), ListPlayState::PlayerClosed);
     EXPECT_TRUE(window->ButtonReleased());
 
     // Change Playlist: left goes up and wraps, right goes down and wraps.
-    window->CurrentListKind = 6;
+    lists->SetCurrentListKind(ListKind::DownloadFile);
     click(1);
-    EXPECT_EQ(window->CurrentListKind, 1);
+    EXPECT_EQ(lists->CurrentListKind(), ListKind::Audio);
     click(1, RightButton);
-    EXPECT_EQ(window->CurrentListKind, 6);
+    EXPECT_EQ(lists->CurrentListKind(), ListKind::DownloadFile);
     click(0);
     EXPECT_TRUE(fakes.calls.contains(QStringLiteral("ShowMediaMenu")));
 }
@@ -254,34 +261,34 @@ TEST_F(Toolbar, PlayPauseStopNextAndBackRunOnTheReleaseOverTheButton)
 // stop at the ends; the release then plays the item before or after.
 TEST_F(Toolbar, RewindAndFastForwardStepWhileHeldAndStopAtTheEnds)
 {
-    fill(1, 10, 5);
-    showKind(1);
+    fill(ListKind::Audio, 10, 5);
+    showKind(ListKind::Audio);
     bar().cmdMediaControl_MouseDown(7, LeftButton);
-    EXPECT_EQ(window->ListCurrentItem[1], 6) << "one step at once";
+    EXPECT_EQ(item(ListKind::Audio), 6) << "one step at once";
     clock.advance(5);
-    EXPECT_EQ(window->ListCurrentItem[1], 7);
+    EXPECT_EQ(item(ListKind::Audio), 7);
     clock.advance(10);
-    EXPECT_EQ(window->ListCurrentItem[1], 9);
-    EXPECT_EQ(lists->stores()[1].currentRow(), 9) << "the row follows";
+    EXPECT_EQ(item(ListKind::Audio), 9);
+    EXPECT_EQ(lists->ListItems(ListKind::Audio)->currentRow(), 9) << "the row follows";
     clock.advance(100);
-    EXPECT_EQ(window->ListCurrentItem[1], 10);
+    EXPECT_EQ(item(ListKind::Audio), 10);
     EXPECT_FALSE(bar().Repeating()) << "the end stops the loop";
     EXPECT_FALSE(button(7).enabled()) << "the buttons were refreshed at the end";
     bar().cmdMediaControl_MouseUp(7, -1, -1);
 
     bar().cmdMediaControl_MouseDown(3, LeftButton);
     clock.advance(15);
-    EXPECT_EQ(window->ListCurrentItem[1], 6);
+    EXPECT_EQ(item(ListKind::Audio), 6);
     pointerOn = false; // the pointer leaves the button
     clock.advance(50);
-    EXPECT_EQ(window->ListCurrentItem[1], 6);
+    EXPECT_EQ(item(ListKind::Audio), 6);
     EXPECT_FALSE(bar().Repeating());
     pointerOn = true;
     bar().cmdMediaControl_MouseUp(3, -1, -1);
 
     bar().cmdMediaControl_MouseDown(3, LeftButton);
     clock.advance(1000);
-    EXPECT_EQ(window->ListCurrentItem[1], 1);
+    EXPECT_EQ(item(ListKind::Audio), 1);
     EXPECT_FALSE(bar().Repeating());
     EXPECT_FALSE(button(3).enabled());
 }
@@ -290,9 +297,9 @@ TEST_F(Toolbar, RewindAndFastForwardStepWhileHeldAndStopAtTheEnds)
 // 20 ms, between 0.0 and 300.0; the shown value becomes the list's delay.
 TEST_F(Toolbar, DelayButtonsStepATenthAtOnceThenAfter200MsThenEvery20MsWithinTheirBounds)
 {
-    fill(3, 2, 1);
-    window->ListDelayTime[3] = 0.055f;
-    showKind(3);
+    fill(ListKind::Image, 2, 1);
+    window->ListDelayTime[ListKindIndex(ListKind::Image)] = 0.055f;
+    showKind(ListKind::Image);
     ASSERT_EQ(window->APPLabel[2].caption(), QStringLiteral("0.0"));
 
     bar().cmdMediaControl_MouseDown(13, LeftButton);
@@ -305,7 +312,7 @@ TEST_F(Toolbar, DelayButtonsStepATenthAtOnceThenAfter200MsThenEvery20MsWithinThe
     EXPECT_EQ(window->APPLabel[2].caption(), QStringLiteral("1.0"));
     release(13);
     EXPECT_FALSE(bar().Repeating());
-    EXPECT_FLOAT_EQ(window->ListDelayTime[3], 1.0f);
+    EXPECT_FLOAT_EQ(window->ListDelayTime[ListKindIndex(ListKind::Image)], 1.0f);
     clock.advance(100);
     EXPECT_EQ(window->APPLabel[2].caption(), QStringLiteral("1.0")) << "the release ended it";
 
@@ -314,7 +321,7 @@ TEST_F(Toolbar, DelayButtonsStepATenthAtOnceThenAfter200MsThenEvery20MsWithinThe
     clock.advance(200 + 20 * 3000);
     EXPECT_EQ(window->APPLabel[2].caption(), QStringLiteral("300.0"));
     EXPECT_FALSE(bar().Repeating());
-    EXPECT_FLOAT_EQ(window->ListDelayTime[3], 300.0f);
+    EXPECT_FLOAT_EQ(window->ListDelayTime[ListKindIndex(ListKind::Image)], 300.0f);
     release(13);
     bar().cmdMediaControl_MouseDown(13, LeftButton);
     EXPECT_FALSE(bar().Repeating()) << "at 300.0 it ends at once";
@@ -326,7 +333,7 @@ TEST_F(Toolbar, DelayButtonsStepATenthAtOnceThenAfter200MsThenEvery20MsWithinThe
     clock.advance(200);
     EXPECT_EQ(window->APPLabel[2].caption(), QStringLiteral("0.0"));
     EXPECT_FALSE(bar().Repeating());
-    EXPECT_FLOAT_EQ(window->ListDelayTime[3], 0.055f);
+    EXPECT_FLOAT_EQ(window->ListDelayTime[ListKindIndex(ListKind::Image)], 0.055f);
     release(12);
     bar().cmdMediaControl_MouseDown(12, LeftButton);
     EXPECT_EQ(window->APPLabel[2].caption(), QStringLiteral("0.0"));
@@ -340,26 +347,26 @@ TEST_F(Toolbar, KnobDragsFollowTheLeftButtonAndThePositionSeeksOnlyAtTheRelease)
 {
     mci->replies[QStringLiteral("status Z5Audio length")] = QStringLiteral("5000");
     mci->replies[QStringLiteral("status Z5Audio mode")] = QStringLiteral("playing");
-    fill(1, 1, 1);
-    showKind(1);
+    fill(ListKind::Audio, 1, 1);
+    showKind(ListKind::Audio);
     click(2);
-    ASSERT_EQ(window->ListPlayState[1], 2);
+    ASSERT_EQ(state(ListKind::Audio), ListPlayState::Playing);
     const auto& v = window->VolumeTrack;
     ASSERT_GT(v[3], 0);
 
     // Without the button the knob only shows its hover picture.
-    const float before = window->VolumeFraction[1];
+    const float before = window->VolumeFraction[kAudio];
     bar().cmdMediaControl_MouseMove(14, 0, 500, 10);
-    EXPECT_FLOAT_EQ(window->VolumeFraction[1], before);
+    EXPECT_FLOAT_EQ(window->VolumeFraction[kAudio], before);
     EXPECT_TRUE(shows(14, 561));
-    window->VolumeKnobX[1] = v[0];
+    window->VolumeKnobX[kAudio] = v[0];
     bar().cmdMediaControl_MouseDown(14, LeftButton);
     bar().cmdMediaControl_MouseMove(14, LeftButton, v[2] + v[3] / 2, 10);
-    EXPECT_NEAR(window->VolumeFraction[1], 0.5f, 0.01f);
+    EXPECT_NEAR(window->VolumeFraction[kAudio], 0.5f, 0.01f);
     release(14);
 
     const auto& p = window->PositionTrack;
-    window->PositionKnobX[1] = p[0];
+    window->PositionKnobX[kAudio] = p[0];
     mci->take();
     bar().cmdMediaControl_MouseDown(15, LeftButton);
     bar().cmdMediaControl_MouseMove(15, LeftButton, p[2] + p[3] / 4, 10);

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 // One log of calls, "Name(args)".
 struct CallLog {
@@ -85,7 +86,9 @@ public:
     // Browsers by index; NewTab asks makeBrowser for the new tab's one.
     QMap<int16_t, platform::browser::IBrowser*> browsers;
     std::function<platform::browser::IBrowser*(int16_t browserIndex)> makeBrowser;
-    bool waitTimesOut = false;
+    // The continuations of WhenTabReady, oldest first, each waiting for
+    // the test to answer it.
+    std::vector<std::function<void(bool timedOut)>> tabReadyWaits;
     bool groupStop = false;
     int16_t lastFittingTab = 9;
     QString clickedElementHtml;
@@ -113,13 +116,13 @@ public:
     int16_t GetTabState(int16_t, TabStateField) const override { return 0; }
     void NavigateInNewTab(const QString& url) override { add(QStringLiteral("NavigateInNewTab(%1)").arg(url)); }
     void CloseTab(int16_t t, bool) override { rec("CloseTab", t); }
-    void CloseTabs(int16_t m) override { rec("CloseTabs", m); }
+    void CloseTabs(CloseTabsMode m) override { rec("CloseTabs", static_cast<int>(m)); }
     void GoToTab(int16_t t) override { rec("GoToTab", t); }
     void SelectTabFromMenu(int16_t t) override { rec("SelectTabFromMenu", t); }
     void ClearTabs(bool all, int16_t t) override { add(QStringLiteral("ClearTabs(%1,%2)").arg(all).arg(t)); }
-    void OpenWB_StartPage(int16_t mode) override
+    void OpenWB_StartPage(StartPageMode mode) override
     {
-        rec("OpenWB_StartPage", mode);
+        rec("OpenWB_StartPage", static_cast<int>(mode));
         if (onOpenStartPage)
             onOpenStartPage();
     }
@@ -145,7 +148,7 @@ public:
     void GoUpOneLevel() override { rec("GoUpOneLevel"); }
     void OpenMyFolder() override { rec("OpenMyFolder"); }
     void OpenMail() override { rec("OpenMail"); }
-    void NavigateAddressText(bool, bool, bool) override { rec("NavigateAddressText"); }
+    void NavigateAddressText(bool, bool) override { rec("NavigateAddressText"); }
     void ReadHandOffFiles() override { rec("ReadHandOffFiles"); }
     void OpenFileDialogCommand() override { rec("OpenFileDialogCommand"); }
     void SetStatusMessage(const QString& text, int16_t b, int16_t t) override
@@ -153,9 +156,9 @@ public:
         add(QStringLiteral("SetStatusMessage(%1,%2,%3)").arg(text).arg(b).arg(t));
     }
     void ShowBusyIndicator() override { rec("ShowBusyIndicator"); }
-    void SwitchToAdjacentTab(int16_t d, bool once) override
+    void SwitchToAdjacentTab(TabStep step, bool once) override
     {
-        add(QStringLiteral("SwitchToAdjacentTab(%1,%2)").arg(d).arg(once ? "once" : "held"));
+        add(QStringLiteral("SwitchToAdjacentTab(%1,%2)").arg(static_cast<int>(step)).arg(once ? "once" : "held"));
     }
     void SetTabStateRecord(int16_t b, const QString& r) override
     {
@@ -164,7 +167,7 @@ public:
     void UnloadBrowser(int16_t b) override { rec("UnloadBrowser", b); }
     void LayoutTabStrip(LayoutRect&) override { rec("LayoutTabStrip"); }
     void LayoutViewPanes(bool, int16_t, int16_t) override { rec("LayoutViewPanes"); }
-    void EnsureTabsForViewMode(bool) override { rec("EnsureTabsForViewMode"); }
+    void EnsureTabsForViewMode() override { rec("EnsureTabsForViewMode"); }
     void StopEverything() override { rec("StopEverything"); }
     void MailPageLink() override { rec("MailPageLink"); }
     void EditListFile(int16_t i) override { rec("EditListFile", i); }
@@ -211,10 +214,10 @@ public:
             browsers[b] = makeBrowser(b);
         rec("NewTab", t);
     }
-    bool WaitUntilReady(int16_t t, int32_t limit) override
+    void WhenTabReady(int16_t t, int32_t limit, std::function<void(bool)> then) override
     {
-        add(QStringLiteral("WaitUntilReady(%1,%2)").arg(t).arg(limit));
-        return waitTimesOut;
+        add(QStringLiteral("WhenTabReady(%1,%2)").arg(t).arg(limit));
+        tabReadyWaits.push_back(std::move(then));
     }
     void EnsureUsableTab() override { rec("EnsureUsableTab"); }
     void SetBusyIndicator(uint8_t state) override { rec("SetBusyIndicator", state); }
@@ -406,6 +409,8 @@ public:
     {
         add(QStringLiteral("TabPageLoaded(%1,%2)").arg(browserIndex).arg(url));
     }
+    // No slot fetches here: each holds nothing.
+    std::optional<QString> FetchSlotAddress(int16_t) const override { return QString(); }
 
     // Dialogs
     void SaveContentList() override { rec("SaveContentList"); }

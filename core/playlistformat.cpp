@@ -1,4 +1,4 @@
-#include "lists/playlistformat.h"
+#include "core/playlistformat.h"
 
 #include "core/listline.h"
 #include "platform/base/vbrt.h"

@@ -1,18 +1,15 @@
 // The playlist file as bytes: its text, header lines, rows, and what is
 // refused.
 
-#include "lists/playlistformat.h"
+#include "core/playlistformat.h"
+
+#include "qtprinters.h"
 
 #include <QByteArrayList>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

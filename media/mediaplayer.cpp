@@ -1,0 +1,189 @@
+#include "media/mediaplayer.h"
+
+#include "contracts/services.h"
+#include "core/language.h"
+#include "mainwindow/explorerstate.h"
+#include "media/mediacontext.h"
+#include "media/mediaengine.h"
+#include "media/mediasliders.h"
+#include "media/playertimer.h"
+#include "media/videoview.h"
+#include "platform/win/listrows.h"
+
+namespace {
+
+// The media row's Stop button.
+constexpr int16_t kStopButton = 5;
+
+} // namespace
+
+void MediaPlayer::PlayItem(PlayerOutput& out)
+{
+    IListsService& lists = m_.services.Lists();
+    const int32_t index = lists.ListCurrentItem(out.kind);
+    if (index < 1 || index > lists.ListItemCount(out.kind)) {
+        ClosePlayer(out);
+        return;
+    }
+    lists.SelectCurrentListItem();
+    m_.services.Media().UpdateTransportButtons();
+    if (out.isVideo() && lists.ListViewerBrowser(ListKind::Video) == -1) {
+        // No tab shows the video: the view is prepared afresh, over the
+        // current tab and in front of whatever it shows.
+        out.openPath.clear();
+        video_.HideVideoArea(true);
+    }
+    const platform::forms::ListRows* rows = lists.ListItems(out.kind);
+    const QString path = rows ? rows->column(index, 1) : QString();
+    bool opened = false;
+    if (path != out.openPath || w_.RepeatFlags[ListKindIndex(out.kind)] != 0) {
+        engine_.CloseDevice(out);
+        engine_.OpenItem(out, path, rows, index);
+        opened = true;
+    }
+    engine_.StartItem(out);
+    engine_.DownloadPlaying(out, opened);
+    if (out.isVideo()) {
+        if (video_.VideoAreaMark.isEmpty())
+            video_.PrepareVideoView();
+        else
+            video_.FitVideoToWidth();
+    }
+    sliders_.ApplyShownListVolume();
+    lists.SetListPlayState(out.kind, ListPlayState::Playing);
+    timer_.Start();
+    m_.enableMediaButton(kStopButton, true);
+}
+
+void MediaPlayer::Pause(PlayerOutput& out)
+{
+    timer_.ReleaseFor(out.kind);
+    engine_.Pause(out);
+    m_.enableMediaButton(kStopButton, false);
+}
+
+void MediaPlayer::Stop(PlayerOutput& out)
+{
+    timer_.ReleaseFor(out.kind);
+    engine_.Stop(out);
+    engine_.CloseDevice(out);
+    endPosition(out);
+    // The video's stop leaves Stop disabled whichever list shows; the
+    // audio's only while the audio list shows.
+    if (out.isVideo() || m_.services.Lists().CurrentListKind() == out.kind)
+        m_.enableMediaButton(kStopButton, false);
+}
+
+void MediaPlayer::endPosition(const PlayerOutput& out)
+{
+    timer_.StopWhenIdle();
+    sliders_.ResetPositionKnob(out.kind);
+}
+
+void MediaPlayer::giveBackVideoTab()
+{
+    IListsService& lists = m_.services.Lists();
+    video_.HideVideoArea(true);
+    const int16_t browser = lists.ListViewerBrowser(ListKind::Video);
+    if (browser >= 0) {
+        ITabsService& tabs = m_.services.Tabs();
+        tabs.SetViewKind(browser, TabViewKind::WebPage);
+        tabs.UpdateTabTitle(tabs.TabOfBrowser(browser) - w_.TabButtonOffset);
+    }
+    lists.SetListViewerBrowser(ListKind::Video, -1);
+}
+
+void MediaPlayer::ClosePlayer(PlayerOutput& out)
+{
+    if (out.isVideo())
+        giveBackVideoTab();
+    engine_.CloseDevice(out);
+    endPosition(out);
+    IListsService& lists = m_.services.Lists();
+    lists.SetListPlayState(out.kind, ListPlayState::PlayerClosed);
+    if (lists.CurrentListKind() == out.kind)
+        m_.refreshControls();
+}
+
+void MediaPlayer::Tick(ListKind kind)
+{
+    PlayerOutput* out = engine_.output(kind);
+    IListsService& lists = m_.services.Lists();
+    if (!out || lists.ListPlayStateOf(kind) != ListPlayState::Playing || engine_.Opening())
+        return;
+    // The position step.
+    const int32_t position = engine_.Position(*out);
+    // The end-of-item step, and the advance.
+    if (itemEnded(*out, position)) {
+        OnItemEnded(*out);
+        return;
+    }
+    if (kind == lists.CurrentListKind())
+        sliders_.ShowPosition(*out, position);
+}
+
+bool MediaPlayer::itemEnded(const PlayerOutput& out, int32_t position)
+{
+    // A player without an item (one that could not be opened) counts as
+    // stopped.
+    if (engine_.IsStopped(out))
+        return true;
+    // A length the device cannot tell (a stream, a Net item whose size was
+    // not known at its load) has no end to reach: such an item ends only
+    // when the player stops.
+    return out.lengthKnown() && position >= out.endMs;
+}
+
+void MediaPlayer::OnItemEnded(PlayerOutput& out)
+{
+    endPosition(out);
+    Advance(out);
+}
+
+void MediaPlayer::Advance(PlayerOutput& out)
+{
+    IListsService& lists = m_.services.Lists();
+    const ListKind k = out.kind;
+    const size_t i = ListKindIndex(k);
+    const int32_t count = lists.ListItemCount(k);
+    const int32_t next = lists.ListCurrentItem(k) + 1;
+    if (w_.SingleFlags[i] != 0) {
+        if (w_.RepeatFlags[i] != 0)
+            PlayItem(out);
+        else
+            ClosePlayer(out);
+    } else if (w_.ShuffleFlags[i] != 0) {
+        const double r = m_.random ? m_.random() : 0.0;
+        lists.SetListCurrentItem(k, static_cast<int32_t>(static_cast<double>(count) * r + 1));
+        PlayItem(out);
+    } else if (w_.RepeatFlags[i] != 0) {
+        lists.SetListCurrentItem(k, next > count ? 1 : next);
+        PlayItem(out);
+    } else {
+        lists.SetListCurrentItem(k, next);
+        if (next <= count)
+            PlayItem(out);
+        else
+            ClosePlayer(out);
+    }
+    // The status line names an item that could not be opened until the
+    // list reaches one that plays.
+    if (!ReportUnopenedItem() && failureShown_) {
+        failureShown_ = false;
+        m_.services.Tabs().ShowMediaStateStatus();
+    }
+}
+
+bool MediaPlayer::ReportUnopenedItem()
+{
+    QString& name = engine_.UnopenedItem;
+    if (name.isEmpty())
+        return false;
+    m_.services.Tabs().SetStatusMessage(
+        GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9080"), QStringLiteral("This item could not be opened:"))
+            + QLatin1Char(' ') + name,
+        -1, -1);
+    name.clear();
+    failureShown_ = true;
+    return true;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+// The players as the audio and video lists see them: the list's current
+// item played, paused, stopped, or its player closed; the tick of the
+// one-second timer, as a player's main loop runs it (where the item is,
+// whether it has ended, the step to the next item); the rules that choose
+// the next item (Single, Shuffle, Repeat, in that order); and the name of
+// an item that could not be opened, in the status line.
+
+#include "contracts/listkind.h"
+
+#include <cstdint>
+
+struct ExplorerState;
+struct MediaContext;
+class MediaEngine;
+class MediaSliders;
+class PlayerTimer;
+class VideoView;
+struct PlayerOutput;
+
+class MediaPlayer {
+public:
+    // window: the lists' Single, Shuffle and Repeat flags and the tab
+    // buttons' offset.
+    MediaPlayer(MediaContext& m, ExplorerState& window, MediaEngine& engine, MediaSliders& sliders, VideoView& video,
+                PlayerTimer& timer)
+        : m_(m), w_(window), engine_(engine), sliders_(sliders), video_(video), timer_(timer)
+    {
+    }
+
+    // Plays the list's current item (the one open already goes on from
+    // where it is, unless the list repeats); a current item out of the
+    // list closes the player.
+    void PlayItem(PlayerOutput& out);
+    void Pause(PlayerOutput& out);
+    // Stopped, wound back and closed; the list stays as it is.
+    void Stop(PlayerOutput& out);
+    // Closed, and the list's player with it (the video gives its tab back).
+    void ClosePlayer(PlayerOutput& out);
+
+    // One tick of the player of kind (audio or video) while its list plays:
+    // the position step reads where the item is and moves the knob of the
+    // list on show; the end-of-item step finds the item ended when the
+    // player stopped or the position reached the item's end, and then the
+    // advance step plays the next item.
+    void Tick(ListKind kind);
+    // The item ended: the knob back to its start, the next item by the rules.
+    void OnItemEnded(PlayerOutput& out);
+    void Advance(PlayerOutput& out);
+
+    // Names the item the last play could not open in the status line;
+    // false when every item opened.
+    bool ReportUnopenedItem();
+
+private:
+    bool itemEnded(const PlayerOutput& out, int32_t position);
+    // The player plays no item any more: its knob back to the start, and
+    // the shared timer stopped once neither player plays.
+    void endPosition(const PlayerOutput& out);
+    // The video's tab shows its page again.
+    void giveBackVideoTab();
+
+    MediaContext& m_;
+    ExplorerState& w_;
+    MediaEngine& engine_;
+    MediaSliders& sliders_;
+    VideoView& video_;
+    PlayerTimer& timer_;
+    // The status line names an item that could not be opened.
+    bool failureShown_ = false;
+};

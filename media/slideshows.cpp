@@ -1,0 +1,45 @@
+#include "media/slideshows.h"
+
+#include "contracts/services.h"
+#include "mainwindow/apptimers.h"
+#include "mainwindow/controlindex.h"
+#include "media/mediacontext.h"
+#include "platform/base/apptimer.h"
+
+SlideShows::SlideShows(MediaContext& m, frmExplorer& window, platform::forms::ControlArray<platform::forms::Timer>& timers)
+    : m_(m), window_(window), timers_(timers)
+{
+}
+
+bool SlideShows::IsSlideShowList(ListKind kind)
+{
+    return kind == ListKind::Image || kind == ListKind::WebSnippet || kind == ListKind::Link;
+}
+
+void SlideShows::SetTimerEnabled(ListKind kind, bool enabled)
+{
+    int index = -1;
+    switch (kind) {
+    case ListKind::Image: index = apptimer::ImageShow; break;
+    case ListKind::WebSnippet: index = apptimer::SnippetShow; break;
+    case ListKind::Link: index = apptimer::LinkShow; break;
+    default: return;
+    }
+    if (auto* t = timers_.at(index))
+        t->setEnabled(enabled);
+}
+
+void SlideShows::Pause(ListKind kind)
+{
+    if (!IsSlideShowList(kind))
+        return;
+    m_.services.Lists().SetListPlayState(kind, ListPlayState::NotPlaying);
+    SetTimerEnabled(kind, false);
+    m_.services.Downloads().ResetFetchProgress();
+    m_.refreshControls();
+}
+
+void SlideShows::SetDelayFromDisplay(ListKind kind)
+{
+    SetAutoAdvanceDelay(window_, kind);
+}
