@@ -209,8 +209,3 @@ void frmDownload::imageSources(int max, std::function<void(std::optional<QString
                                       done(sources);
                                   });
 }
-
-extern "C" Q_DECL_EXPORT PageBrowser* z5CreatePageBrowser(const PageBrowser::Settings* settings)
-{
-    return new frmDownload(settings ? *settings : PageBrowser::Settings());
-}

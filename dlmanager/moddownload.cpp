@@ -4,8 +4,7 @@
 #include "dlmanager/downloadhelpers.h"
 #include "dlmanager/fileitem.h"
 #include "dlmanager/listrun.h"
-#include "dlmanager/pagebrowser.h"
-#include "dlmanager/pagedownload.h"
+#include "dlmanager/pageprocess.h"
 #include "dlmanager/runstate.h"
 #include "platform/base/paths.h"
 #include "platform/base/vbrt.h"
@@ -75,17 +74,12 @@ int modDownLoad_Main(const QString& argument)
         run.StartTime = vb::formatClockDate(QDateTime::currentDateTime());
         QDir().mkpath(run.AppPath + QStringLiteral("/Data"));
         run.ListBase = run.AppPath + QStringLiteral("/Data/") + run.ListName;
-        // The browser control's module is loaded with the first page item.
-        PageDownload pages([](QString* error) {
-            const ProxySetting proxy = ReadProxySetting();
-            PageBrowser::Settings settings;
-            settings.proxyHost = proxy.host;
-            settings.proxyPort = proxy.port;
-            settings.proxyBypass = proxy.bypass.join(QLatin1Char(' '));
-            return LoadPageBrowser(DefaultPageBrowserModule(), settings, error);
-        });
+        // Page items run in a second process of the program, started on the
+        // first one.
+        PageProcess pages(QCoreApplication::applicationFilePath());
         DownloadListRun listRun(run, pages);
-        listRun.finished = [] { QCoreApplication::exit(0); };
+        // The program ends once its page process has ended, if it started one.
+        listRun.finished = [&pages] { pages.finish([] { QCoreApplication::exit(0); }); };
         if (!listRun.OpenDownloadList())
             return 0;
         return QCoreApplication::exec();

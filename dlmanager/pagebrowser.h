@@ -1,15 +1,14 @@
 #pragma once
 
 // The hidden browser control that page items load their pages in, as the
-// program sees it. The control lives in a module of its own, loaded on the
-// first page item, so that a list of files never loads or starts the web
+// page items see it. The control lives in the module of the page process
+// (pageprocess.h), so that a list of files never loads or starts the web
 // engine.
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class PageBrowser {
@@ -46,18 +45,3 @@ public:
     // when the page could not answer), unless the page is closed first.
     virtual void imageSources(int max, std::function<void(std::optional<QStringList>)> done) = 0;
 };
-
-// The module's entry point.
-extern "C" {
-using CreatePageBrowserFunction = PageBrowser* (*)(const PageBrowser::Settings*);
-}
-inline constexpr const char* kCreatePageBrowserSymbol = "z5CreatePageBrowser";
-
-// The module beside the program folder's shared libraries.
-QString DefaultPageBrowserModule();
-// Loads the module and makes its browser; nullptr with error set when the
-// module cannot be loaded.
-std::unique_ptr<PageBrowser> LoadPageBrowser(const QString& modulePath, const PageBrowser::Settings& settings,
-                                             QString* error);
-// True once this process has loaded the module (and with it the web engine).
-bool PageBrowserLoaded();

@@ -6,6 +6,8 @@
 #include <QSaveFile>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::textfile {
@@ -98,7 +100,22 @@ bool replaceWithoutSync(const QString& path, const QByteArray& bytes)
     if (temp.write(bytes) != bytes.size() || !temp.flush())
         return false;
     temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    if (::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+    const QByteArray from = QFile::encodeName(temp.fileName());
+    const QByteArray to = QFile::encodeName(path);
+    // A rename over an existing file makes some file systems (ext4) start
+    // writing the new file out at once, and that waits behind whatever else
+    // the file system has to do. Exchanging the two names and removing the
+    // old file under the temporary name replaces a plain file as atomically,
+    // without that wait. Anything else in the way (nothing, a link) is
+    // replaced by the rename, and a folder stays where it is.
+    struct stat existing {};
+    if (::lstat(to.constData(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+        ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
+        ::unlink(from.constData());
+        temp.setAutoRemove(false);
+        return true;
+    }
+    if (::rename(from.constData(), to.constData()) != 0)
         return false;
     temp.setAutoRemove(false);
     return true;

@@ -15,10 +15,15 @@ using namespace dltest;
 
 namespace {
 
-// The processes whose parent is pid, by their command names.
-QStringList childrenOf(qint64 pid)
+struct ProcessEntry {
+    qint64 pid;
+    QString name;
+};
+
+// The processes whose parent is pid, with their command names.
+QList<ProcessEntry> childProcessesOf(qint64 pid)
 {
-    QStringList names;
+    QList<ProcessEntry> children;
     QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         const QString dir = it.next();
@@ -28,9 +33,42 @@ QStringList childrenOf(qint64 pid)
             continue;
         const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
         if (fields.size() > 1 && fields[1].toLongLong() == pid)
-            names << QString::fromLatin1(stat.mid(stat.indexOf('(') + 1, close - stat.indexOf('(') - 1));
+            children.append({QFileInfo(dir).fileName().toLongLong(),
+                             QString::fromLatin1(stat.mid(stat.indexOf('(') + 1, close - stat.indexOf('(') - 1))});
     }
+    return children;
+}
+
+// The processes pid started, and those they started, down to the last.
+QList<ProcessEntry> descendantsOf(qint64 pid)
+{
+    QList<ProcessEntry> all = childProcessesOf(pid);
+    for (qsizetype i = 0; i < all.size(); ++i)
+        all += childProcessesOf(all[i].pid);
+    return all;
+}
+
+QStringList namesOf(const QList<ProcessEntry>& processes)
+{
+    QStringList names;
+    for (const ProcessEntry& p : processes)
+        names << p.name;
     return names;
+}
+
+// True when pid or a process it started holds a file of folder open.
+bool holdsFileIn(qint64 pid, const QString& folder)
+{
+    QList<qint64> pids{pid};
+    for (const ProcessEntry& p : descendantsOf(pid))
+        pids << p.pid;
+    for (const qint64 one : pids) {
+        QDirIterator fds(QStringLiteral("/proc/%1/fd").arg(one), QDir::System | QDir::Files);
+        while (fds.hasNext())
+            if (QFile::symLinkTarget(fds.next()).startsWith(folder + QLatin1Char('/')))
+                return true;
+    }
+    return false;
 }
 
 class PageItems : public Z5DownLoadProgram {
@@ -210,18 +248,17 @@ TEST_F(PageItems, AStopOrAKillDuringSlowImagesLeavesNothingBehind)
     // The page itself at once, its images a trickle: 10 s each.
     ASSERT_TRUE(nginx.start(root, QStringLiteral("location /slow/ { limit_rate 400; }")));
     writeList(QStringLiteral("s"), {item(QStringLiteral("s"), nginx.base() + QStringLiteral("/slow.html"), target)});
-    // The saving has begun once the program holds a file open in the folder.
-    const auto saving = [&] {
-        QDirIterator fds(QStringLiteral("/proc/%1/fd").arg(process->processId()), QDir::System | QDir::Files);
-        while (fds.hasNext())
-            if (QFile::symLinkTarget(fds.next()).startsWith(target + QLatin1Char('/')))
-                return true;
-        return false;
-    };
+    // The saving has begun once the program (or its page process) holds a
+    // file open in the folder.
+    const auto saving = [&] { return holdsFileIn(process->processId(), target); };
 
-    // A stop is seen while the first image still trickles in.
+    // A stop is seen while the first image still trickles in; the status
+    // page has followed the page item to its images.
     QProcess* p = start(QStringLiteral("s||||||||||0"));
     ASSERT_TRUE(testenv::waitFor(saving, 60000));
+    const auto header = [&] { return Z5DownLoadProgram::page(QStringLiteral("sF1.HTM")); };
+    EXPECT_TRUE(testenv::waitFor([&] { return header().contains(QStringLiteral("Download Completed")); }, 8000))
+        << header().toStdString();
     ASSERT_TRUE(testenv::writeFile(data(QStringLiteral("s.Z5C1")), ""));
     ASSERT_TRUE(testenv::waitFor([&] { return QFile::exists(data(QStringLiteral("s.Z5C2"))); }, 8000));
     ASSERT_TRUE(p->waitForFinished(10000));
@@ -298,21 +335,23 @@ TEST_F(PageItems, TheEngineStartsOnlyForPagesAndListsRunSideBySide)
     ASSERT_TRUE(pageRun.waitForStarted(5000));
 
     // While both run: the page list has started the engine, the file list has
-    // neither an engine process nor the engine's library.
+    // neither an engine process nor the engine's library, nor Qt's widget
+    // and drawing libraries.
     const qint64 filePid = fileRun.processId();
     const qint64 pagePid = pageRun.processId();
     bool engineSeen = false;
     int looks = 0;
     ASSERT_TRUE(testenv::waitFor([&] {
         if (pageRun.state() == QProcess::Running)
-            engineSeen = engineSeen || childrenOf(pagePid).contains(QStringLiteral("QtWebEngineProc"));
+            engineSeen = engineSeen || namesOf(descendantsOf(pagePid)).contains(QStringLiteral("QtWebEngineProc"));
         if (fileRun.state() == QProcess::Running) {
-            const QStringList children = childrenOf(filePid);
+            const QStringList children = namesOf(descendantsOf(filePid));
             const QByteArray maps = testenv::readFile(QStringLiteral("/proc/%1/maps").arg(filePid));
             if (fileRun.state() == QProcess::Running) {
                 ++looks;
                 EXPECT_TRUE(children.isEmpty()) << children.join(' ').toStdString();
-                EXPECT_FALSE(maps.contains("WebEngine"));
+                for (const char* library : {"WebEngine", "libQt6Gui", "libQt6Widgets"})
+                    EXPECT_FALSE(maps.contains(library)) << library;
             }
         }
         return fileRun.state() == QProcess::NotRunning && (engineSeen || pageRun.state() == QProcess::NotRunning);

@@ -1,6 +1,7 @@
 // What the download manager program loads for a list of plain http files:
 // only what the transfer needs. TLS comes with the first https address, and
-// the widget application's fonts are never read, not even on the way out.
+// neither Qt's widget and drawing libraries nor the fonts are loaded, not
+// even on the way out.
 
 #include "programfixture.h"
 
@@ -8,7 +9,7 @@
 
 using namespace dltest;
 
-TEST_F(Z5DownLoadProgram, AListOfPlainFilesLoadsNeitherTlsNorTheFonts)
+TEST_F(Z5DownLoadProgram, AListOfPlainFilesLoadsNeitherTlsNorTheWidgetLibraries)
 {
     ASSERT_TRUE(testenv::writeFile(root + QStringLiteral("/a.bin"), randomBytes(200 * 1024, 7)));
     ASSERT_TRUE(nginx.start(root));
@@ -35,6 +36,8 @@ TEST_F(Z5DownLoadProgram, AListOfPlainFilesLoadsNeitherTlsNorTheFonts)
         {"the TLS backend", "libqopensslbackend"},
         {"the TLS library", "libssl.so"},
         {"the font configuration", "Loading config file"},
+        {"Qt's drawing library", "libQt6Gui"},
+        {"Qt's widget library", "libQt6Widgets"},
     };
     for (const auto& a : absent)
         EXPECT_FALSE(out.contains(QLatin1String(a.trace))) << "the program loaded " << a.what;

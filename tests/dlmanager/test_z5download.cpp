@@ -29,7 +29,8 @@ using namespace dltest;
 TEST(DownloadProgramFolder, TheProgramLinksNoWebEngineItsPageModuleDoes)
 {
     // The program itself never brings the web engine in; the browser
-    // control's module, loaded with the first page item, does.
+    // control's module, loaded by the page process the first page item
+    // starts, does.
     const auto libsOf = [](const QString& file) {
         QProcess ldd;
         ldd.start(QStringLiteral("ldd"), {file});
