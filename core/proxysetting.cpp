@@ -4,7 +4,6 @@
 #include "platform/base/proxybypass.h"
 #include "platform/base/vbrt.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
 
@@ -31,15 +30,22 @@ QString ProxyHostForNetwork(const QString& text)
 
 QString ProxyExceptionsForNetwork(const QString& text)
 {
-    static const QRegularExpression entry(QStringLiteral("[^; ]+"));
+    // Each run of characters other than ';' and ' ' is a host; the
+    // separators stay as they are.
+    auto separator = [](QChar c) { return c == QLatin1Char(';') || c == QLatin1Char(' '); };
     QString out;
-    qsizetype done = 0;
-    for (auto it = entry.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += QStringView(text).mid(done, m.capturedStart() - done) + ProxyHostForNetwork(m.captured());
-        done = m.capturedEnd();
+    for (qsizetype i = 0; i < text.size();) {
+        if (separator(text[i])) {
+            out += text[i++];
+            continue;
+        }
+        qsizetype end = i;
+        while (end < text.size() && !separator(text[end]))
+            ++end;
+        out += ProxyHostForNetwork(text.mid(i, end - i));
+        i = end;
     }
-    return out + QStringView(text).mid(done);
+    return out;
 }
 
 ProxySettingValues ReadProxySettingValues()

@@ -88,11 +88,14 @@ void DeleteLeftoverTempFiles()
     const QString temp = localTempFolder();
     if (temp.isEmpty())
         return;
-    const QStringList names =
-        QDir(temp).entryList({QStringLiteral("~Z5_*.*")}, QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names = QDir(temp).entryList(QDir::Files | QDir::Hidden | QDir::System);
     QStringList live;
     QStringList dead;
     for (const QString& name : names) {
+        // "~Z5_*.*", case-blind (a name filter would bring in the regular
+        // expression engine at every start for it).
+        if (!name.startsWith(QLatin1String("~Z5_"), Qt::CaseInsensitive) || name.indexOf(QLatin1Char('.'), 4) < 0)
+            continue;
         const QString stem = name.left(kStemLength);
         if (live.contains(stem))
             continue;

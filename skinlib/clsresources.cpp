@@ -4,7 +4,6 @@
 #include "skinlib/art/skinart.h"
 #include "skinlib/skinstrings.h"
 
-#include <QHash>
 #include <QImage>
 
 #include <atomic>
@@ -23,20 +22,6 @@ void raiseNotFound(QObject* self, qint16 id)
                              + QStringLiteral("' not found"));
 }
 
-// Pictures are drawn once per process and handed out as shared copies.
-std::optional<QImage> picture(int id)
-{
-    static QHash<int, QImage> cache;
-    const auto it = cache.constFind(id);
-    if (it != cache.constEnd())
-        return *it;
-    std::optional<QImage> img = skinart::drawSkinPicture(kArt, id);
-    if (!img || img->isNull())
-        return std::nullopt;
-    cache.insert(id, *img);
-    return img;
-}
-
 } // namespace
 
 clsResources::clsResources() { ++g_live; }
@@ -46,9 +31,11 @@ int clsResources::liveObjects() { return g_live.load(); }
 
 QVariant clsResources::GetResourcePicture(qint16 ResourceIndex, qint16 restype)
 {
-    // Bitmaps are the only kind a skin holds.
-    const auto img = restype == 0 ? picture(ResourceIndex) : std::nullopt;
-    if (!img) {
+    // Bitmaps are the only kind a skin holds. Each is drawn when asked for
+    // and not kept here: a caller keeps the pictures it shows, in the form it
+    // shows them in, and a second copy would only hold memory.
+    const auto img = restype == 0 ? skinart::drawSkinPicture(kArt, ResourceIndex) : std::nullopt;
+    if (!img || img->isNull()) {
         raiseNotFound(this, ResourceIndex);
         return QVariant();
     }

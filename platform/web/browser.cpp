@@ -218,23 +218,6 @@ Browser::Browser(forms::Form& form, const QString& name, int index, forms::Contr
     QWebEngineView* v = view();
     page_ = new BrowserPage(*this, profile, v);
     v->setPage(page_);
-    bridge_ = new PageBridge(page_);
-    bridge_->events().mouseDown = [this](const QString& html) {
-        if (browserEvents().documentMouseDown)
-            browserEvents().documentMouseDown(html);
-    };
-    bridge_->events().dragStart = [this] {
-        if (browserEvents().documentDragStart)
-            browserEvents().documentDragStart();
-    };
-    bridge_->events().scroll = [this] {
-        if (browserEvents().windowScroll)
-            browserEvents().windowScroll();
-    };
-    bridge_->events().bound = [this](const QList<int>& frames) {
-        if (browserEvents().documentEventsBound)
-            browserEvents().documentEventsBound(frames);
-    };
     inputFilter_ = new BrowserInputFilter(*this);
     inputFilter_->setParent(v);
     v->installEventFilter(inputFilter_);
@@ -486,7 +469,7 @@ void Browser::evaluateScript(const QString& script, std::function<void(const QSt
 
 void Browser::evaluateWhole(const QString& script, std::function<void(const std::optional<QString>&)> done)
 {
-    bridge_->evaluateWhole(script, std::move(done));
+    PageBridge::evaluateWhole(page_, script, std::move(done));
 }
 
 void Browser::documentAddresses(std::function<void(const std::optional<QStringList>&)> done)
@@ -506,14 +489,39 @@ void Browser::documentAddresses(std::function<void(const std::optional<QStringLi
     });
 }
 
+PageBridge& Browser::bridge()
+{
+    if (bridge_)
+        return *bridge_;
+    bridge_ = new PageBridge(page_);
+    bridge_->events().mouseDown = [this](const QString& html) {
+        if (browserEvents().documentMouseDown)
+            browserEvents().documentMouseDown(html);
+    };
+    bridge_->events().dragStart = [this] {
+        if (browserEvents().documentDragStart)
+            browserEvents().documentDragStart();
+    };
+    bridge_->events().scroll = [this] {
+        if (browserEvents().windowScroll)
+            browserEvents().windowScroll();
+    };
+    bridge_->events().bound = [this](const QList<int>& frames) {
+        if (browserEvents().documentEventsBound)
+            browserEvents().documentEventsBound(frames);
+    };
+    return *bridge_;
+}
+
 void Browser::bindDocumentEvents(int maxFrames)
 {
-    bridge_->bind(maxFrames);
+    bridge().bind(maxFrames);
 }
 
 void Browser::releaseDocumentEvents()
 {
-    bridge_->release();
+    if (bridge_)
+        bridge_->release();
 }
 
 void Browser::execWB(BrowserCommand command)

@@ -96,6 +96,9 @@ private:
     // the window draws a page nobody can see; the others show as their
     // Visible says. Run for every browser beside this one.
     void updateCoveredPages();
+    // The page's bridge, made at the first bind: a page whose document
+    // events nobody binds carries neither its world nor its channel.
+    PageBridge& bridge();
 
     BrowserPage* page_ = nullptr;
     PageBridge* bridge_ = nullptr;

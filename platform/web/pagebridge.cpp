@@ -14,8 +14,9 @@ namespace {
 
 const char* const kScriptName = "z5-page-bridge";
 
-// Runs in the program's world of the main frame once the document has
-// loaded; a bind asked before it came waits in that world (__z5bind).
+// Runs in the program's world of the main frame: in the document shown
+// when the bridge is made, and in each later one once it has loaded; a bind
+// asked before it came waits in that world (__z5bind).
 const char* const kBridgeScript = R"JS(
 (function () {
   if (window.__z5bridge) return;
@@ -84,14 +85,17 @@ const char* const kBridgeScript = R"JS(
 })();
 )JS";
 
-QString bridgeSource()
+const QString& bridgeSource()
 {
-    QFile channelLibrary(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-    QString source;
-    if (channelLibrary.open(QIODevice::ReadOnly))
-        source = QString::fromUtf8(channelLibrary.readAll());
-    return source + QString::fromLatin1(kBridgeScript).replace(QStringLiteral("%CAP%"),
-                                                               QString::number(PageBridge::kMaxMessage));
+    static const QString source = []() -> QString {
+        QFile channelLibrary(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+        QString text;
+        if (channelLibrary.open(QIODevice::ReadOnly))
+            text = QString::fromUtf8(channelLibrary.readAll());
+        return text + QString::fromLatin1(kBridgeScript).replace(QStringLiteral("%CAP%"),
+                                                                 QString::number(PageBridge::kMaxMessage));
+    }();
+    return source;
 }
 
 } // namespace
@@ -108,6 +112,9 @@ PageBridge::PageBridge(QWebEnginePage* page) : QObject(page), page_(page), chann
     script.setWorldId(QWebEngineScript::ApplicationWorld);
     script.setRunsOnSubFrames(false);
     page_->scripts().insert(script);
+    // The scripts of the collection come into the next documents; the one
+    // shown takes it now (the script runs once in a document).
+    page_->runJavaScript(bridgeSource(), QWebEngineScript::ApplicationWorld);
 }
 
 PageBridge::~PageBridge() = default;
@@ -163,7 +170,8 @@ QString withPieceSizes(const char* script)
 
 } // namespace
 
-void PageBridge::evaluateWhole(const QString& expression, std::function<void(const std::optional<QString>&)> done)
+void PageBridge::evaluateWhole(QWebEnginePage* target, const QString& expression,
+                               std::function<void(const std::optional<QString>&)> done)
 {
     struct Transfer {
         QString text;
@@ -173,7 +181,7 @@ void PageBridge::evaluateWhole(const QString& expression, std::function<void(con
     };
     auto t = std::make_shared<Transfer>();
     t->done = std::move(done);
-    QPointer<QWebEnginePage> page(page_);
+    QPointer<QWebEnginePage> page(target);
     auto finish = [t](const std::optional<QString>& result) {
         if (t->done)
             t->done(result);
@@ -205,7 +213,7 @@ void PageBridge::evaluateWhole(const QString& expression, std::function<void(con
         });
     };
     const QString first = withPieceSizes(kWholeFirst).replace(QStringLiteral("%EXPR%"), expression);
-    page_->runJavaScript(first, QWebEngineScript::ApplicationWorld, [t, finish, next](const QVariant& v) {
+    target->runJavaScript(first, QWebEngineScript::ApplicationWorld, [t, finish, next](const QVariant& v) {
         const QVariantList parts = v.toList();
         bool ok = false;
         t->length = parts.isEmpty() ? -1 : parts.at(0).toLongLong(&ok);

@@ -9,10 +9,13 @@
 // cancels) and scrolls of the page's window. Events a page script
 // synthesises are not reported, and every message is size-capped.
 //
-// The script comes into a document once it has loaded (or half a second
-// after it was made, when it loads longer): making the program's world and
-// its channel is work the page's first load would otherwise wait for. A bind
-// asked before then is kept in that world and done when the script comes.
+// A page gets its bridge when its events are first asked for (the browser
+// control makes it at the first bind): the program's world and its channel
+// cost memory in the page's process that most pages never need. The script
+// comes into the document shown then at once, and into each later document
+// once it has loaded (or half a second after it was made, when it loads
+// longer), so a page's load does not wait for that world. A bind asked
+// before the script came is kept in that world and done when it comes.
 
 #include <QList>
 #include <QObject>
@@ -55,11 +58,13 @@ public:
     static constexpr int kWholePiece = 1 << 20;
     static constexpr int kMaxWhole = 64 << 20;
 
-    // Runs the script expression in the program's world; its text answer
-    // comes to done whole, however large, in pieces when it must, or as
-    // nullopt when it cannot arrive whole (never shortened). done runs later
-    // on the event loop, or never when the page is destroyed first.
-    void evaluateWhole(const QString& expression, std::function<void(const std::optional<QString>&)> done);
+    // Runs the script expression in the page's program world; its text
+    // answer comes to done whole, however large, in pieces when it must, or
+    // as nullopt when it cannot arrive whole (never shortened). done runs
+    // later on the event loop, or never when the page is destroyed first.
+    // Needs no bridge of the page.
+    static void evaluateWhole(QWebEnginePage* page, const QString& expression,
+                              std::function<void(const std::optional<QString>&)> done);
 
     PageBridgeEvents& events() { return events_; }
 

@@ -52,8 +52,9 @@ QString canonicalUrl(const QString& text)
     const QUrl url(t, QUrl::TolerantMode);
     // An address typed without its scheme ("127.0.0.1:8080/x.html") is
     // not a valid address as it stands; a named host with a port
-    // ("localhost:8080/x") even reads as one of another scheme.
-    if (!url.isValid() || url.scheme().isEmpty() || isHostAndPort(t)) {
+    // ("localhost:8080/x") even reads as one of another scheme (an address
+    // of a known scheme never does, and skips the test).
+    if (!url.isValid() || url.scheme().isEmpty() || (!isKnownScheme(url.scheme()) && isHostAndPort(t))) {
         const QUrl guess = QUrl::fromUserInput(t);
         return guess.isValid() ? guess.toString(QUrl::FullyEncoded) : QString();
     }

@@ -583,12 +583,12 @@ TEST_F(EngineTabs, APopupClosingItselfAfterAClickGivesTheTabBack)
 
 namespace {
 
-// Runs a script in the page's own world and waits for its answer.
-QVariant pageValue(platform::browser::Browser& b, const QString& script)
+// Runs a script in the page's own world (or another) and waits for its answer.
+QVariant pageValue(platform::browser::Browser& b, const QString& script, quint32 world = QWebEngineScript::MainWorld)
 {
     QVariant value;
     bool done = false;
-    b.page()->runJavaScript(script, QWebEngineScript::MainWorld, [&](const QVariant& v) {
+    b.page()->runJavaScript(script, world, [&](const QVariant& v) {
         value = v;
         done = true;
     });
@@ -635,6 +635,10 @@ TEST_F(EngineTabs, TheBridgeBindsFourSameOriginFramesAndTakesOnlyRealEvents)
     ASSERT_TRUE(testenv::waitFor(
         [&] { return pageValue(browser(0), "document.getElementById('f6').contentDocument.readyState").toString() == "complete"; }));
 
+    // A page nobody has bound carries no bridge; the first bind brings it
+    // into the loaded document at once.
+    EXPECT_EQ(pageValue(browser(0), "typeof window.__z5bridge", QWebEngineScript::ApplicationWorld).toString(),
+              "undefined");
     DocumentSinks sinks(state, *tabs);
     sinks.BindDocumentEvents();
     ASSERT_TRUE(testenv::waitFor([&] { return !sinks.BoundFrames.isEmpty(); }));
@@ -688,9 +692,10 @@ TEST_F(EngineTabs, TheBridgeBindsFourSameOriginFramesAndTakesOnlyRealEvents)
     EXPECT_TRUE(testenv::waitFor([&] { return browser(0).locationName() == "drag false"; }, 5000));
 }
 
-// The bridge comes into a document once it has loaded, or half a second
-// after it was made. A bind asked before then waits for it; a release asked
-// before then cancels the wait.
+// A page's first bind makes its bridge, which comes into the document shown
+// at once, loaded or not. Into each later document of the page the bridge
+// comes once it has loaded, or half a second after it was made: a bind asked
+// before then waits for it; a release asked before then cancels the wait.
 TEST_F(EngineTabs, ABindAskedWhileThePageStillLoadsWaitsForTheBridge)
 {
     server.hold("/stall.png");
@@ -701,7 +706,7 @@ TEST_F(EngineTabs, ABindAskedWhileThePageStillLoadsWaitsForTheBridge)
     const struct {
         const char* what;
         bool released;
-    } cases[] = {{"bound", false}, {"bound, then released", true}};
+    } cases[] = {{"the first bind, which makes the bridge", false}, {"bound", false}, {"bound, then released", true}};
     for (const auto& c : cases) {
         sinks.BoundFrames.clear();
         browser(0).navigate2(server.address("/slow.html"));

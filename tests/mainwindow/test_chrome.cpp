@@ -894,14 +894,23 @@ TEST_F(Chrome, LoadDeletesLeftoversOfEndedRunsOnly)
 {
     const QString temp = platform::paths::privateTempFolder();
     const QString ended = temp + QStringLiteral("/~Z5_0000002x.htm");
+    const QString endedOtherCase = temp + QStringLiteral("/~z5_0000004x.HTM");
     const QString live = temp + QStringLiteral("/~Z5_0000003x.htm");
-    ASSERT_TRUE(testenv::writeFile(ended, "old"));
-    ASSERT_TRUE(testenv::writeFile(live, "live"));
+    // Not the program's temporary pages ("~Z5_*.*").
+    const QString others[] = {temp + QStringLiteral("/~Z5_0000002y"), temp + QStringLiteral("/Z5_0000002x.htm"),
+                              temp + QStringLiteral("/x~Z5_0000002x.htm")};
+    for (const QString& file : {ended, endedOtherCase, live})
+        ASSERT_TRUE(testenv::writeFile(file, "page"));
+    for (const QString& file : others)
+        ASSERT_TRUE(testenv::writeFile(file, "other"));
     TempPageLock liveLock(TempPageLockPath(QStringLiteral("~Z5_0000003")));
     ASSERT_TRUE(liveLock.held());
     open();
     EXPECT_FALSE(QFile::exists(ended));
+    EXPECT_FALSE(QFile::exists(endedOtherCase));
     EXPECT_TRUE(QFile::exists(live));
+    for (const QString& file : others)
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
 }
 
 TEST(SkinValues, ColoursAreBlueGreenRedAndAnythingElseIsBlack)
