@@ -65,7 +65,6 @@ int main(int argc, char** argv)
         made[static_cast<size_t>(i)].columns[1] = QStringLiteral("/music/song %1.mp3").arg(i);
     }
     rows.append(made);
-    window->ListItemCount[1] = rows.count();
     lists->display().UpdatePlaylistButtons();
     std::vector<int> every;
     for (int i = 10; i <= kRows; i += kRows / kSelected)
@@ -114,7 +113,7 @@ int main(int argc, char** argv)
         QCoreApplication::sendEvent(viewport, &drop);
     };
     const double dropMs = medianMs([&] {
-        window->CurrentListKind = 1;
+        lists->SetCurrentListKind(ListKind::Audio);
         ops.ClearCurrentList(false);
     }, dropTree);
     if (rows.count() != kFiles) {

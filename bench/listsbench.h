@@ -103,7 +103,7 @@ struct ListsWindow {
             return false;
         }
         window->Form_Resize();
-        window->CurrentListKind = 1;
+        lists->SetCurrentListKind(ListKind::Audio);
         return true;
     }
 };

@@ -18,8 +18,8 @@
 #include "platform/win/listview.h"
 
 ListsService::ListsService(frmExplorer& window, ServiceSet& services)
-    : window_(window), services_(services), stores_(std::make_unique<ListStores>(window.ListItemCount)),
-      states_(std::make_unique<ListStates>(window, *stores_)),
+    : window_(window), services_(services), stores_(std::make_unique<ListStores>()),
+      states_(std::make_unique<ListStates>(*stores_)),
       display_(std::make_unique<ListPaneDisplay>(window, services, *stores_, *states_)),
       layout_(std::make_unique<ListPaneLayout>(window, *display_)),
       ops_(std::make_unique<ListOperations>(window, services, *stores_, *states_, *display_)),

@@ -1,18 +1,23 @@
 #include "lists/liststates.h"
 
 #include "lists/liststores.h"
-#include "mainwindow/explorerstate.h"
 
-ListStates::ListStates(ExplorerState& window, const ListStores& rows) : w_(window), rows_(rows) {}
+ListStates::ListStates(const ListStores& rows) : rows_(rows)
+{
+    currentItem_.fill(0);
+    playState_.fill(ListPlayState::NotPlaying);
+    viewerBrowser_.fill(-1);
+    stepBrowser_.fill(-1);
+}
 
 ListKind ListStates::CurrentListKind() const
 {
-    return ListKindOf(w_.CurrentListKind);
+    return current_;
 }
 
 void ListStates::SetCurrentListKind(ListKind kind)
 {
-    w_.CurrentListKind = ListKindNumber(kind);
+    current_ = kind;
 }
 
 int32_t ListStates::ListItemCount(ListKind kind) const
@@ -23,45 +28,44 @@ int32_t ListStates::ListItemCount(ListKind kind) const
 
 int32_t ListStates::ListCurrentItem(ListKind kind) const
 {
-    return IsListKind(kind) ? w_.ListCurrentItem[ListKindIndex(kind)] : 0;
+    return IsListKind(kind) ? currentItem_[ListKindIndex(kind)] : 0;
 }
 
 void ListStates::SetListCurrentItem(ListKind kind, int32_t item)
 {
     if (IsListKind(kind))
-        w_.ListCurrentItem[ListKindIndex(kind)] = item;
+        currentItem_[ListKindIndex(kind)] = item;
 }
 
 ListPlayState ListStates::ListPlayStateOf(ListKind kind) const
 {
-    return IsListKind(kind) ? static_cast<ListPlayState>(w_.ListPlayState[ListKindIndex(kind)])
-                            : ListPlayState::PlayerClosed;
+    return IsListKind(kind) ? playState_[ListKindIndex(kind)] : ListPlayState::PlayerClosed;
 }
 
 void ListStates::SetListPlayState(ListKind kind, ListPlayState state)
 {
     if (IsListKind(kind))
-        w_.ListPlayState[ListKindIndex(kind)] = static_cast<int16_t>(state);
+        playState_[ListKindIndex(kind)] = state;
 }
 
 int16_t ListStates::ListViewerBrowser(ListKind kind) const
 {
-    return IsListKind(kind) ? w_.ListViewerBrowser[ListKindIndex(kind)] : -1;
+    return IsListKind(kind) ? viewerBrowser_[ListKindIndex(kind)] : -1;
 }
 
 void ListStates::SetListViewerBrowser(ListKind kind, int16_t browserIndex)
 {
     if (IsListKind(kind))
-        w_.ListViewerBrowser[ListKindIndex(kind)] = browserIndex;
+        viewerBrowser_[ListKindIndex(kind)] = browserIndex;
 }
 
 int16_t ListStates::ListStepBrowser(ListKind kind) const
 {
-    return IsListKind(kind) ? w_.ListStepBrowser[ListKindIndex(kind)] : -1;
+    return IsListKind(kind) ? stepBrowser_[ListKindIndex(kind)] : -1;
 }
 
 void ListStates::SetListStepBrowser(ListKind kind, int16_t browserIndex)
 {
     if (IsListKind(kind))
-        w_.ListStepBrowser[ListKindIndex(kind)] = browserIndex;
+        stepBrowser_[ListKindIndex(kind)] = browserIndex;
 }

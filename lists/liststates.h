@@ -10,9 +10,9 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
-struct ExplorerState;
 class ListStores;
 
 // The item a list adder is adding, or the link the link list opens. Each
@@ -27,7 +27,9 @@ struct ListAdderRecord {
 
 class ListStates {
 public:
-    ListStates(ExplorerState& window, const ListStores& rows);
+    // Every list starts with no current item, not playing, shown in no
+    // browser; the pane shows no list until the window's Load names one.
+    explicit ListStates(const ListStores& rows);
 
     ListKind CurrentListKind() const;
     void SetCurrentListKind(ListKind kind);
@@ -45,7 +47,18 @@ public:
     const ListAdderRecord& AdderRecord() const { return adderRecord_; }
 
 private:
-    ExplorerState& w_;
+    // Per list, indexed by ListKindIndex; element 0 holds no list.
+    template <typename T>
+    using PerList = std::array<T, 7>;
+
     const ListStores& rows_;
+    ListKind current_ = ListKind::None;
+    PerList<int32_t> currentItem_{};   // 1-based, 0 none
+    PerList<ListPlayState> playState_{};
+    PerList<int16_t> viewerBrowser_{};
+    // The browser whose load the list's last step started (snippet and link
+    // lists), until that load completes; -1 none. Only that load arms the
+    // list's timer.
+    PerList<int16_t> stepBrowser_{};
     ListAdderRecord adderRecord_;
 };

@@ -1,8 +1,7 @@
 #pragma once
 
 // The rows of the six lists, kept for the window's life: the pane's list
-// views show them while they exist. Each list's item count follows its rows
-// after every change.
+// views show them while they exist. A list's item count is its rows' count.
 
 #include "contracts/listkind.h"
 #include "platform/win/listrows.h"
@@ -13,8 +12,7 @@
 
 class ListStores {
 public:
-    // itemCounts[k] is kept equal to list k's row count.
-    explicit ListStores(std::array<int32_t, 7>& itemCounts);
+    ListStores();
     ~ListStores();
     ListStores(const ListStores&) = delete;
     ListStores& operator=(const ListStores&) = delete;

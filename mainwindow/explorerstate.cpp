@@ -46,12 +46,7 @@ void ExplorerState::Initialize(float twipsScale)
     SetTimerStage(TimerStage::FirstTick);
 
     for (int k = 1; k <= 6; ++k) {
-        ListViewerBrowser[k] = -1;
-        ListStepBrowser[k] = -1;
-        ListPlayState[k] = 1;
         ListDownloadOptions[k] = QStringLiteral("101000");
-        ListItemCount[k] = 0;
-        ListCurrentItem[k] = 0;
         SaveEnabled[k] = 0;
         SaveAsEnabled[k] = 0;
         ListFilePath[k] = QString();

@@ -78,31 +78,20 @@ struct ExplorerState : MainSettings {
     int16_t MinFormHeight = 0;
     int16_t MinPaneWidth = 0;        // the side pane's width at load and its least
     quintptr MainHwnd = 0;           // set at the first timer tick
-    int16_t CurrentListKind = 0;     // from the settings at Load
     QString PendingUrl;
     QString TempPagePrefix;          // set at Load
     QString BlankPagePath;           // set at Load
     clsWinInet* UrlCracker = nullptr;         // created at Load
     clsPopupMenu* CustomMenu = nullptr;       // created at Load
 
-    // Per-list state, indexed by list kind 1-6 (element 0 holds no list).
-    std::array<int16_t, 7> ListViewerBrowser{};
-    // The browser whose load the list's last step started (snippet and
-    // link lists), until that load completes; -1 none. Only that load
-    // arms the list's timer.
-    std::array<int16_t, 7> ListStepBrowser{};
-    std::array<int16_t, 7> ListPlayState{};   // 1 not playing, 2 playing, 0 player closed
-    std::array<int32_t, 7> ListItemCount{};
-    std::array<int32_t, 7> ListCurrentItem{}; // 1-based, 0 none
+    // Per-list settings of the window, indexed by list kind 1-6 (element 0
+    // holds no list). The lists' own state (current item, play state,
+    // viewer) is the lists service's.
     std::array<Flag, 7> SaveEnabled{};        // the playlist menu offers Save
     std::array<Flag, 7> SaveAsEnabled{};      // the playlist menu offers Save As
     std::array<QString, 7> ListFilePath{};    // the playlist file last loaded or saved
     // The lists' six list views and the pane's buttons 1-14 exist.
     Flag ListPaneBuilt = 0;
-    // Nine records of six fields: record 0 is the list adders' scratch
-    // record (0 name, 1 path or address, 2 referring page, 4 folder or
-    // address prefix), the others the background fetch slots'.
-    std::array<std::array<QString, 6>, 9> ListItemRecord{};
 
     // The image viewer and its background fetch.
     Flag FetchStopped = 0;          // set by StopAllFetches, cleared by the lists' play steps

@@ -4,6 +4,8 @@
 #include "listsfixture.h"
 
 #include "core/waitwindow.h"
+#include "lists/liststates.h"
+#include "lists/liststores.h"
 
 namespace {
 
@@ -21,6 +23,31 @@ std::vector<int> ints(std::initializer_list<int> v)
 }
 
 } // namespace
+
+// A list starts with no current item, not playing and in no browser, and its
+// count is always its rows', whatever changed them.
+TEST(ListStates, EachListStartsIdleAndCountsItsRows)
+{
+    ListStores stores;
+    ListStates states(stores);
+    EXPECT_EQ(states.CurrentListKind(), ListKind::None);
+    for (const ListKind kind : kListKinds) {
+        SCOPED_TRACE(ListKindNumber(kind));
+        EXPECT_EQ(states.ListCurrentItem(kind), 0);
+        EXPECT_EQ(states.ListPlayStateOf(kind), ListPlayState::NotPlaying);
+        EXPECT_EQ(states.ListViewerBrowser(kind), -1);
+        EXPECT_EQ(states.ListStepBrowser(kind), -1);
+        EXPECT_EQ(states.ListItemCount(kind), 0);
+    }
+    fill(stores[ListKind::Audio], {"a", "b", "c"});
+    EXPECT_EQ(states.ListItemCount(ListKind::Audio), 3);
+    stores[ListKind::Audio].remove(2);
+    EXPECT_EQ(states.ListItemCount(ListKind::Audio), 2);
+    stores[ListKind::Audio].clear();
+    EXPECT_EQ(states.ListItemCount(ListKind::Audio), 0);
+    EXPECT_EQ(states.ListItemCount(ListKind::None), 0);
+    EXPECT_EQ(states.ListPlayStateOf(ListKind::None), ListPlayState::PlayerClosed);
+}
 
 TEST_F(ListsWindow, RemovingTheSelectionKeepsTheTopmostRemovedRowCurrent)
 {

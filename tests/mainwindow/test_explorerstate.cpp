@@ -26,10 +26,6 @@ TEST(ExplorerState, InitializeGivesTheStartingState)
     EXPECT_EQ(s.DisplayFlags[DisplayInfoEnlarged], 0);
     EXPECT_EQ(SavedMasterVolume, -1);
     for (int k = 1; k <= 6; ++k) {
-        EXPECT_EQ(s.ListViewerBrowser[k], -1) << k;
-        EXPECT_EQ(s.ListPlayState[k], 1) << k;
-        EXPECT_EQ(s.ListItemCount[k], 0) << k;
-        EXPECT_EQ(s.ListCurrentItem[k], 0) << k;
         EXPECT_EQ(ListDownloadOptions[k], QStringLiteral("101000")) << k;
     }
 }
