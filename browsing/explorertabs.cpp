@@ -113,7 +113,7 @@ ExplorerTabs::ExplorerTabs(frmExplorer& window, ServiceSet& services)
     findBar_ = new FindBar(window_.PicHolder[picholder::Body].widget(), [this] { return tabs_.CurrentBrowser(); });
     nav_.openListFile = [this](const QString& target) {
         if (target.right(4).toUpper() == QLatin1String(".Z5P")) {
-            TogglePlayList(window_, 2);
+            TogglePlayList(window_, SidePaneToggle::Show);
             services_.Lists().LoadPlaylistFile(target);
         } else {
             services_.Lists().ShowSnippetViewPage(0, target);
@@ -559,7 +559,7 @@ void ExplorerTabs::OpenFileDialogCommand()
                                                   platform::paths::toLocal(chosen)));
         nav_.NavigateAddressText(false, false);
     } else if (kind == QLatin1String(".Z5P")) {
-        TogglePlayList(window_, 2);
+        TogglePlayList(window_, SidePaneToggle::Show);
         services_.Lists().LoadPlaylistFile(chosen);
     } else if (kind == QLatin1String(".Z5S")) {
         services_.Lists().ShowSnippetViewPage(0, chosen);
@@ -648,7 +648,7 @@ void ExplorerTabs::ReadHandOffFiles()
         const QString kind = target.right(4).toUpper();
         // A playlist goes to its list, with no tab.
         if (kind == QLatin1String(".Z5P")) {
-            TogglePlayList(window_, 2);
+            TogglePlayList(window_, SidePaneToggle::Show);
             services_.Lists().LoadPlaylistFile(target);
             continue;
         }

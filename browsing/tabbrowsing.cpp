@@ -9,14 +9,12 @@
 #include "core/shellnames.h"
 #include "core/skinbinding.h"
 #include "mainwindow/skinpictures.h"
-#include "platform/base/vbrt.h"
 #include "platform/base/paths.h"
 #include "platform/web/wininet.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -678,27 +676,6 @@ void TabBrowsing::StopMediaAndTimers()
     ShowMediaStateStatus();
     services_.Media().UpdateTransportButtons();
     services_.Lists().UpdatePlaylistButtons();
-}
-
-// The favorites' group opening still waits for each tab here, events
-// running: a sleep-and-pump loop until the page is complete.
-bool TabBrowsing::WaitUntilReady(int tab, double limitMs)
-{
-    const int limit = vb::toInt32(limitMs).value_or(0);
-    int elapsed = 0;
-    while (!CloseRequested) {
-        if (elapsed >= limit)
-            return true;
-        QThread::msleep(5);
-        elapsed += 5;
-        DoEvents();
-        if (tab >= 0 && tab < m_.TabCount()) {
-            if (const IBrowser* b = host_.browser(m_.TabBrowserMap()[tab]);
-                b && b->readyState() == platform::browser::ReadyComplete)
-                return false;
-        }
-    }
-    return false;
 }
 
 // ---- Browser events -----------------------------------------------------

@@ -88,7 +88,6 @@ public:
     void EnsureUsableTab();
     void StopAllTabBrowsers();
     void StopMediaAndTimers();
-    bool WaitUntilReady(int tab, double limitMs);
 
     // ---- Browser events ----
     void WBMAIN_BeforeNavigate2(int index, NavigationRequest& request);

@@ -5,7 +5,7 @@
 
 DownloadsService::DownloadsService(frmExplorer& window, ServiceSet& services)
     : handOff_(window, window, services),
-      status_(window, services, handOff_, [&window] { TogglePlayList(window, 2); }), // 2: the side pane shows
+      status_(window, services, handOff_, [&window] { TogglePlayList(window, SidePaneToggle::Show); }),
       fetcher_(window, FetcherControls{*window.WBProgressBar, window.AppTimer[apptimer::ImageShow]}, services)
 {
 }

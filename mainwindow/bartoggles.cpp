@@ -53,7 +53,7 @@ void cmdShowHide_Click(frmExplorer& f, int index)
 {
     switch (index) {
     case showhide::SidePane:
-        TogglePlayList(f, 1);
+        TogglePlayList(f, SidePaneToggle::Flip);
         playlistHoverLook(f);
         break;
     case showhide::TopBar: ToggleTopBar(f); break;
@@ -88,19 +88,18 @@ void cmdShowHide_MouseMove(frmExplorer& f, int index)
     }
 }
 
-void TogglePlayList(frmExplorer& f, int16_t mode)
+void TogglePlayList(frmExplorer& f, SidePaneToggle mode)
 {
-    f.trace("TogglePlayList", mode);
+    f.trace("TogglePlayList", static_cast<int16_t>(mode));
     Flag& pane = f.DisplayFlags[DisplaySidePane];
-    if (mode == 1)
-        pane = flipped(pane);
-    else if (mode == 2)
-        pane = -1;
-    else if (mode == 3)
-        pane = 0;
-    if (pane != 0 && (mode == 1 || mode == 2))
+    switch (mode) {
+    case SidePaneToggle::Flip: pane = flipped(pane); break;
+    case SidePaneToggle::Show: pane = -1; break;
+    case SidePaneToggle::Hide: pane = 0; break;
+    }
+    if (pane != 0 && mode != SidePaneToggle::Hide)
         f.services().Tabs().BindDocumentEvents();
-    else if (pane == 0 && (mode == 1 || mode == 3))
+    else if (pane == 0 && mode != SidePaneToggle::Show)
         f.services().Tabs().ReleaseDocumentEvents();
     saveFlag("DIS_PLAYLIST", pane);
     LayoutBody(f);

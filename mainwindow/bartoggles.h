@@ -9,8 +9,8 @@ class frmExplorer;
 
 void cmdShowHide_Click(frmExplorer& f, int index);
 void cmdShowHide_MouseMove(frmExplorer& f, int index);
-// mode 1 flips, 2 shows, 3 hides the side pane.
-void TogglePlayList(frmExplorer& f, int16_t mode);
+enum class SidePaneToggle : int16_t { Flip = 1, Show = 2, Hide = 3 };
+void TogglePlayList(frmExplorer& f, SidePaneToggle mode);
 void ToggleTopBar(frmExplorer& f);
 void ToggleBottomBar(frmExplorer& f);
 void ToggleMenuBar(frmExplorer& f);

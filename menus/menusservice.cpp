@@ -331,9 +331,9 @@ void MenusService::toggleBar(const QString& key)
     else if (key == QLatin1String("VIEW_MBAR2"))
         ToggleMediaControlCenter(w_);
     else if (key == QLatin1String("VIEW_PLAYLIST"))
-        TogglePlayList(w_, 1);
+        TogglePlayList(w_, SidePaneToggle::Flip);
     else if (key == QLatin1String("SHOW_SIDEPANE"))
-        TogglePlayList(w_, 2);
+        TogglePlayList(w_, SidePaneToggle::Show);
     else if (key == QLatin1String("VIEW_HIDEALL"))
         ToggleHideAll(w_, false);
     else if (key == QLatin1String("VIEW_TABCONTROL"))

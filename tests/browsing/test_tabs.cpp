@@ -323,23 +323,6 @@ TEST(TabLifecycle, SwitchingAndGoingToTabs)
     EXPECT_FALSE(f.tabs->SwitchingTab);
 }
 
-TEST(TabLifecycle, WaitsAreBounded)
-{
-    TabsFixture f;
-    f.open({"http://a/"});
-    f.tabBrowser(1)->state = platform::browser::ReadyLoading;
-    int passes = 0;
-    f.tabs->doEvents = [&] {
-        if (++passes == 3)
-            f.tabBrowser(1)->state = platform::browser::ReadyComplete;
-    };
-    EXPECT_FALSE(f.tabs->WaitUntilReady(1, 1000));
-    EXPECT_EQ(passes, 3);
-    f.tabBrowser(1)->state = platform::browser::ReadyLoading;
-    f.tabs->doEvents = [] {};
-    EXPECT_TRUE(f.tabs->WaitUntilReady(1, 20)) << "timed out";
-}
-
 // A held button steps through the tabs from the event loop's timer, the
 // first step at once, the second after 250 ms, then every 55 ms, until the
 // button is released; the window runs in between.
