@@ -9,6 +9,11 @@
 // so a busy machine slows both alike; each figure is shown against the bare
 // view's of the same run.
 //
+// The bare view shows its pages at the size the browser's page area has in a
+// fresh home (read once before the runs from the page itself), so both draw
+// and keep pictures of the same size; its memory at ten tabs in its own
+// smaller window (613 x 445) is shown as well.
+//
 // Usage: bench_browse [runs]   (default 3; the median of the runs is shown)
 
 #include "freshhome.h"
@@ -20,8 +25,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrlQuery>
 
 #include <algorithm>
 #include <cstdio>
@@ -81,6 +88,7 @@ struct Figures {
     double coldMs = -1;  // first start in a fresh home
     double warmMs = -1;  // the next start in the same home
     double memoryKb = -1;
+    QSize page;          // the page area the warm start's page reported
 };
 
 class Bench {
@@ -101,43 +109,63 @@ public:
     // A fresh home, with the program folder installed as the installer does.
     QProcessEnvironment environment(const QString& name) { return benchhome::freshHome(root_ + QLatin1Char('/') + name); }
 
-    Figures run(const QString& program, const QString& name)
+    // extra: arguments after the address.
+    Figures run(const QString& program, const QString& name, const QStringList& extra = {})
     {
         Figures f;
         const QProcessEnvironment env = environment(name);
-        f.coldMs = startToLoad(program, env);
-        f.warmMs = startToLoad(program, env);
-        // Memory with ten tabs loaded.
-        {
-            const int before = server.requestsFor(QStringLiteral("/loaded"));
-            QProcess p;
-            p.setProcessEnvironment(env);
-            p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            p.start(program, {server.address(QStringLiteral("/chain.html"))});
-            if (waitUntil([&] { return server.requestsFor(QStringLiteral("/loaded")) >= before + 11; }, 60000)) {
-                waitUntil([] { return false; }, 2000); // let the processes settle
-                f.memoryKb = static_cast<double>(treePss(p.processId()));
-            }
-            stop(p);
-        }
+        f.coldMs = startToLoad(program, env, extra);
+        f.warmMs = startToLoad(program, env, extra, &f.page);
+        f.memoryKb = memoryWithTenTabs(program, env, extra);
         return f;
     }
 
-    // Process start to the page's load event, in ms (-1 when it never came).
-    double startToLoad(const QString& program, const QProcessEnvironment& env)
+    // PSS of the process tree once the chain's ten tabs are loaded, in kB
+    // (-1 when they never were); page: the first page's area.
+    double memoryWithTenTabs(const QString& program, const QProcessEnvironment& env, const QStringList& extra = {},
+                             QSize* page = nullptr)
+    {
+        double kb = -1;
+        const int before = server.requestsFor(QStringLiteral("/loaded"));
+        QProcess p;
+        start(p, program, env, QStringLiteral("/chain.html"), extra);
+        if (waitUntil([&] { return server.requestsFor(QStringLiteral("/loaded")) >= before + 11; }, 60000)) {
+            waitUntil([] { return false; }, 2000); // let the processes settle
+            kb = static_cast<double>(treePss(p.processId()));
+        }
+        finish(p, before, page);
+        return kb;
+    }
+
+    // Process start to the page's load event, in ms (-1 when it never came);
+    // page: the page's area.
+    double startToLoad(const QString& program, const QProcessEnvironment& env, const QStringList& extra = {},
+                       QSize* page = nullptr)
     {
         double ms = -1;
         const int before = server.requestsFor(QStringLiteral("/loaded"));
         QProcess p;
-        p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QElapsedTimer t;
         t.start();
-        p.start(program, {server.address(QStringLiteral("/a.html"))});
+        start(p, program, env, QStringLiteral("/a.html"), extra);
         if (waitUntil([&] { return server.requestsFor(QStringLiteral("/loaded")) > before; }, 30000))
             ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
-        stop(p);
+        finish(p, before, page);
         return ms;
+    }
+
+    // The page area (its window's inner size) that the load report with
+    // this index (from 0, in the order they came) gave.
+    QSize pageSizeReported(int index) const
+    {
+        for (const QString& line : server.log()) {
+            const QString target = line.section(QLatin1Char(' '), 1, 1);
+            if (target.startsWith(QStringLiteral("/loaded?")) && index-- == 0) {
+                const QUrlQuery q(target.section(QLatin1Char('?'), 1));
+                return {q.queryItemValue(QStringLiteral("w")).toInt(), q.queryItemValue(QStringLiteral("h")).toInt()};
+            }
+        }
+        return {};
     }
 
     testenv::HttpServer server;
@@ -147,7 +175,23 @@ private:
     {
         return "<html><head><title>" + title + "</title></head><body style='background:#3060a0'>" + title
                + "<script>window.addEventListener('load', function () { " + script
-               + "new Image().src = '/loaded?' + Date.now(); });</script></body></html>";
+               + "new Image().src = '/loaded?w=' + innerWidth + '&h=' + innerHeight + '&t=' + Date.now(); });</script></body></html>";
+    }
+    // Starts the program on the page at path (extra: arguments after the address).
+    void start(QProcess& p, const QString& program, const QProcessEnvironment& env, const QString& path,
+               const QStringList& extra)
+    {
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(program, QStringList{server.address(path)} + extra);
+    }
+    // Stops the program; page: the area the first load report after the
+    // count before gave.
+    void finish(QProcess& p, int before, QSize* page)
+    {
+        stop(p);
+        if (page)
+            *page = pageSizeReported(before);
     }
     static void stop(QProcess& p)
     {
@@ -197,32 +241,52 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
     QTemporaryDir root;
     Bench bench(root.path());
-    std::vector<double> z5Cold, bareCold, z5Warm, bareWarm, z5Mem, bareMem;
+    const QString z5Program = kStage + QStringLiteral("/Z5.exe");
+    const QString bareProgram = QStringLiteral(BAREVIEW_PATH);
+    // The browser's page area in a fresh home, which the bare view takes.
+    QSize page;
+    bench.startToLoad(z5Program, bench.environment(QStringLiteral("z5")), {}, &page);
+    if (page.isEmpty())
+        return 1;
+    const QStringList bareSize{QString::number(page.width()), QString::number(page.height())};
+    std::vector<double> z5Cold, bareCold, z5Warm, bareWarm, z5Mem, bareMem, ownWindowMem;
+    QSize barePage, ownWindowPage;
     for (int i = 0; i < runs; ++i) {
         // Turns alternate, so neither program always starts on the other's heels.
         Figures z5, bare;
+        double ownWindow = -1;
+        auto runBare = [&] {
+            bare = bench.run(bareProgram, QStringLiteral("bare"), bareSize);
+            ownWindow = bench.memoryWithTenTabs(bareProgram, bench.environment(QStringLiteral("bare")), {},
+                                                &ownWindowPage);
+        };
         if (i % 2 == 0) {
-            z5 = bench.run(kStage + QStringLiteral("/Z5.exe"), QStringLiteral("z5"));
-            bare = bench.run(QStringLiteral(BAREVIEW_PATH), QStringLiteral("bare"));
+            z5 = bench.run(z5Program, QStringLiteral("z5"));
+            runBare();
         } else {
-            bare = bench.run(QStringLiteral(BAREVIEW_PATH), QStringLiteral("bare"));
-            z5 = bench.run(kStage + QStringLiteral("/Z5.exe"), QStringLiteral("z5"));
+            runBare();
+            z5 = bench.run(z5Program, QStringLiteral("z5"));
         }
+        barePage = bare.page;
         z5Cold.push_back(z5.coldMs);
         bareCold.push_back(bare.coldMs);
         z5Warm.push_back(z5.warmMs);
         bareWarm.push_back(bare.warmMs);
         z5Mem.push_back(z5.memoryKb);
         bareMem.push_back(bare.memoryKb);
+        ownWindowMem.push_back(ownWindow);
         std::printf("run %d: first start Z5 %.0f ms, bare %.0f ms; warm start Z5 %.0f ms, bare %.0f ms; "
-                    "10 tabs Z5 %.0f kB, bare %.0f kB\n",
-                    i + 1, z5.coldMs, bare.coldMs, z5.warmMs, bare.warmMs, z5.memoryKb, bare.memoryKb);
+                    "10 tabs Z5 %.0f kB, bare %.0f kB (in its own window %.0f kB)\n",
+                    i + 1, z5.coldMs, bare.coldMs, z5.warmMs, bare.warmMs, z5.memoryKb, bare.memoryKb, ownWindow);
     }
+    std::printf("page area: Z5 %d x %d, bare view %d x %d (in its own window %d x %d)\n", page.width(),
+                page.height(), barePage.width(), barePage.height(), ownWindowPage.width(), ownWindowPage.height());
     printLine("first start in a fresh home to page loaded", z5Cold, bareCold, 1, "ms", runs);
     printLine("warm start in the same home to page loaded", z5Warm, bareWarm, 1, "ms", runs);
     printLine("memory with 10 tabs (PSS of the process tree)", z5Mem, bareMem, 1024, "MB", runs);
-    for (const auto* v : {&z5Cold, &bareCold, &z5Warm, &bareWarm, &z5Mem, &bareMem})
+    printLine("memory with 10 tabs, the bare view in its own 613 x 445 window", z5Mem, ownWindowMem, 1024, "MB", runs);
+    for (const auto* v : {&z5Cold, &bareCold, &z5Warm, &bareWarm, &z5Mem, &bareMem, &ownWindowMem})
         if (median(*v) <= 0)
             return 1;
-    return 0;
+    return barePage == page ? 0 : 1;
 }

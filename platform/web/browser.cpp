@@ -212,12 +212,25 @@ private:
     Browser* owner_;
 };
 
+namespace {
+
+// A browser's view holds its page before the control first shows it: a
+// view shown without a page makes one of the engine's default profile,
+// and that profile then stays for the whole run beside the shared one.
+QWebEngineView* viewWithPage(Browser& owner, QWebEngineProfile* profile, QWidget* parent)
+{
+    auto* view = new QWebEngineView(parent);
+    view->setPage(new BrowserPage(owner, profile, view));
+    return view;
+}
+
+} // namespace
+
 Browser::Browser(forms::Form& form, const QString& name, int index, forms::Control* container, QWebEngineProfile* profile)
-    : forms::Control(form, new QWebEngineView(parentWidgetFor(form, container)), name, index, container)
+    : forms::Control(form, viewWithPage(*this, profile, parentWidgetFor(form, container)), name, index, container)
 {
     QWebEngineView* v = view();
-    page_ = new BrowserPage(*this, profile, v);
-    v->setPage(page_);
+    page_ = static_cast<BrowserPage*>(v->page());
     inputFilter_ = new BrowserInputFilter(*this);
     inputFilter_->setParent(v);
     v->installEventFilter(inputFilter_);

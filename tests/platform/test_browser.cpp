@@ -1,5 +1,6 @@
 // The browser control on the web engine: its address form, its gate with
-// the command scheme, its events, and views hidden under other browsers.
+// the command scheme, its events, views hidden under other browsers, and
+// views that have their page before they are first shown.
 
 #include "platform/web/browser.h"
 #include "platform/win/controlarray.h"
@@ -9,8 +10,10 @@
 #include "httpserver.h"
 #include "testenv.h"
 
+#include <QApplication>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -188,4 +191,33 @@ TEST(BrowserControl, ViewsUnderAnotherBrowserAreNotDrawn)
     EXPECT_TRUE(shown(2));
     b.array.unload(2);
     EXPECT_TRUE(shown(1));
+}
+
+// A view shown without a page makes one of the engine's default profile,
+// which then stays for the whole run beside the shared one: a browser made
+// on a shown form, first or loaded into its array, has its page already.
+TEST(BrowserControl, ViewsHaveTheirPageWhenFirstShown)
+{
+    struct ShowWatch : QObject {
+        int shown = 0;
+        int withoutPage = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show)
+                if (auto* view = qobject_cast<QWebEngineView*>(watched)) {
+                    ++shown;
+                    if (!view->findChild<QWebEnginePage*>())
+                        ++withoutPage;
+                }
+            return false;
+        }
+    } watch;
+    Browsers b;
+    qApp->installEventFilter(&watch);
+    b.array.create(0);
+    b.array.load(1)->setVisible(true);
+    qApp->removeEventFilter(&watch);
+    EXPECT_GE(watch.shown, 1);
+    EXPECT_EQ(watch.withoutPage, 0);
+    EXPECT_EQ(b.at(0).view()->page()->profile(), b.at(1).view()->page()->profile());
 }
