@@ -331,14 +331,8 @@ bool ExplorerTabs::IsFullScreen()
 
 void ExplorerTabs::SetListTimer(ListKind kind, bool enabled)
 {
-    int timer = -1;
-    switch (kind) {
-    case ListKind::Image: timer = apptimer::ImageShow; break;
-    case ListKind::WebSnippet: timer = apptimer::SnippetShow; break;
-    case ListKind::Link: timer = apptimer::LinkShow; break;
-    default: return;
-    }
-    if (platform::forms::Timer* t = window_.AppTimer.at(timer))
+    const int timer = apptimer::SlideShowOf(kind);
+    if (platform::forms::Timer* t = timer >= 0 ? window_.AppTimer.at(timer) : nullptr)
         t->setEnabled(enabled);
 }
 

@@ -122,21 +122,11 @@ void playerTick(frmExplorer& f)
         media.OnVideoItemEnded();
 }
 
-// The slide-show timer of a list, and the list of a slide-show timer.
-int slideShowTimerOf(ListKind kind)
-{
-    switch (kind) {
-    case ListKind::Image: return apptimer::ImageShow;
-    case ListKind::WebSnippet: return apptimer::SnippetShow;
-    case ListKind::Link: return apptimer::LinkShow;
-    default: return -1;
-    }
-}
-
+// The list of a slide-show timer.
 ListKind listOfSlideShowTimer(int timer)
 {
     for (const ListKind kind : {ListKind::Image, ListKind::WebSnippet, ListKind::Link})
-        if (slideShowTimerOf(kind) == timer)
+        if (apptimer::SlideShowOf(kind) == timer)
             return kind;
     return ListKind::None;
 }
@@ -206,7 +196,7 @@ void AppTimer_Timer(frmExplorer& f, int index)
 
 void SetAutoAdvanceDelay(frmExplorer& f, ListKind kind)
 {
-    const int timer = slideShowTimerOf(kind);
+    const int timer = apptimer::SlideShowOf(kind);
     if (timer < 0)
         return;
     float delay = static_cast<float>(vb::val(f.APPLabel[applabel::Delay].caption()));

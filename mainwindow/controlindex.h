@@ -4,6 +4,8 @@
 // array's index is the one the window's layout, hover and bar code and the
 // skin's numbers speak of; the names only say which member that is.
 
+#include "contracts/listkind.h"
+
 // SkinPiece: the frame, drawn from the skin.
 namespace skinpiece {
 enum : int {
@@ -119,6 +121,17 @@ enum : int {
     SnippetShow = 4,
     LinkShow = 5,
 };
+
+// The slide-show timer of a list; -1 for a list that has none.
+constexpr int SlideShowOf(ListKind kind)
+{
+    switch (kind) {
+    case ListKind::Image: return ImageShow;
+    case ListKind::WebSnippet: return SnippetShow;
+    case ListKind::Link: return LinkShow;
+    default: return -1;
+    }
+}
 } // namespace apptimer
 
 // ListView: 0 the address drop-down; 1 to 6 the lists of the side pane.

@@ -18,14 +18,8 @@ bool SlideShows::IsSlideShowList(ListKind kind)
 
 void SlideShows::SetTimerEnabled(ListKind kind, bool enabled)
 {
-    int index = -1;
-    switch (kind) {
-    case ListKind::Image: index = apptimer::ImageShow; break;
-    case ListKind::WebSnippet: index = apptimer::SnippetShow; break;
-    case ListKind::Link: index = apptimer::LinkShow; break;
-    default: return;
-    }
-    if (auto* t = timers_.at(index))
+    const int index = apptimer::SlideShowOf(kind);
+    if (auto* t = index >= 0 ? timers_.at(index) : nullptr)
         t->setEnabled(enabled);
 }
 
