@@ -2,6 +2,7 @@
 
 #include "platform/win/controls.h"
 #include "platform/win/form.h"
+#include "platform/win/ibrowser.h"
 #include "platform/win/listview.h"
 #include "platform/win/popupmenus.h"
 #include "platform/win/textbox.h"
@@ -117,6 +118,8 @@ QByteArray probeAnswer()
                 out += "(picture)\t" + oneLine(controlName(*c)) + '\t' + QByteArray::number(picture.toInt()) + '\n';
             if (!c->enabled())
                 out += "(disabled)\t" + oneLine(controlName(*c)) + '\n';
+            if (const auto* browser = dynamic_cast<const browser::IBrowser*>(c); browser && browser->busy())
+                out += "(loading)\t" + oneLine(controlName(*c)) + '\n';
             if (const auto* list = dynamic_cast<const forms::ListView*>(c)) {
                 QByteArray selected;
                 for (int r : list->rows().selectedRows())
@@ -125,6 +128,10 @@ QByteArray probeAnswer()
                 out += "(list)\t" + oneLine(controlName(*c)) + '\t' + QByteArray::number(rowHeight) + '\t' + selected + '\t'
                        + oneLine(list->itemText(1)) + '\t' + QByteArray::number(list->dropHighlight()) + '\t'
                        + QByteArray::number(list->firstVisibleIndex()) + '\n';
+                // Of lists stacked in one place, the one a user sees.
+                const QWidget* seen = window->childAt(c->widget()->mapTo(window, c->widget()->rect().center()));
+                if (seen && (seen == c->widget() || c->widget()->isAncestorOf(seen)))
+                    out += "(top)\t" + oneLine(controlName(*c)) + '\n';
             }
             QString text;
             if (const auto* label = dynamic_cast<const forms::Label*>(c))

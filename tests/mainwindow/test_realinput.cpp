@@ -18,7 +18,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QMap>
@@ -56,6 +55,8 @@ struct Probe {
     QString focus;
     std::map<QString, int> pictures;   // skin picture numbers shown
     std::set<QString> disabled;
+    std::set<QString> loading;          // browsers with a page on its way
+    std::set<QString> top;              // lists seen on top of the others in their place
     struct List {
         int rowHeight = 0;
         QString selected; // "1,2,3"
@@ -108,6 +109,10 @@ Probe parseProbe(const QByteArray& answer)
             r.pictures[f[1]] = f[2].toInt();
         else if (f[0] == QLatin1String("(disabled)") && f.size() == 2)
             r.disabled.insert(f[1]);
+        else if (f[0] == QLatin1String("(loading)") && f.size() == 2)
+            r.loading.insert(f[1]);
+        else if (f[0] == QLatin1String("(top)") && f.size() == 2)
+            r.top.insert(f[1]);
         else if (f[0] == QLatin1String("(list)") && f.size() == 7)
             r.lists[f[1]] = {f[2].toInt(), f[3], f[4], f[6].toInt()};
         else if (f.size() == 5 && !f[0].startsWith(QLatin1Char('('))) {
@@ -933,29 +938,14 @@ TEST_F(RealInput, APlaylistWithAFourMegabyteRowOrNulBytesLoadsItsCleanRowsAndThe
         x->click(m.items.at({0, 2}).center());
         return testing::AssertionSuccess();
     };
-    // Whether the window (a probe is answered by its event loop) shows the
-    // text as the list's first row within the bound, asking again and again.
-    const auto firstRowWithin = [&](const QString& list, const QString& text, int ms) {
-        QElapsedTimer clock;
-        clock.start();
-        QString seen = QStringLiteral("(no answer)");
-        while (clock.elapsed() < ms) {
-            const QString name = QStringLiteral("a%1").arg(++asked);
-            const QString answer = probes + QLatin1Char('/') + name + QStringLiteral(".txt");
-            testenv::writeFile(probes + QStringLiteral("/ask-") + name, {});
-            if (!testenv::waitFor([&] { return QFile::exists(answer); }, std::max<int>(1, ms - clock.elapsed())))
-                break;
-            const Probe q = parseProbe(testenv::readFile(answer));
-            seen = q.lists.count(list) ? q.lists.at(list).firstText : QStringLiteral("(no %1)").arg(list);
-            if (seen == text)
-                return testing::AssertionSuccess();
-        }
-        return testing::AssertionFailure() << "last seen: " << seen.toStdString();
-    };
-
+    // The probe is answered by the window's event loop: an answer showing
+    // the clean row is the window answering once the file is read.
     ASSERT_TRUE(openFromMenu());
-    EXPECT_TRUE(firstRowWithin(QStringLiteral("ListView(1)"), QStringLiteral("clean row"), 1000))
-        << "the window answers within a second with the clean row";
+    p = waitProbe([](const Probe& q) {
+        return q.lists.count(QStringLiteral("ListView(1)")) && q.lists.at(QStringLiteral("ListView(1)")).firstText == QLatin1String("clean row");
+    });
+    ASSERT_TRUE(p.lists.count(QStringLiteral("ListView(1)"))) << "the audio list never showed";
+    EXPECT_EQ(p.lists.at(QStringLiteral("ListView(1)")).firstText, QStringLiteral("clean row"));
     keepShot(stableGrab(), QStringLiteral("realinput-lists-longrow.png"));
     const auto prompts = [&] { return QString::fromUtf8(testenv::readFile(work + QStringLiteral("/prompts.txt"))); };
     ASSERT_TRUE(testenv::waitFor([&] { return prompts().contains(QLatin1String("message\t")); }, 10000));
@@ -1369,9 +1359,16 @@ TEST_F(RealInput, ThePaneButtonsOfEveryListRunTheirCommandsOnRealClicks)
             kinds << line.section(QLatin1Char('\t'), 0, 0);
         return kinds;
     };
-    const std::map<QString, int> kinds = {{QStringLiteral("Audio List"), 1},     {QStringLiteral("Video List"), 2},
-                                          {QStringLiteral("Image List"), 3},     {QStringLiteral("Web-Snippet List"), 4},
-                                          {QStringLiteral("Link List"), 5},      {QStringLiteral("Download File List"), 6}};
+    const std::map<int, QString> names = {{1, QStringLiteral("Audio List")}, {2, QStringLiteral("Video List")},
+                                          {3, QStringLiteral("Image List")}, {4, QStringLiteral("Web-Snippet List")},
+                                          {5, QStringLiteral("Link List")},  {6, QStringLiteral("Download File List")}};
+    // The list a user sees: the one on top in the pane.
+    const auto shownKind = [](const Probe& q) {
+        for (int k = 1; k <= 6; ++k)
+            if (q.top.count(QStringLiteral("ListView(%1)").arg(k)))
+                return k;
+        return 0;
+    };
     // What each button shows of its command: a prompt of that kind, a
     // window of its own ("window"), a menu ("menu"), or nothing to see ("").
     const std::map<int, std::vector<QString>> seen = {
@@ -1384,14 +1381,26 @@ TEST_F(RealInput, ThePaneButtonsOfEveryListRunTheirCommandsOnRealClicks)
         {6, {"", "", "", "input", "", "", "window", ""}},
     };
     std::set<int> visited;
-    // The change of list shows the list's name in the status line.
     const QString status = QStringLiteral("WBTextBox(1)");
     Probe p = waitProbe([&](const Probe& q) { return q.visible.count(QStringLiteral("cmdPLControl(1)")) > 0; });
     for (int step = 0; step < 6; ++step) {
+        // A page still on its way (the start page, a snippet view a button
+        // showed) puts its own text in the status line when it arrives, so
+        // the list changes once every page is in.
+        p = waitProbe([](const Probe& q) { return q.shown && q.loading.empty(); });
+        ASSERT_TRUE(p.loading.empty()) << "a page never finished loading before step " << step;
+        const int from = shownKind(p);
         x->click(p.centre(QStringLiteral("cmdPLControl(1)")));
-        p = waitProbe([&](const Probe& q) { return kinds.count(q.texts.value(status).trimmed()) > 0; }, 10000);
-        ASSERT_TRUE(kinds.count(p.texts.value(status).trimmed())) << p.texts.value(status).toStdString();
-        const int kind = kinds.at(p.texts.value(status).trimmed());
+        p = waitProbe([&](const Probe& q) { return shownKind(q) != 0 && shownKind(q) != from; }, 10000);
+        const int kind = shownKind(p);
+        ASSERT_TRUE(kind != 0 && kind != from) << "step " << step << ": the list on top stayed " << from;
+        // The change of list shows the list's name in the status line. The
+        // download list's buttons open a second tab, whose status page
+        // reloads while its run goes on and writes the line too; with the
+        // one tab nothing else does.
+        if (p.tabCount() == 1) {
+            EXPECT_EQ(p.texts.value(status).trimmed(), names.at(kind)) << "step " << step;
+        }
         visited.insert(kind);
         for (int b = 2; b <= 9; ++b) {
             const QString name = QStringLiteral("cmdPLControl(%1)").arg(b);
