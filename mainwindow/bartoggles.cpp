@@ -208,6 +208,9 @@ void ToggleInfoPanel(frmExplorer& f)
     const auto busy = f.InfoPanelBusy.tryHold();
     if (!busy)
         return;
+    // Each toggle holds its guard through a 100-ms wait that lets events
+    // run: a second click landing inside it is swallowed rather than
+    // toggling the panel straight back.
     if (f.DisplayFlags[DisplayInfoEnlarged] == 0) {
         ShowInfoPanel(f);
         platform::Delay(100);

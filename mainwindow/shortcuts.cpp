@@ -94,6 +94,8 @@ void Shortcuts::PollHotKeys()
     if (bossKeyCode_ >= 1 && !window->isVisible() && input::asyncKeyState(bossKeyCode_) != 0) {
         input::watchWhileHidden(bossKeyCode_, false);
         window->setVisible(true);
+        // A pause with events running: the window maps and paints before
+        // the tick goes on to poll the keys again.
         platform::Delay(100);
         return;
     }
@@ -179,6 +181,8 @@ void Shortcuts::RunShortcutCommand(int command, int functionKey)
     case 10:
         if (f.window() && f.window()->isVisible() && BossKeySeenWhileHidden()) {
             f.window()->setVisible(false);
+            // A pause with events running: the window is off the screen
+            // before the key starts being watched while hidden.
             platform::Delay(100);
             bossKeyCode_ = static_cast<int16_t>(112 + functionKey);
             // A short press while hidden falls between two polls: it is watched.
