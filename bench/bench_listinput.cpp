@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     ListsService* lists = w.lists.get();
     lists->display().InitListPaneToolbar();
     lists->display().ShowCurrentList();
-    platform::forms::ListRows& rows = lists->stores()[1];
+    platform::forms::ListRows& rows = lists->stores()[ListKind::Audio];
     ListOperations& ops = lists->operations();
     ListPaneButtons& buttons = lists->buttons();
     // The pointer stays on the button; the release comes from the bench.

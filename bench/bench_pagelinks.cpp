@@ -82,7 +82,7 @@ int main(int argc, char** argv)
     qint64 best = -1;
     int rows = 0;
     for (int r = 0; r < runs; ++r) {
-        lists.stores()[1].clear();
+        lists.stores()[ListKind::Audio].clear();
         QApplication::processEvents();
         QElapsedTimer t;
         t.start();
@@ -90,7 +90,7 @@ int main(int argc, char** argv)
         lists.ShowCurrentList();
         // The last row shown: the list scrolled to it and painted.
         platform::forms::ListView* view = window.ListView.at(1);
-        rows = lists.stores()[1].count();
+        rows = lists.stores()[ListKind::Audio].count();
         if (view && rows > 0)
             view->ensureVisible(rows);
         QApplication::processEvents();

@@ -63,7 +63,7 @@ int main(int argc, char** argv)
         if (!f.open(QIODevice::WriteOnly) || f.write(playlistOf(kRows)) < 0)
             return 1;
     }
-    platform::forms::ListRows& rows = lists->stores()[1];
+    platform::forms::ListRows& rows = lists->stores()[ListKind::Audio];
     ListOperations& ops = lists->operations();
     PlaylistFiles& playlists = lists->playlists();
     const auto empty = [&] { ops.ClearCurrentList(false); };

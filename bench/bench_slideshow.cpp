@@ -100,7 +100,7 @@ int main(int argc, char** argv)
             floor.push_back(double(t.nsecsElapsed()) / 1e6);
         }
 
-        auto& rows = program->lists()->stores()[3];
+        auto& rows = program->lists()->stores()[ListKind::Image];
         rows.clear();
         for (const QString& f : files)
             rows.setColumn(rows.add(f.section(QLatin1Char('/'), -1)), 1, f);

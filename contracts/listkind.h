@@ -45,6 +45,18 @@ constexpr std::size_t ListKindIndex(ListKind kind)
     return static_cast<std::size_t>(kind);
 }
 
+// The list after (forward) or before the one given in the lists' order,
+// round from the last to the first; from no list, the first or the last.
+constexpr ListKind AdjacentListKind(ListKind kind, bool forward)
+{
+    if (!IsListKind(kind))
+        return forward ? kListKinds.front() : kListKinds.back();
+    const std::size_t at = ListKindIndex(kind) - 1;
+    if (forward)
+        return at + 1 == kListKinds.size() ? kListKinds.front() : kListKinds[at + 1];
+    return at == 0 ? kListKinds.back() : kListKinds[at - 1];
+}
+
 // The lists a media player plays (audio and video).
 constexpr bool IsPlayerList(ListKind kind)
 {

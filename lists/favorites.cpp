@@ -180,7 +180,7 @@ void Favorites::OpenGroupFolder(int16_t mode, const QString& folder)
     run.waitLimit = static_cast<int32_t>(w_.UnreachableTimeout) * 1000;
     if (run.waitLimit <= 0)
         run.waitLimit = 5000;
-    if (tabs.ViewKindOf(tabs.TabBrowserMap(tabs.CurrentTab())) > TabViewKind::WebPage)
+    if (ShowsListView(tabs.ViewKindOf(tabs.TabBrowserMap(tabs.CurrentTab()))))
         tabs.EnsureUsableTab();
     showStatus(tabs, lang("MESSAGE", "9030", "Establish the Connection ..."));
     tabs.SetBusyIndicator(2);

@@ -8,24 +8,6 @@
 #include "mainwindow/hovertracking.h"
 #include "platform/base/holdrepeat.h"
 
-#include <algorithm>
-#include <iterator>
-
-namespace {
-
-// The list after (or before) the one given, round the six; from no list,
-// the first (or the last).
-ListKind adjacentList(ListKind kind, bool forward)
-{
-    const auto at = std::find(kListKinds.begin(), kListKinds.end(), kind);
-    if (at == kListKinds.end())
-        return forward ? kListKinds.front() : kListKinds.back();
-    if (forward)
-        return std::next(at) == kListKinds.end() ? kListKinds.front() : *std::next(at);
-    return at == kListKinds.begin() ? kListKinds.back() : *std::prev(at);
-}
-
-} // namespace
 
 ListPaneButtons::ListPaneButtons(frmExplorer& window, ServiceSet& services, ListStates& states,
                                  ListPaneDisplay& display, ListOperations& operations)
@@ -76,7 +58,7 @@ void ListPaneButtons::cmdPLControl_MouseDown(int index, int button)
         break;
     }
     case 1:
-        states_.SetCurrentListKind(adjacentList(states_.CurrentListKind(), button == platform::forms::LeftButton));
+        states_.SetCurrentListKind(AdjacentListKind(states_.CurrentListKind(), button == platform::forms::LeftButton));
         display_.ShowCurrentList();
         break;
     case 11:

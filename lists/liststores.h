@@ -21,9 +21,6 @@ public:
     platform::forms::ListRows* at(ListKind kind) const;
     // The rows of a kind that must be a list.
     platform::forms::ListRows& operator[](ListKind kind) const { return *rows_.at(ListKindIndex(kind)); }
-    // By the kind's number (1-6), as the tests and benches of other
-    // folders still give it.
-    platform::forms::ListRows& operator[](int kindNumber) const { return (*this)[ListKindOf(kindNumber)]; }
 
 private:
     std::array<std::unique_ptr<platform::forms::ListRows>, 7> rows_;

@@ -90,8 +90,6 @@ struct ExplorerState : MainSettings {
     std::array<Flag, 7> SaveEnabled{};        // the playlist menu offers Save
     std::array<Flag, 7> SaveAsEnabled{};      // the playlist menu offers Save As
     std::array<QString, 7> ListFilePath{};    // the playlist file last loaded or saved
-    // The lists' six list views and the pane's buttons 1-14 exist.
-    Flag ListPaneBuilt = 0;
 
     // The image viewer and its background fetch.
     Flag FetchStopped = 0;          // set by StopAllFetches, cleared by the lists' play steps

@@ -21,7 +21,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <algorithm>
 
 namespace input = platform::inputstate;
 
@@ -46,14 +45,6 @@ QLineEdit* focusedTextBox(frmExplorer& f)
     if (!edit || !f.window() || edit->window() != f.window())
         return nullptr;
     return edit;
-}
-
-// The list after the one shown, in the order of kListKinds; after the last
-// (or none) the first.
-ListKind nextList(ListKind shown)
-{
-    const auto* at = std::find(kListKinds.begin(), kListKinds.end(), shown);
-    return at == kListKinds.end() || at + 1 == kListKinds.end() ? kListKinds.front() : *(at + 1);
 }
 
 // The letter after the first "&" of a caption (the first character without one), upper-cased.
@@ -198,7 +189,7 @@ void Shortcuts::RunShortcutCommand(int command, int functionKey)
     case 15: {
         // The next list, after the last the first.
         IListsService& lists = f.services().Lists();
-        lists.SetCurrentListKind(nextList(lists.CurrentListKind()));
+        lists.SetCurrentListKind(AdjacentListKind(lists.CurrentListKind(), true));
         lists.ShowCurrentList();
         break;
     }

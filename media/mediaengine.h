@@ -55,8 +55,9 @@ public:
     // opened leaves the player closed, and is kept to be named
     // (UnopenedItem): the player's tick finds it stopped and the list steps on.
     void OpenItem(PlayerOutput& out, const QString& path, const platform::forms::ListRows* rows, int32_t index);
-    // Reads the open item's times and plays it from its start (a CD track
-    // from its own place on the disc).
+    // Reads the open item's times and plays it: from where it stands (its
+    // start once freshly opened, where it paused when it was open already;
+    // a CD track from its own place on the disc).
     void StartItem(PlayerOutput& out);
     void Pause(PlayerOutput& out);
     // Stopped and wound back to its start.

@@ -70,19 +70,6 @@ QString delayText(int tenths)
     return QString::number(tenths / 10.0, 'f', 1);
 }
 
-// The list after (step 1) or before (step -1) kind in the lists' order,
-// round from the last to the first; from no list, the first or the last.
-ListKind stepListKind(ListKind kind, int step)
-{
-    const int n = static_cast<int>(kListKinds.size());
-    int i = static_cast<int>(ListKindIndex(kind)) - 1 + step;
-    if (i >= n)
-        i = 0;
-    if (i < 0)
-        i = n - 1;
-    return kListKinds[static_cast<size_t>(i)];
-}
-
 bool isPlaying(IListsService& lists, ListKind kind)
 {
     return lists.ListPlayStateOf(kind) == ListPlayState::Playing;
@@ -358,7 +345,7 @@ void MediaToolbar::cmdMediaControl_MouseDown(int index, int button)
     case 0: m_.services.Menus().ShowMediaMenu(); break;
     case 1:
         // Change Playlist: the left button the next list, the right the one before.
-        lists.SetCurrentListKind(stepListKind(lists.CurrentListKind(), button == platform::forms::LeftButton ? 1 : -1));
+        lists.SetCurrentListKind(AdjacentListKind(lists.CurrentListKind(), button == platform::forms::LeftButton));
         lists.ShowCurrentList();
         break;
     case 3:

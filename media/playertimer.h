@@ -3,7 +3,9 @@
 // The one-second timer (AppTimer(2)) the audio and the video player share:
 // each tick asks the player of the list on show where its item is and
 // whether it has ended, and the players behind it whether they stopped.
-// An item that starts playing starts it; it stops once no player plays.
+// An item that starts playing starts it; a pause or stop that leaves no
+// player playing stops it. A list that plays to its end or a player that
+// closes leaves it running, its ticks finding nothing playing.
 
 #include "contracts/listkind.h"
 #include "platform/win/controlarray.h"

@@ -13,7 +13,7 @@ SlideShows::SlideShows(MediaContext& m, frmExplorer& window, platform::forms::Co
 
 bool SlideShows::IsSlideShowList(ListKind kind)
 {
-    return kind == ListKind::Image || kind == ListKind::WebSnippet || kind == ListKind::Link;
+    return apptimer::SlideShowOf(kind) >= 0;
 }
 
 void SlideShows::SetTimerEnabled(ListKind kind, bool enabled)

@@ -1,0 +1,1 @@
+z5_add_test(test_contracts_listkind SOURCES test_listkind.cpp LIBS z5contracts)
