@@ -167,12 +167,26 @@ void Favorites::SelectGroupFolder()
     w_.PendingUrl = folder;
 }
 
+QStringList Favorites::selectionLinkAddresses()
+{
+    QStringList addresses;
+    const int n = links_.ExtractSelectionLinks();
+    for (int i = 0; i < n && i < static_cast<int>(links_.scratch().size()); ++i)
+        addresses << links_.scratch()[static_cast<size_t>(i)].columns[1];
+    return addresses;
+}
+
 void Favorites::OpenGroupFolder(int16_t mode, const QString& folder)
 {
     if (groupRunning_) {
-        waitingGroups_.emplace_back(mode, folder);
+        waitingGroups_.push_back({mode, folder, mode == 1 ? selectionLinkAddresses() : QStringList()});
         return;
     }
+    openGroup(mode, folder, std::nullopt);
+}
+
+void Favorites::openGroup(int16_t mode, const QString& folder, const std::optional<QStringList>& selectionLinks)
+{
     ITabsService& tabs = services_.Tabs();
     GroupRun run;
     run.mode = mode;
@@ -193,9 +207,7 @@ void Favorites::OpenGroupFolder(int16_t mode, const QString& folder)
 
     QStringList addresses;
     if (mode == 1) {
-        const int n = links_.ExtractSelectionLinks();
-        for (int i = 0; i < n && i < static_cast<int>(links_.scratch().size()); ++i)
-            addresses << links_.scratch()[static_cast<size_t>(i)].columns[1];
+        addresses = selectionLinks ? *selectionLinks : selectionLinkAddresses();
     } else {
         QString dir = platform::paths::toLocal(folder);
         while (dir.size() > 1 && (dir.endsWith(QLatin1Char('/')) || dir.endsWith(QLatin1Char('\\'))))
@@ -288,7 +300,7 @@ void Favorites::endGroup(int16_t mode, bool next)
     }
     if (waitingGroups_.empty())
         return;
-    const auto [nextMode, nextFolder] = waitingGroups_.front();
+    const WaitingGroup waiting = std::move(waitingGroups_.front());
     waitingGroups_.pop_front();
-    OpenGroupFolder(nextMode, nextFolder);
+    openGroup(waiting.mode, waiting.folder, waiting.selectionLinks);
 }

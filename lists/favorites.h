@@ -8,11 +8,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <utility>
+#include <optional>
 
 class QWidget;
 
@@ -51,7 +52,8 @@ public:
     // tabs open at once; their pages then load in turn, each step going on
     // from the tab's load or its time-out as the tabs report it: nothing
     // waits inside this call. A group asked for while another opens
-    // follows it.
+    // follows it, with the selection's links as they were when it was
+    // asked for.
     void OpenGroupFolder(int16_t mode, const QString& folder);
 
 private:
@@ -65,6 +67,11 @@ private:
         bool pastShown = false; // loading the tabs after lastShown
         bool loadRest = false;  // those load too (the option)
     };
+    // selectionLinks: a waiting mode-1 group's links, read when it was asked
+    // for; none, the selection's now.
+    void openGroup(int16_t mode, const QString& folder, const std::optional<QStringList>& selectionLinks);
+    // The addresses of the links in the current page's selection.
+    QStringList selectionLinkAddresses();
     // The next page of the group loads; the group ends after the last.
     void loadGroupTab(GroupRun run);
     // next: the group ended as it should (not stopped); a waiting group starts.
@@ -75,8 +82,15 @@ private:
     ServiceSet& services_;
     PageLinks& links_;
     bool groupRunning_ = false;
-    // Groups asked for while one opens (mode, folder), in order.
-    std::deque<std::pair<int16_t, QString>> waitingGroups_;
+    // A group asked for while another opens, in order. The links of a
+    // selection (mode 1) are read when it is asked for: by its turn the
+    // user may have moved on.
+    struct WaitingGroup {
+        int16_t mode = 0;
+        QString folder;
+        QStringList selectionLinks;
+    };
+    std::deque<WaitingGroup> waitingGroups_;
     // False once this object is gone: a page that loads later finds no group.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -596,6 +596,32 @@ TEST_F(Collections, AGroupAskedForWhileAnotherOpensFollowsIt)
     EXPECT_EQ(GroupOpening, 0);
 }
 
+TEST_F(Collections, ASelectionGroupAskedForWhileAnotherOpensKeepsTheLinksSelectedThen)
+{
+    const QString first = testenv::freshDir(QStringLiteral("group one"));
+    testenv::writeFile(first + QStringLiteral("/a.url"), ShortcutFileBytes(QStringLiteral("http://site/a")));
+    std::vector<std::unique_ptr<FakeBrowser>> made;
+    fakes.makeBrowser = [&](int16_t) {
+        made.push_back(std::make_unique<FakeBrowser>());
+        return made.back().get();
+    };
+    page.location = QStringLiteral("http://site/shown");
+    lists->OpenGroupFolder(2, first);
+    links = linksAnswer({{page.location, {{"A", "http://site/x.html", "X"}, {"A", "http://site/y.html", "Y"}}}});
+    selection = QStringLiteral("<HTML><BODY><a href=\"x.html\">x</a><a href=\"y.html\">y</a></BODY></HTML>");
+    lists->OpenGroupFolder(1, QString());
+    // The user moves on while the first group still loads.
+    selection.clear();
+    ASSERT_EQ(made.size(), 1u) << "the selection's group waits for the first";
+    ASSERT_EQ(fakes.tabReadyWaits.size(), 1u);
+    auto then = std::move(fakes.tabReadyWaits.front());
+    fakes.tabReadyWaits.clear();
+    then(false);
+    ASSERT_EQ(made.size(), 3u);
+    EXPECT_EQ(made[1]->navigated, QStringList{"http://site/x.html"});
+    EXPECT_EQ(made[2]->navigated, QStringList{"http://site/y.html"});
+}
+
 TEST_F(Collections, SelectionLinksBecomeShortcutsNamedByTheirText)
 {
     const QString dir = testenv::freshDir(QStringLiteral("linkfolder"));
