@@ -21,6 +21,12 @@
 
 namespace pagechannel {
 
+// The entry point of the hidden browser control's module, which the page
+// process loads and calls: runs the page items sent on inFd, answering on
+// outFd, in a widget application named programName; the exit code.
+using RunPageItemsFunction = int (*)(char* programName, int inFd, int outFd);
+inline constexpr char kRunPageItemsSymbol[] = "z5RunPageItems";
+
 enum class Kind : quint8 {
     Start = 1,  // program: run this item (run)
     Stop = 2,   // program: drop the item in progress

@@ -14,15 +14,6 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
-namespace {
-
-// The module's entry point: runs the page items sent on inFd, answering on
-// outFd, in a widget application named programName; the exit code.
-using RunPageItemsFunction = int (*)(char* programName, int inFd, int outFd);
-constexpr char kRunPageItemsSymbol[] = "z5RunPageItems";
-
-} // namespace
-
 PageProcess::PageProcess(QString program, QObject* parent) : QObject(parent), program_(std::move(program))
 {
     endLimit_.setSingleShot(true);
@@ -214,7 +205,7 @@ int RunPageProcess(int argc, char** argv)
     const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     const QString module = QFileInfo(program).path() + QStringLiteral("/../libz5dlpages.so");
     void* handle = ::dlopen(QFile::encodeName(module).constData(), RTLD_NOW | RTLD_LOCAL);
-    const auto run = handle ? reinterpret_cast<RunPageItemsFunction>(::dlsym(handle, kRunPageItemsSymbol)) : nullptr;
+    const auto run = handle ? reinterpret_cast<pagechannel::RunPageItemsFunction>(::dlsym(handle, pagechannel::kRunPageItemsSymbol)) : nullptr;
     if (!run) {
         pagechannel::Message m;
         m.kind = pagechannel::Kind::Broken;

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
+#include <type_traits>
 #include <unistd.h>
 
 namespace {
@@ -193,3 +194,6 @@ extern "C" Q_DECL_EXPORT int z5RunPageItems(char* programName, int inFd, int out
     }
     return code;
 }
+
+// The loader calls it through the channel's declaration of its type.
+static_assert(std::is_same_v<decltype(&z5RunPageItems), pagechannel::RunPageItemsFunction>);
