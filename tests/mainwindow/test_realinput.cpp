@@ -954,7 +954,11 @@ TEST_F(RealInput, APlaylistWithAFourMegabyteRowOrNulBytesLoadsItsCleanRowsAndThe
         << prompts().toStdString();
 
     ASSERT_TRUE(openFromMenu());
-    p = waitProbe([](const Probe& q) { return q.lists.count(QStringLiteral("ListView(2)")); }, 10000);
+    // The probe may be answered while the list fills (the wait window lets
+    // timers run): the rows are waited for, not only the list.
+    p = waitProbe([](const Probe& q) {
+        return q.lists.count(QStringLiteral("ListView(2)")) && q.lists.at(QStringLiteral("ListView(2)")).firstText == QLatin1String("nul row");
+    }, 10000);
     ASSERT_TRUE(p.lists.count(QStringLiteral("ListView(2)"))) << "the video list shows";
     EXPECT_EQ(p.lists.at(QStringLiteral("ListView(2)")).firstText, QStringLiteral("nul row"));
     EXPECT_EQ(prompts().count(QLatin1String("message\t")), 1) << "nothing more to tell";
