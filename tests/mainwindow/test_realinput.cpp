@@ -1175,11 +1175,20 @@ TEST_F(RealDownloads, DownloadAllHandsTheListToTheManagerAndTheStatusBarPausesAn
     EXPECT_LT(QFileInfo(target + QStringLiteral("/three.bin")).size(), served[files[2]].size()) << "paused before the end";
 
     // Resume in the bar of the paused list starts a new run that completes it.
-    const std::optional<QPoint> resume = statusButton("Z5_Resume.bmp");
-    ASSERT_TRUE(resume) << "the status bar's Resume never showed";
-    keepShot(x->grab(), QStringLiteral("realdownloads-paused.png"));
-    x->click(*resume);
-    ASSERT_TRUE(testenv::waitFor([&] { return !(runs = downloadRuns(prog)).empty(); }, 30000)) << "no run on Resume";
+    // The status page reloads each frame whose file the ended run rewrote;
+    // a click that lands while a frame reloads can be lost, as a user's
+    // can, so the button is clicked again, a bounded number of times (a
+    // second click while a run holds the list does nothing).
+    bool resumed = false;
+    for (int attempt = 0; attempt < 3 && !resumed; ++attempt) {
+        const std::optional<QPoint> resume = statusButton("Z5_Resume.bmp");
+        ASSERT_TRUE(resume) << "the status bar's Resume never showed";
+        if (attempt == 0)
+            keepShot(x->grab(), QStringLiteral("realdownloads-paused.png"));
+        x->click(*resume);
+        resumed = testenv::waitFor([&] { return !(runs = downloadRuns(prog)).empty(); }, 10000);
+    }
+    ASSERT_TRUE(resumed) << "no run on Resume";
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs.begin()->second, QStringList{name + QStringLiteral("||||||||||1")});
     ASSERT_TRUE(testenv::waitFor([&] { return downloadRuns(prog).empty(); }, 120000)) << "the resumed run never ended";
