@@ -40,6 +40,32 @@ QString errnoText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// The validator an answer gives its file: its ETag, else its Last-Modified.
+QByteArray answerValidator(const net::HttpHead& head)
+{
+    if (const auto tag = head.field("ETag"))
+        return *tag;
+    return head.field("Last-Modified").value_or(QByteArray());
+}
+
+// Why an answer is not more of the file the partial holds; empty when it is.
+QString originChange(const PartialOrigin& held, const PartialOrigin& answered)
+{
+    if (held.validator.isEmpty() && held.total < 0)
+        return ReadLanguageString(QStringLiteral("MESSAGE"), QStringLiteral("9126"),
+                                  QStringLiteral("started again from the first byte: nothing tells that the file on "
+                                                 "the server is the one the part already fetched came from"));
+    if (held.validator != answered.validator)
+        return ReadLanguageString(QStringLiteral("MESSAGE"), QStringLiteral("9120"),
+                                  QStringLiteral("started again from the first byte: the file on the server has "
+                                                 "another version tag than the part already fetched"));
+    if (held.total != answered.total)
+        return ReadLanguageString(QStringLiteral("MESSAGE"), QStringLiteral("9121"),
+                                  QStringLiteral("started again from the first byte: the file on the server has "
+                                                 "another size than the part already fetched"));
+    return {};
+}
+
 } // namespace
 
 QString TransferRateText(double kilobytesPerSecond)
@@ -237,6 +263,7 @@ void FileItem::WSMain_Connect()
     run_.StatusText = ExternalText("9963", "Connected, requesting") + QLatin1Char(' ') + cracker_.URLFileName();
     HeaderParsed = false;
     ResumeByRange = false;
+    PartialAnswer = false;
     TotalBytes = 0;
     firstChunkWritten_ = false;
     progressStale_ = false;
@@ -250,7 +277,7 @@ void FileItem::WSMain_Connect()
         run_.JobState = JobResuming;
         run_.StatusText = ExternalText("9965", "Resuming...") + QLatin1Char(' ') + cracker_.URLFileName() +
                           QStringLiteral(" - Size: ") + QString::number(ReceivedBytes);
-        request_.validator = partial_.validator();
+        request_.validator = partial_.origin().validator;
     }
     const QByteArray bytes = net::BuildFileRequest(request_);
     if (bytes.isEmpty() || !socket_.SendData(bytes)) {
@@ -339,13 +366,19 @@ bool FileItem::handleHead()
     default: break;
     }
     if (code == 416) {
-        // Everything is here already when the server's total is what we hold.
-        if (head.contentRange && head.contentRange->total >= 0 && head.contentRange->total == ReceivedBytes &&
-            ReceivedBytes > 0) {
+        // Everything is here already when the server's total is what we
+        // hold and what the partial was fetched with (all a 416 tells of
+        // the file is its size).
+        const qint64 total = head.contentRange ? head.contentRange->total : -1;
+        const PartialOrigin held = partial_.origin();
+        const QString changed = total >= 0 ? originChange(held, {held.validator, total}) : QString();
+        if (total >= 0 && changed.isEmpty() && total == ReceivedBytes && ReceivedBytes > 0) {
             TotalBytes = ReceivedBytes;
             complete();
             return false;
         }
+        if (ReceivedBytes > 0)
+            run_.ItemNote = changed;
         if (restartFromZero())
             return false;
         fail(text("9984", "Bad server responds"));
@@ -374,6 +407,16 @@ bool FileItem::handleHead()
             fail(errorWord + QStringLiteral("the server answered another range"));
             return false;
         }
+        // A server that ignores If-Range answers with the rest of another
+        // version of the file: never added to what we hold.
+        const QString changed = originChange(partial_.origin(), PartialOrigin{answerValidator(head), range->total});
+        if (!changed.isEmpty()) {
+            run_.ItemNote = changed;
+            if (restartFromZero())
+                return false;
+            fail(errorWord + errnoText(errno)); // the partial could not be emptied
+            return false;
+        }
         TotalBytes = range->total >= 0 ? range->total : range->last + 1;
     } else {
         // A whole answer: the file starts again from its first byte.
@@ -391,10 +434,8 @@ bool FileItem::handleHead()
         if (const auto disposition = head.field("Content-Disposition"))
             answerName_ = AnswerFileName(*disposition);
     }
-    if (!ResumeByRange || code == 200) {
-        const auto validator = head.field("ETag");
-        partial_.setValidator(validator ? *validator : head.field("Last-Modified").value_or(QByteArray()));
-    }
+    if (code == 200)
+        partial_.setOrigin({answerValidator(head), reader_.expectedBodyBytes() >= 0 ? reader_.expectedBodyBytes() : -1});
     if (::lseek(fd, ReceivedBytes, SEEK_SET) < 0) {
         fail(errorWord + errnoText(errno));
         return false;
@@ -447,7 +488,7 @@ bool FileItem::restartFromZero()
     restarted_ = true;
     if (::ftruncate(partial_.fd(), 0) != 0)
         return false;
-    partial_.setValidator({});
+    partial_.setOrigin({});
     socket_.Close();
     // The new connection's connect event reads the emptied file.
     connectNow();
@@ -467,7 +508,7 @@ bool FileItem::writeBody(QByteArrayView bytes)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            fail(ExternalText("9970", "Error:") + QLatin1Char(' ') + errnoText(errno));
+            failWriting(errno);
             return false;
         }
         p += n;
@@ -541,6 +582,18 @@ void FileItem::complete()
     }
     finishedPath_ = target;
     end(JobDone);
+}
+
+void FileItem::failWriting(int error)
+{
+    // A full disk or a file-size limit: the address is a file that cannot
+    // be written here, so it is not tried again as a page. What a whole
+    // answer wrote goes, leaving the next item the space it had; a partial
+    // continued by a range answer stays for a resume.
+    run_.ItemRefused = true;
+    if (!PartialAnswer)
+        partial_.discard();
+    fail(ExternalText("9970", "Error:") + QLatin1Char(' ') + errnoText(error));
 }
 
 void FileItem::fail(const QString& statusText)

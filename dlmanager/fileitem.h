@@ -77,6 +77,7 @@ private:
     void stopTimers();
     void complete();
     void fail(const QString& statusText);
+    void failWriting(int error);
     void end(int16_t state);
 
     RunState& run_;

@@ -49,6 +49,22 @@ std::optional<int> countLogRows(const QString& path)
     return static_cast<int>(bytes.left(end).count('\n'));
 }
 
+// The text with its control characters written out ("\t", "\x1b"): fit for
+// a message, whatever a name holds.
+QString visibleControls(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\t'))
+            out += QStringLiteral("\\t");
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
 } // namespace
 
 DownloadListRun::DownloadListRun(RunState& run, PageItems& pages, QObject* parent)
@@ -63,14 +79,22 @@ DownloadListRun::~DownloadListRun() = default;
 
 bool DownloadListRun::OpenDownloadList()
 {
-    if (!IsSafeListName(run_.ListName))
+    const auto refuse = [this](const char* key, const char* english, const QString& what) {
+        refusal_ = ReadLanguageString(QStringLiteral("MESSAGE"), QString::fromLatin1(key), QString::fromUtf8(english)) +
+                   QStringLiteral(" \"") + what + QLatin1Char('"');
         return false;
+    };
+    if (!IsSafeListName(run_.ListName))
+        return refuse("9122",
+                      "This is not a download list's name (1 to 200 characters, no slash, backslash, \"..\" or "
+                      "control character):",
+                      visibleControls(run_.ListName));
     lock_ = std::make_unique<platform::NamedLock>(DownloadListLockName(run_.AppPath, run_.ListName));
     if (!lock_->tryLock())
-        return false;
+        return refuse("9123", "This download list is being run already:", run_.ListName);
     const auto list = platform::textfile::readAll(run_.listFile(), kMaxListBytes);
     if (!list)
-        return false;
+        return refuse("9124", "This download list could not be read:", run_.listFile());
     const QStringList lines = splitLines(*list);
     run_.TotalItems = static_cast<int32_t>(std::max<qsizetype>(0, lines.size() - 8));
     const QString options = lines.value(3);
@@ -79,15 +103,18 @@ bool DownloadListRun::OpenDownloadList()
     itemLines_ = lines.mid(8);
 
     int done = 0;
+    const auto refuseLog = [&] {
+        return refuse("9125", "The log of this download list could not be read or written:", run_.logFile());
+    };
     if (run_.ResumeMode) {
         const auto rows = countLogRows(run_.logFile());
         if (!rows)
-            return false;
+            return refuseLog();
         done = *rows;
     } else {
         QFile log(run_.logFile());
         if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
+            return refuseLog();
     }
     nextLine_ = std::min<qsizetype>(done, itemLines_.size());
     run_.DoneItems = done;

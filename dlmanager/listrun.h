@@ -28,8 +28,9 @@ public:
 
     // Starts the run; false when it cannot run at all (a refused list name,
     // another run of the same list, no list file, no log to resume): then
-    // nothing was written and finished is not called.
+    // nothing was written, refusal() says why, and finished is not called.
     bool OpenDownloadList();
+    const QString& refusal() const { return refusal_; }
     // Called once when the run is over (the list done, stopped or cut short).
     std::function<void()> finished;
 
@@ -53,4 +54,5 @@ private:
     QStringList itemLines_;
     qsizetype nextLine_ = 0;
     bool closed_ = false;
+    QString refusal_;
 };

@@ -7,12 +7,16 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 int main(int argc, char** argv)
 {
+    // A write past the file-size limit fails with its reason (EFBIG) and
+    // fails only its item, instead of ending the program with a signal.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc > 1 && std::strcmp(argv[1], kPageProcessArgument) == 0)
         return RunPageProcess(argc, argv);
     // The argument is the rest of the command line, however the starter split it.

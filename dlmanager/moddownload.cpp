@@ -13,6 +13,8 @@
 #include <QDateTime>
 #include <QDir>
 
+#include <cstdio>
+
 namespace {
 
 const QString kListSeparator = QStringLiteral("||||||||||");
@@ -80,8 +82,11 @@ int modDownLoad_Main(const QString& argument)
         DownloadListRun listRun(run, pages);
         // The program ends once its page process has ended, if it started one.
         listRun.finished = [&pages] { pages.finish([] { QCoreApplication::exit(0); }); };
-        if (!listRun.OpenDownloadList())
-            return 0;
+        if (!listRun.OpenDownloadList()) {
+            // No page of the list's can be written: the starter is told here.
+            std::fprintf(stderr, "Z5DownLoad: %s\n", qPrintable(listRun.refusal()));
+            return 1;
+        }
         return QCoreApplication::exec();
     }
     if (command.form == DownloadCommand::SingleFile) {

@@ -18,8 +18,6 @@
 
 namespace {
 
-// The first answer's validator, kept on the partial between runs.
-constexpr const char* kValidatorAttribute = "user.z5.validator";
 constexpr qsizetype kMaxNameBytes = 255;
 constexpr int kMaxPartialNames = 100;
 const QString kPartialSuffix = QStringLiteral("~~~");
@@ -129,19 +127,29 @@ qint64 PartialFile::size() const
     return fd_ >= 0 && ::fstat(fd_, &st) == 0 ? st.st_size : 0;
 }
 
-QByteArray PartialFile::validator() const
+PartialOrigin PartialFile::origin() const
 {
-    return fd_ >= 0 ? attribute(fd_, kValidatorAttribute) : QByteArray();
+    if (fd_ < 0)
+        return {};
+    bool ok = false;
+    const qint64 total = attribute(fd_, kPartialTotalAttribute).toLongLong(&ok);
+    return {attribute(fd_, kPartialValidatorAttribute), ok && total >= 0 ? total : -1};
 }
 
-void PartialFile::setValidator(const QByteArray& value)
+void PartialFile::setOrigin(const PartialOrigin& origin)
 {
     if (fd_ < 0)
         return;
-    if (value.isEmpty() || value.size() > 1000 || value.contains('\r') || value.contains('\n'))
-        ::fremovexattr(fd_, kValidatorAttribute);
+    const QByteArray& v = origin.validator;
+    if (v.isEmpty() || v.size() > 1000 || v.contains('\r') || v.contains('\n') || v.contains('\0'))
+        ::fremovexattr(fd_, kPartialValidatorAttribute);
     else
-        ::fsetxattr(fd_, kValidatorAttribute, value.constData(), static_cast<size_t>(value.size()), 0);
+        ::fsetxattr(fd_, kPartialValidatorAttribute, v.constData(), static_cast<size_t>(v.size()), 0);
+    const QByteArray total = QByteArray::number(origin.total);
+    if (origin.total < 0)
+        ::fremovexattr(fd_, kPartialTotalAttribute);
+    else
+        ::fsetxattr(fd_, kPartialTotalAttribute, total.constData(), static_cast<size_t>(total.size()), 0);
 }
 
 QString PartialFile::finish(const QString& finalPath, bool replace)
@@ -160,14 +168,12 @@ QString PartialFile::finish(const QString& finalPath, bool replace)
     const int saved = errno;
     if (!target.isEmpty()) {
         // The complete file carries nothing of the fetch.
-        ::fremovexattr(fd_, kValidatorAttribute);
+        ::fremovexattr(fd_, kPartialValidatorAttribute);
+        ::fremovexattr(fd_, kPartialTotalAttribute);
         ::fremovexattr(fd_, kPartialOwnerAttribute);
         ::fremovexattr(fd_, kPartialListAttribute);
     }
-    ::close(fd_);
-    fd_ = -1;
-    path_.clear();
-    created_ = false;
+    release();
     errno = saved;
     return target;
 }
@@ -181,6 +187,25 @@ void PartialFile::close()
         if (::fstat(fd_, &st) == 0 && st.st_size == 0)
             ::unlink(QFile::encodeName(path_).constData());
     }
+    release();
+}
+
+void PartialFile::discard()
+{
+    if (fd_ < 0)
+        return;
+    // Only the file this item holds open goes, never one put at its name since.
+    struct stat held {};
+    struct stat named {};
+    const QByteArray path = QFile::encodeName(path_);
+    if (::fstat(fd_, &held) == 0 && ::lstat(path.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino)
+        ::unlink(path.constData());
+    release();
+}
+
+void PartialFile::release()
+{
     ::close(fd_);
     fd_ = -1;
     path_.clear();

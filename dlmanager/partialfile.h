@@ -19,6 +19,20 @@ struct RunState;
 
 // Where the tag of the item that made a partial is kept, on the file itself.
 inline constexpr const char* kPartialOwnerAttribute = "user.z5.item";
+// Where what the partial was fetched with is kept, on the file itself.
+inline constexpr const char* kPartialValidatorAttribute = "user.z5.validator";
+inline constexpr const char* kPartialTotalAttribute = "user.z5.total";
+
+// What a partial's bytes were fetched with: the answer's validator (its
+// ETag, else its Last-Modified; empty for none) and the whole file's size
+// (-1 when the answer did not tell it). Bytes of another answer are added
+// only when that answer carries the same, and never to a partial whose
+// origin tells neither.
+struct PartialOrigin {
+    QByteArray validator;
+    qint64 total = -1;
+    bool operator==(const PartialOrigin&) const = default;
+};
 
 // The tag of the run's current item fetching into finalPath: its list and
 // line (or the single file), its address and its final path.
@@ -44,17 +58,22 @@ public:
     // The bytes it holds.
     qint64 size() const;
 
-    // The first answer's validator (ETag or Last-Modified), kept on the file.
-    QByteArray validator() const;
-    void setValidator(const QByteArray& value);
+    // What its bytes were fetched with, kept on the file (a validator too
+    // long or holding a line break is not kept).
+    PartialOrigin origin() const;
+    void setOrigin(const PartialOrigin& origin);
 
     // Gives the complete file finalPath, or the first free "<name> (n).<ext>"
     // unless replace; closes it. The path taken, or empty with errno set.
     QString finish(const QString& finalPath, bool replace);
     // Closes it; an empty partial made by this item goes again.
     void close();
+    // Closes it and deletes it, whatever it holds.
+    void discard();
 
 private:
+    void release();
+
     int fd_ = -1;
     QString path_;
     bool created_ = false;

@@ -54,8 +54,8 @@ struct RunState {
     QString StatusText;
     // What the log adds to a done item's row ("" for nothing).
     QString ItemNote;
-    // The item was refused for where it leads (a redirect to this machine):
-    // it is not tried again as a page.
+    // The item is not tried again as a page: it was refused for where it
+    // leads (a redirect to this machine), or its file could not be written.
     bool ItemRefused = false;
     QString ProgressText;
     QString RateText;

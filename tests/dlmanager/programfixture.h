@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <sys/xattr.h>
@@ -90,11 +91,17 @@ protected:
     }
 
     QProcess* start(const QString& argument) { return start(QStringList{argument}); }
-    QProcess* start(const QStringList& arguments)
+    QProcess* start(const QStringList& arguments) { return startProgram(kExe, arguments); }
+    // Starts program; inChild runs in the new process just before it.
+    QProcess* startProgram(const QString& program, const QStringList& arguments,
+                           const std::function<void()>& inChild = {},
+                           QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels)
     {
         process = std::make_unique<QProcess>();
-        process->setProcessChannelMode(QProcess::ForwardedChannels);
-        process->start(kExe, arguments);
+        process->setProcessChannelMode(channels);
+        if (inChild)
+            process->setChildProcessModifier(inChild);
+        process->start(program, arguments);
         process->waitForStarted(5000);
         return process.get();
     }
@@ -113,18 +120,21 @@ protected:
     QString page(const QString& file) const { return QString::fromUtf8(testenv::readFile(data(file))); }
 
     // A partial file as the list's item on that line of the list file (9 for
-    // the first) would have left it.
-    bool plantOwnPartial(const QString& list, int line, const QString& url, const QString& finalPath, const QByteArray& bytes)
+    // the first) would have left it, fetched with that validator and total.
+    bool plantOwnPartial(const QString& list, int line, const QString& url, const QString& finalPath, const QByteArray& bytes,
+                         const QByteArray& validator, qint64 total)
     {
         RunState run;
         run.ListBase = data(list);
         run.ItemLine = line;
         run.ItemURL = url;
-        const QString path = finalPath + QStringLiteral("~~~");
-        const QByteArray tag = PartialOwnerTag(run, finalPath);
-        return testenv::writeFile(path, bytes) &&
-               ::setxattr(QFile::encodeName(path).constData(), kPartialOwnerAttribute, tag.constData(),
-                          static_cast<size_t>(tag.size()), 0) == 0;
+        const QByteArray path = QFile::encodeName(finalPath + QStringLiteral("~~~"));
+        const auto set = [&](const char* name, const QByteArray& value) {
+            return ::setxattr(path.constData(), name, value.constData(), static_cast<size_t>(value.size()), 0) == 0;
+        };
+        return testenv::writeFile(finalPath + QStringLiteral("~~~"), bytes) &&
+               set(kPartialOwnerAttribute, PartialOwnerTag(run, finalPath)) && set(kPartialValidatorAttribute, validator) &&
+               set(kPartialTotalAttribute, QByteArray::number(total));
     }
 
     QString item(const QString& name, const QString& url, const QString& folder) const

@@ -40,14 +40,20 @@ struct Outcome {
     QString status;
 };
 
-// A partial file as the run's current item would have left it.
-bool plantOwnPartial(const RunState& run, const QString& finalPath, const QByteArray& bytes)
+bool setAttribute(const QString& path, const char* name, const QByteArray& value)
+{
+    return value.isEmpty() ||
+           ::setxattr(QFile::encodeName(path).constData(), name, value.constData(), static_cast<size_t>(value.size()), 0) == 0;
+}
+
+// A partial file as the run's current item would have left it, fetched with
+// that origin.
+bool plantOwnPartial(const RunState& run, const QString& finalPath, const QByteArray& bytes, const PartialOrigin& origin = {})
 {
     const QString path = finalPath + QStringLiteral("~~~");
-    const QByteArray tag = PartialOwnerTag(run, finalPath);
-    return testenv::writeFile(path, bytes) &&
-           ::setxattr(QFile::encodeName(path).constData(), kPartialOwnerAttribute, tag.constData(),
-                      static_cast<size_t>(tag.size()), 0) == 0;
+    return testenv::writeFile(path, bytes) && setAttribute(path, kPartialOwnerAttribute, PartialOwnerTag(run, finalPath)) &&
+           setAttribute(path, kPartialValidatorAttribute, origin.validator) &&
+           setAttribute(path, kPartialTotalAttribute, origin.total < 0 ? QByteArray() : QByteArray::number(origin.total));
 }
 
 // Runs the item to its end.
@@ -176,30 +182,31 @@ TEST(FileItemPartial, OnlyTheItemsOwnPartialIsTakenUp)
         bool rootOnly = false;
     };
     const QByteArray held = "0123";
+    const PartialOrigin heldOrigin{QByteArray(), 10}; // what the server's answers say
     int heldLock = -1;
     const Case cases[] = {
-        {"its own", [&](const RunState& run, const QString& final) { return plantOwnPartial(run, final, held); }, true},
+        {"its own", [&](const RunState& run, const QString& final) { return plantOwnPartial(run, final, held, heldOrigin); }, true},
         {"another list's item of the same name",
          [&](const RunState& run, const QString& final) {
              otherList.ItemURL = run.ItemURL;
-             return plantOwnPartial(otherList, final, held);
+             return plantOwnPartial(otherList, final, held, heldOrigin);
          },
          false},
         {"one no item made", [&](const RunState&, const QString& final) { return testenv::writeFile(final + "~~~", held); },
          false},
         {"its own, but anyone may write it",
          [&](const RunState& run, const QString& final) {
-             return plantOwnPartial(run, final, held) && ::chmod(QFile::encodeName(final + "~~~").constData(), 0666) == 0;
+             return plantOwnPartial(run, final, held, heldOrigin) && ::chmod(QFile::encodeName(final + "~~~").constData(), 0666) == 0;
          },
          false},
         {"its own, but its group may write it",
          [&](const RunState& run, const QString& final) {
-             return plantOwnPartial(run, final, held) && ::chmod(QFile::encodeName(final + "~~~").constData(), 0664) == 0;
+             return plantOwnPartial(run, final, held, heldOrigin) && ::chmod(QFile::encodeName(final + "~~~").constData(), 0664) == 0;
          },
          false},
         {"its own, but held locked by another run",
          [&](const RunState& run, const QString& final) {
-             if (!plantOwnPartial(run, final, held))
+             if (!plantOwnPartial(run, final, held, heldOrigin))
                  return false;
              heldLock = ::open(QFile::encodeName(final + "~~~").constData(), O_RDWR | O_CLOEXEC);
              return heldLock >= 0 && ::flock(heldLock, LOCK_EX | LOCK_NB) == 0;
@@ -207,13 +214,13 @@ TEST(FileItemPartial, OnlyTheItemsOwnPartialIsTakenUp)
          false},
         {"its own, but with a second name elsewhere",
          [&](const RunState& run, const QString& final) {
-             return plantOwnPartial(run, final, held) &&
+             return plantOwnPartial(run, final, held, heldOrigin) &&
                     ::link(QFile::encodeName(final + "~~~").constData(), QFile::encodeName(outside + "-link").constData()) == 0;
          },
          false},
         {"its own, but another user's",
          [&](const RunState& run, const QString& final) {
-             return plantOwnPartial(run, final, held) && ::chown(QFile::encodeName(final + "~~~").constData(), 65533, 65533) == 0;
+             return plantOwnPartial(run, final, held, heldOrigin) && ::chown(QFile::encodeName(final + "~~~").constData(), 65533, 65533) == 0;
          },
          false, true},
         {"a link to a file elsewhere",
@@ -263,6 +270,77 @@ TEST(FileItemPartial, OnlyTheItemsOwnPartialIsTakenUp)
         }
         if (QFileInfo::exists(outside)) {
             EXPECT_EQ(testenv::readFile(outside), held) << "a file elsewhere was written";
+        }
+    }
+}
+
+TEST(FileItemPartial, OnlyMoreOfTheSameFileIsAddedToAPartial)
+{
+    // The partial holds the first 10 bytes of version 1; the server may
+    // have version 2 by now, and may ignore If-Range.
+    const QByteArray v1 = "AAAAAAAAAABBBBBBBBBB";
+    const QByteArray v2 = "CCCCCCCCCCDDDDDDDDDDEEEE";
+    const QByteArray monday = "Mon, 01 Jan 2024 00:00:00 GMT";
+    const auto partialAnswer = [](const QByteArray& validatorLine, const QByteArray& file) -> QByteArray {
+        return "HTTP/1.1 206 Partial Content\r\n" + validatorLine + "Content-Range: bytes 10-" +
+               QByteArray::number(file.size() - 1) + "/" + QByteArray::number(file.size()) +
+               "\r\nContent-Length: " + QByteArray::number(file.size() - 10) + "\r\n\r\n" + file.mid(10);
+    };
+    struct Case {
+        const char* name;
+        PartialOrigin held;      // what the partial was fetched with
+        QByteArray rangeAnswer;  // to the range request
+        QByteArray fileAfter;
+        const char* noteHas;     // null: continued, with no note
+    };
+    const Case cases[] = {
+        {"another ETag and size, If-Range ignored", {"\"v1\"", 20}, partialAnswer("ETag: \"v2\"\r\n", v2), v2,
+         "another version tag"},
+        {"the same ETag but another size", {"\"v1\"", 20}, partialAnswer("ETag: \"v1\"\r\n", v2), v2, "another size"},
+        {"the same ETag and size: continued", {"\"v1\"", 20}, partialAnswer("ETag: \"v1\"\r\n", v1), v1, nullptr},
+        {"another Last-Modified", {monday, 20},
+         partialAnswer("Last-Modified: Tue, 02 Jan 2024 00:00:00 GMT\r\n", v1), v2, "another version tag"},
+        {"the same Last-Modified: continued", {monday, 20}, partialAnswer("Last-Modified: " + monday + "\r\n", v1), v1,
+         nullptr},
+        {"no validator either time, the same size: continued", {QByteArray(), 20}, partialAnswer("", v1), v1, nullptr},
+        {"nothing known of what the partial was fetched with", {}, partialAnswer("", v1), v2, "nothing tells"},
+        {"a 416 saying the held bytes are all, of a file that had 20",
+         {"\"v1\"", 20}, "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */10\r\nContent-Length: 0\r\n\r\n",
+         v2, "another size"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedServer server([&](int, const QByteArray& request) {
+            if (request.contains("\r\nRange:"))
+                return Answer{{c.rangeAnswer}};
+            return Answer{{"HTTP/1.1 200 OK\r\nETag: \"v2\"\r\nContent-Length: 24\r\n\r\n" + v2}};
+        });
+        const QString folder = testenv::freshDir(QStringLiteral("item"));
+        const QString final = folder + QStringLiteral("/f.bin");
+        RunState run;
+        run.ItemURL = server.url(QStringLiteral("/f.bin"));
+        run.ItemFolder = folder;
+        ASSERT_TRUE(plantOwnPartial(run, final, v1.left(10), c.held));
+
+        FileItem item(run);
+        const Outcome out = fetch(item, run);
+        EXPECT_EQ(out.state, JobDone) << out.status.toStdString();
+        EXPECT_EQ(testenv::readFile(final), c.fileAfter);
+        EXPECT_FALSE(QFile::exists(final + QStringLiteral("~~~")));
+        EXPECT_LT(::getxattr(QFile::encodeName(final).constData(), kPartialTotalAttribute, nullptr, 0), 0);
+        ASSERT_FALSE(server.requests.isEmpty());
+        EXPECT_TRUE(server.requests[0].contains("\r\nRange: bytes=10-\r\n"));
+        if (!c.held.validator.isEmpty()) {
+            EXPECT_TRUE(server.requests[0].contains(QByteArray("\r\nIf-Range: " + c.held.validator + "\r\n")));
+        }
+        if (c.noteHas) {
+            // Started again: the whole file asked for without a range.
+            ASSERT_EQ(server.requests.size(), 2);
+            EXPECT_FALSE(server.requests[1].contains("Range:")) << server.requests[1].constData();
+            EXPECT_TRUE(run.ItemNote.contains(QLatin1String(c.noteHas))) << run.ItemNote.toStdString();
+        } else {
+            EXPECT_EQ(server.requests.size(), 1);
+            EXPECT_TRUE(run.ItemNote.isEmpty()) << run.ItemNote.toStdString();
         }
     }
 }

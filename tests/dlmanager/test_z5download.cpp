@@ -7,6 +7,7 @@
 
 #include "httpproxy.h"
 #include "programfixture.h"
+#include "scriptedserver.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -21,10 +22,33 @@
 
 #include <csignal>
 #include <random>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace reg = platform::registry;
 
 using namespace dltest;
+
+namespace {
+
+// A field of the head a server on this machine answers a HEAD request with.
+QByteArray headField(quint16 port, const QString& path, const QByteArray& name)
+{
+    QTcpSocket s;
+    s.connectToHost(QStringLiteral("127.0.0.1"), port);
+    if (!s.waitForConnected(5000))
+        return {};
+    s.write("HEAD " + path.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    QByteArray head;
+    while (!head.contains("\r\n\r\n") && s.waitForReadyRead(5000))
+        head += s.readAll();
+    for (const QByteArray& line : head.split('\n'))
+        if (line.toLower().startsWith(QByteArray(name.toLower() + ':')))
+            return line.mid(name.size() + 1).trimmed();
+    return {};
+}
+
+} // namespace
 
 TEST(DownloadProgramFolder, TheProgramLinksNoWebEngineItsPageModuleDoes)
 {
@@ -203,7 +227,11 @@ TEST_F(Z5DownLoadProgram, WhatThePartialFileMeetsOnTheServer)
         const QString partial = target + QLatin1Char('/') + name + QStringLiteral("~~~");
         ASSERT_TRUE(nginx.start(root, c.serverLines));
         if (!c.partial.isNull()) {
-            ASSERT_TRUE(plantOwnPartial(QStringLiteral("m"), 9, nginx.base() + c.path, target + QLatin1Char('/') + name, c.partial));
+            // Fetched from this server's file, as an earlier run would have.
+            const QByteArray etag = headField(nginx.port(), c.path, "ETag");
+            ASSERT_FALSE(etag.isEmpty());
+            ASSERT_TRUE(plantOwnPartial(QStringLiteral("m"), 9, nginx.base() + c.path, target + QLatin1Char('/') + name,
+                                        c.partial, etag, file.size()));
             QFile f(partial);
             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
             ASSERT_TRUE(f.setFileTime(QDateTime::fromSecsSinceEpoch(1000000000), QFileDevice::FileModificationTime));
@@ -228,6 +256,149 @@ TEST_F(Z5DownLoadProgram, WhatThePartialFileMeetsOnTheServer)
         const QStringList log = nginx.accessLog();
         ASSERT_FALSE(log.isEmpty());
         EXPECT_TRUE(log.last().contains(QLatin1String(c.status))) << log.last().toStdString();
+        nginx.stop();
+    }
+}
+
+TEST_F(Z5DownLoadProgram, KilledThenResumedFromAServerThatMayIgnoreIfRange)
+{
+    // The first run is killed after the first MiB of version 1; by the
+    // resume the server may hold another version, and may answer a range
+    // request whatever its If-Range says.
+    const qint64 mib = 1024 * 1024;
+    const QByteArray v1 = randomBytes(2 * mib, 41);
+    struct Version {
+        QByteArray etag;
+        QByteArray bytes;
+    };
+    struct Case {
+        const char* name;
+        Version onResume;
+        bool honoursIfRange;
+        const char* noteHas; // null: continued from the partial
+    };
+    const Case cases[] = {
+        {"a new ETag and size, If-Range ignored", {"\"v2\"", randomBytes(3 * mib + 5, 42)}, false, "another version tag"},
+        {"a new size under the old ETag, If-Range ignored", {"\"v1\"", randomBytes(2 * mib + 9, 43)}, false,
+         "another size"},
+        {"the same file, If-Range honoured", {"\"v1\"", v1}, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(target).removeRecursively();
+        QDir().mkpath(target);
+        Version now{"\"v1\"", v1};
+        ScriptedServer server([&](int n, const QByteArray& request) {
+            const QByteArray range = "\r\nRange: bytes=";
+            const qsizetype at = request.indexOf(range);
+            const qsizetype digits = at + range.size();
+            const qint64 from = at < 0 ? 0 : request.mid(digits, request.indexOf('-', digits) - digits).toLongLong();
+            const bool sameVersion = request.contains(QByteArray("\r\nIf-Range: " + now.etag + "\r\n"));
+            const QByteArray total = QByteArray::number(now.bytes.size());
+            if (from > 0 && (sameVersion || !c.honoursIfRange))
+                return Answer{{"HTTP/1.1 206 Partial Content\r\nETag: " + now.etag + "\r\nContent-Range: bytes " +
+                               QByteArray::number(from) + "-" + QByteArray::number(now.bytes.size() - 1) + "/" + total +
+                               "\r\nContent-Length: " + QByteArray::number(now.bytes.size() - from) + "\r\n\r\n" +
+                               now.bytes.mid(from)}};
+            const QByteArray head = "HTTP/1.1 200 OK\r\nETag: " + now.etag + "\r\nContent-Length: " + total + "\r\n\r\n";
+            if (n > 0)
+                return Answer{{head + now.bytes}};
+            // The first MiB, then a long pause in which the first run is killed.
+            return Answer{{head + now.bytes.left(mib), now.bytes.mid(mib)}, true, 120000};
+        });
+        writeList(QStringLiteral("big"), {item(QStringLiteral("big"), server.url(QStringLiteral("/big.bin")), target)});
+        const QString partial = target + QStringLiteral("/big.bin~~~");
+        QProcess* p = start(QStringLiteral("big||||||||||0"));
+        ASSERT_TRUE(testenv::waitFor([&] { return QFileInfo(partial).size() == mib; }, 30000));
+        ::kill(static_cast<pid_t>(p->processId()), SIGKILL);
+        ASSERT_TRUE(p->waitForFinished(5000));
+
+        now = c.onResume;
+        p = start(QStringLiteral("big||||||||||1"));
+        ASSERT_TRUE(testenv::waitFor([&] { return p->state() == QProcess::NotRunning; }, 60000));
+        EXPECT_EQ(sha256(target + QStringLiteral("/big.bin")), sha256Of(c.onResume.bytes));
+        EXPECT_FALSE(QFile::exists(partial));
+        const QStringList rows = logRows(QStringLiteral("big"));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_TRUE(rows[0].contains(QStringLiteral("Z5_Mark.bmp"))) << rows[0].toStdString();
+        ASSERT_GE(server.requests.size(), 2);
+        EXPECT_TRUE(server.requests[1].contains("\r\nRange: bytes=1048576-\r\nIf-Range: \"v1\"\r\n"))
+            << server.requests[1].constData();
+        if (c.noteHas) {
+            // Started again from the first byte, and the log says why.
+            ASSERT_EQ(server.requests.size(), 3);
+            EXPECT_FALSE(server.requests[2].contains("Range:")) << server.requests[2].constData();
+            EXPECT_TRUE(rows[0].contains(QLatin1String(c.noteHas))) << rows[0].toStdString();
+        } else {
+            EXPECT_EQ(server.requests.size(), 2);
+            EXPECT_FALSE(rows[0].contains(QStringLiteral("started again"))) << rows[0].toStdString();
+        }
+    }
+}
+
+TEST_F(Z5DownLoadProgram, AFileThatCannotBeWrittenFailsOnlyItsItem)
+{
+    // A 3 MiB file meets a limit of 1 MiB; the small file after it fits.
+    const QByteArray big = randomBytes(3 * 1024 * 1024, 51);
+    const QByteArray small = randomBytes(100 * 1024, 52);
+    ASSERT_TRUE(testenv::writeFile(root + QStringLiteral("/big.bin"), big));
+    ASSERT_TRUE(testenv::writeFile(root + QStringLiteral("/small.bin"), small));
+    const QString seen = testenv::freshDir(QStringLiteral("seen"));
+    const QString argument = QStringLiteral("w||||||||||0");
+    // The full disk: a 1 MiB tmpfs over the target folder, in a mount
+    // namespace of the run's own (a user namespace too, unless root); what
+    // the run left there is copied out before the namespace goes.
+    const QString script = QStringLiteral("mount -t tmpfs -o size=1m z5full \"$1\" || exit 90\n"
+                                          "\"$2\" \"$3\"; code=$?\n"
+                                          "cp -a \"$1\"/. \"$4\"/ || exit 91\n"
+                                          "exit $code\n");
+    QStringList unshare{QStringLiteral("-m"), QStringLiteral("--propagation"), QStringLiteral("private")};
+    if (::geteuid() != 0)
+        unshare.prepend(QStringLiteral("-r"));
+    unshare << QStringLiteral("sh") << QStringLiteral("-c") << script << QStringLiteral("sh") << target << kExe << argument
+            << seen;
+    struct Case {
+        const char* name;
+        const char* reason;
+        std::function<QProcess*()> run;
+        QString folder; // where the target folder's files are seen after the run
+    };
+    const Case cases[] = {
+        {"a file-size limit", "File too large",
+         [&] {
+             return startProgram(kExe, {argument}, [] {
+                 const rlimit limit{1024 * 1024, 1024 * 1024};
+                 ::setrlimit(RLIMIT_FSIZE, &limit);
+             });
+         },
+         target},
+        {"a full disk", "No space left on device", [&] { return startProgram(QStringLiteral("unshare"), unshare); }, seen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& folder : {target, seen}) {
+            QDir(folder).removeRecursively();
+            QDir().mkpath(folder);
+        }
+        ASSERT_TRUE(nginx.start(root));
+        writeList(QStringLiteral("w"), {item(QStringLiteral("big"), nginx.base() + QStringLiteral("/big.bin"), target),
+                                        item(QStringLiteral("small"), nginx.base() + QStringLiteral("/small.bin"), target)});
+        QProcess* p = c.run();
+        ASSERT_TRUE(p->waitForFinished(60000)) << "not started or not ended: " << p->program().toStdString();
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 0);
+        const QStringList rows = logRows(QStringLiteral("w"));
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_TRUE(rows[0].contains(QStringLiteral("FAILED: big - Error: ") + QLatin1String(c.reason))) << rows[0].toStdString();
+        EXPECT_TRUE(rows[1].contains(QStringLiteral("Z5_Mark.bmp"))) << rows[1].toStdString();
+        // No partial is left to take the next item's space.
+        EXPECT_EQ(QDir(c.folder).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char('/')).toStdString(), "small.bin");
+        EXPECT_EQ(sha256(c.folder + QStringLiteral("/small.bin")), sha256Of(small));
+        EXPECT_TRUE(page(QStringLiteral("wF1.HTM")).contains(QStringLiteral("2 of 2")));
+        EXPECT_TRUE(page(QStringLiteral("wF1.HTM")).contains(QStringLiteral("Download Completed")));
+        // A file that cannot be written is not asked for again as a page.
+        EXPECT_EQ(nginx.accessLog().filter(QStringLiteral("/big.bin")).size(), 1)
+            << nginx.accessLog().join(QLatin1Char('\n')).toStdString();
         nginx.stop();
     }
 }
@@ -278,24 +449,35 @@ TEST_F(Z5DownLoadProgram, RunsThatMustNotStart)
     writeList(QStringLiteral("busy"), {});
     platform::NamedLock held(DownloadListLockName(prog, QStringLiteral("busy")));
     ASSERT_TRUE(held.tryLock());
+    writeList(QStringLiteral("tab\tname"), {});
     struct Case {
         const char* argument;
         const char* mustNotExist;
+        const char* says; // on standard error; null: nothing to say
     };
     const Case cases[] = {
-        {"busy||||||||||0", "busy.HTM"},            // the list is run by another process
-        {"../escape||||||||||0", "../escape.HTM"}, // names outside Data
-        {"a\\b||||||||||0", "a\\bF1.HTM"},
-        {"missing||||||||||0", "missing.HTM"},      // no list file
-        {"missing||||||||||1", "missing.HTM"},
-        {"neither form", "neither form.HTM"},
+        {"busy||||||||||0", "busy.HTM", "This download list is being run already: \"busy\""},
+        {"../escape||||||||||0", "../escape.HTM", "This is not a download list's name"}, // names outside Data
+        {"a\\b||||||||||0", "a\\bF1.HTM", "This is not a download list's name"},
+        {"tab\tname||||||||||0", "tab\tname.HTM", "This is not a download list's name (1 to 200 characters, no slash, "
+                                                  "backslash, \"..\" or control character): \"tab\\tname\""},
+        {"missing||||||||||0", "missing.HTM", "This download list could not be read: "}, // no list file
+        {"missing||||||||||1", "missing.HTM", "This download list could not be read: "},
+        {"neither form", "neither form.HTM", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);
-        // It ends by itself, without waiting for anything.
-        QProcess* p = start(QString::fromUtf8(c.argument));
+        // It ends by itself, without waiting for anything, and tells why.
+        QProcess* p = startProgram(kExe, {QString::fromUtf8(c.argument)}, {}, QProcess::SeparateChannels);
         ASSERT_TRUE(p->waitForFinished(30000));
         EXPECT_FALSE(QFile::exists(data(QString::fromUtf8(c.mustNotExist))));
+        const QString said = QString::fromLocal8Bit(p->readAllStandardError());
+        if (c.says) {
+            EXPECT_TRUE(said.startsWith(QStringLiteral("Z5DownLoad: ") + QString::fromUtf8(c.says))) << said.toStdString();
+            EXPECT_NE(p->exitCode(), 0);
+        } else {
+            EXPECT_EQ(p->exitCode(), 0);
+        }
     }
 }
 
