@@ -350,7 +350,7 @@ TEST_F(Z5DownLoadProgram, AFileThatCannotBeWrittenFailsOnlyItsItem)
     // the run left there is copied out before the namespace goes.
     const QString script = QStringLiteral("mount -t tmpfs -o size=1m z5full \"$1\" || exit 90\n"
                                           "\"$2\" \"$3\"; code=$?\n"
-                                          "cp -a \"$1\"/. \"$4\"/ || exit 91\n"
+                                          "cp -R \"$1\"/. \"$4\"/ || exit 91\n"
                                           "exit $code\n");
     QStringList unshare{QStringLiteral("-m"), QStringLiteral("--propagation"), QStringLiteral("private")};
     if (::geteuid() != 0)
