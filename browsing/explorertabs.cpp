@@ -653,8 +653,9 @@ void ExplorerTabs::ReadHandOffFiles()
             services_.Lists().ShowSnippetViewPage(0, target);
             continue;
         }
-        if (IBrowser* b = tabs_.WBMAIN(model_.TabBrowserMap()[n]))
-            b->navigate2(target);
+        // As a first start opens its argument: a shortcut its address, a
+        // file as the file it is.
+        nav_.OpenTarget(target, model_.TabBrowserMap()[n]);
         tabs_.SelectTab(n);
     }
     // In front once, never kept on top.

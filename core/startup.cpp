@@ -8,6 +8,7 @@
 #include "core/messagebox.h"
 #include "core/registration.h"
 #include "core/shellnames.h"
+#include "core/skinbinding.h"
 #include "platform/base/commandline.h"
 #include "platform/base/instance.h"
 #include "platform/base/paths.h"
@@ -55,6 +56,11 @@ void showStartupMessage(const QString& text)
     ShowMessage(text, 1, 0);
 }
 
+QString skinMessage()
+{
+    return GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9004"), QStringLiteral("SKIN FILE is missing or corrupted"));
+}
+
 // The skin named, when its library file is in the skin folder.
 bool skinLibraryExists(const QString& skinName)
 {
@@ -71,6 +77,17 @@ QString firstSkinFound()
     dir.setSorting(QDir::Unsorted);
     const QStringList files = dir.entryList();
     return files.isEmpty() ? QString() : files.first();
+}
+
+// The argument as the running window is to read it: a file named relative
+// to this start's working folder goes by its absolute path, since that
+// window works in another folder.
+QString handOffTarget(const QString& commandLine)
+{
+    QString target = vb::trim(commandLine);
+    target.remove(QLatin1Char('"'));
+    const QFileInfo file(target);
+    return file.isRelative() && file.isFile() ? file.absoluteFilePath() : commandLine;
 }
 
 } // namespace
@@ -176,7 +193,7 @@ bool StartupChecks()
 
     // 6. The skin library, with its fall-backs.
     SkinName = ReadZ5Setting(HiveCurrentUser, QStringLiteral("Z5_SKINNAME"), QStringLiteral("Morvane 1"));
-    message = GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9004"), QStringLiteral("SKIN FILE is missing or corrupted"));
+    message = skinMessage();
     if (!skinLibraryExists(SkinName)) {
         if (SkinName == QLatin1String("Morvane 1")) {
             showStartupMessage(message);
@@ -247,7 +264,7 @@ bool modExplorer_Main()
     const bool previousInstance = platform::instance::previousInstanceRunning(QStringLiteral("Z5"));
     const QString commandLine = platform::commandline::text();
     if (!vb::trim(commandLine).isEmpty() && RunOneInstanceFlag == 1 && previousInstance) {
-        if (HandOffToRunningInstance(commandLine) > 0)
+        if (HandOffToRunningInstance(handOffTarget(commandLine)) > 0)
             return false;
         std::fprintf(stderr, "Z5: the address could not be handed to the running window; it opens here\n");
     }
@@ -255,6 +272,13 @@ bool modExplorer_Main()
     // 6.-8. Required files, the filter list, the proxy.
     if (!StartupChecks())
         return false;
+    // A skin file that is there but cannot be loaded (not a library, not
+    // registered, unreadable) ends the start as a missing one does: a window
+    // without its skin would have no frame, buttons or menus to use.
+    if (!BindSkinLibrary()) {
+        showStartupMessage(skinMessage());
+        return false;
+    }
     FilterList = ReadFilterList();
     ApplyProxySettings();
 

@@ -241,7 +241,9 @@ void frmExplorer::Form_Load()
     // 7.-9. Settings, skin, colours.
     LoadMainSettings(*this);
     services().Lists().SetCurrentListKind(ListKindOf(ShownListKind));
-    BindSkinLibrary();
+    // The start procedure bound the skin before the window was made.
+    if (SkinObject.isNull() || SkinObject.progId() != SkinProgId(SkinName))
+        BindSkinLibrary();
     Hover().ApplySkinColors();
     if (StartPageDuringLoad) {
         allowNavigation();

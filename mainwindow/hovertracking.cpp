@@ -230,22 +230,23 @@ void HoverTracking::ApplyProgressBarColors()
     f.WBProgressBar->setBackColor(SkinColor(131));
 }
 
-bool HoverTracking::ReapplySkin()
+bool HoverTracking::ReapplySkin(const QString& skinName)
 {
     f.trace("ReapplySkin");
     const QString previousName = SkinName;
     const platform::com::Object previousSkin = SkinObject;
-    SkinName = ReadZ5Setting(HiveCurrentUser, QStringLiteral("Z5_SKINNAME"), previousName);
+    SkinName = skinName;
     if (!BindSkinLibrary()) {
-        // The skin in use stays, and so does its name for the next start.
+        // The skin in use stays, and so does its name for the next start:
+        // the setting changes only once the new skin is in use.
         SkinName = previousName;
         SkinObject = previousSkin;
-        SaveZ5Setting(HiveCurrentUser, QStringLiteral("Z5_SKINNAME"), previousName);
         ShowMessage(GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9004"),
                                   QStringLiteral("SKIN FILE is missing or corrupted")),
                     1, 0);
         return false;
     }
+    SaveZ5Setting(HiveCurrentUser, QStringLiteral("Z5_SKINNAME"), SkinName);
     ApplySkinColors();
     ApplySkinPictures();
     f.services().Media().RefreshMediaButtonPictures();

@@ -46,10 +46,11 @@ public:
     void ApplySkinColors();
     void ApplySkinPictures();
     void ApplyProgressBarColors();
-    // Binds the skin named in "Z5_SKINNAME" and re-applies colours, pictures
-    // and layout. A skin that cannot be bound keeps the current one, shows
-    // message 9004 and puts the current name back in the setting; false then.
-    bool ReapplySkin();
+    // Binds the skin of that name, re-applies colours, pictures and layout
+    // and then stores the name in "Z5_SKINNAME" for the next start. A skin
+    // that cannot be bound keeps the current one and its setting and shows
+    // message 9004; false then.
+    bool ReapplySkin(const QString& skinName);
 
     // The skin's menu-bar caption colours: normal, hover, open.
     const QString& MenuCaptionColor() const { return menuCaptionColor_; }

@@ -125,11 +125,7 @@ std::vector<CommandRow> makeRows()
     add(row("VIEW", "VIEW_CLEARALL", [](Host& h, const Item&) { h.clearTabs(true, -1); }));
     add(row("VIEW", "VIEW_STOP", [](Host& h, const Item&) { h.stopBrowsing(); }));
     add(row("VIEW", "VIEW_REFRESH", [](Host& h, const Item&) { h.refreshPage(); }));
-    add(row("VIEW", "VIEW_SKIN", [](Host& h, const Item& it) {
-        SkinName = it.caption;
-        h.saveSetting(QStringLiteral("Z5_SKINNAME"), it.caption);
-        h.reapplySkin();
-    }));
+    add(row("VIEW", "VIEW_SKIN", [](Host& h, const Item& it) { h.reapplySkin(it.caption); }));
     add(row("VIEW", "VIEW_DOWNLOADSKIN", [](Host& h, const Item&) { h.navigateText(kSkinsPage, true); }));
     add(row("VIEW", "VIEW_DELETESKIN",
             [](Host& h, const Item&) { h.startProgram(QStringLiteral("\\Tool\\Z5SkinRemoval.exe")); }));

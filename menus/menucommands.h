@@ -58,7 +58,9 @@ public:
     // The window: bars by their menu key, arrange modes, skin.
     virtual void toggleBar(const QString& key) = 0;
     virtual void setArrangeMode(const QString& key) = 0;
-    virtual void reapplySkin() = 0;
+    // The window in the skin of that name, which the setting names only
+    // once the skin is in use.
+    virtual void reapplySkin(const QString& skinName) = 0;
     virtual void startProgram(const QString& productPath) = 0;
     virtual void showMessage(const QString& text) = 0;
     virtual void clearHistory() = 0;

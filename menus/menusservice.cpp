@@ -394,9 +394,9 @@ void MenusService::quickListLookup(int list, const QString& name)
     tabs().QuickListLookup(static_cast<int16_t>(list), name);
 }
 
-void MenusService::reapplySkin()
+void MenusService::reapplySkin(const QString& skinName)
 {
-    w_.Hover().ReapplySkin();
+    w_.Hover().ReapplySkin(skinName);
 }
 
 void MenusService::startProgram(const QString& productPath)

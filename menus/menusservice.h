@@ -69,7 +69,7 @@ public:
     void openSearchPage() override;
     void toggleBar(const QString& key) override;
     void setArrangeMode(const QString& key) override;
-    void reapplySkin() override;
+    void reapplySkin(const QString& skinName) override;
     void startProgram(const QString& productPath) override;
     void showMessage(const QString& text) override;
     void clearHistory() override;

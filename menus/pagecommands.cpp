@@ -86,11 +86,11 @@ QString propertiesText(const QString& title, const QString& address, qint64 size
     return text;
 }
 
-void askAndPrint(IBrowser* b, bool preview)
+void askAndPreview(IBrowser* b)
 {
     const QPointer<QWebEnginePage> page(pageOf(b));
     const prompt::Answer a = prompt::ask(
-        {QStringLiteral("print"), preview ? QStringLiteral("Print Preview") : QStringLiteral("Print"), {}, {}, {}},
+        {QStringLiteral("print"), QStringLiteral("Print Preview"), {}, {}, {}},
         [] {
             QPrinter printer;
             printer.setOutputFormat(QPrinter::PdfFormat);
@@ -145,8 +145,9 @@ void Run(IBrowser* b, PageCommand command)
         b->execWB(CmdSelectAll);
         break;
     case PageCommand::Find: focusPage(b); break;
-    case PageCommand::Print: askAndPrint(b, false); break;
-    case PageCommand::PrintPreview: askAndPrint(b, true); break;
+    // The browser's one print command, which Ctrl+P runs too.
+    case PageCommand::Print: b->printPage(); break;
+    case PageCommand::PrintPreview: askAndPreview(b); break;
     case PageCommand::PageSetup: pageSetup(); break;
     case PageCommand::SaveAs: askAndSave(b); break;
     case PageCommand::Properties: {

@@ -568,10 +568,10 @@ TEST_F(Chrome, ReskinningChangesPicturesAndColoursAndKeepsTheHoveredElement)
     EXPECT_TRUE(before.save(screenshotFolder() + QStringLiteral("/z5-chrome-morvane-1.png")));
     const QColor statusBefore = f.WBTextBox[1].backColor();
 
-    setSetting(QStringLiteral("Z5_SKINNAME"), QStringLiteral("Blue Sky"));
-    ASSERT_TRUE(f.Hover().ReapplySkin());
+    ASSERT_TRUE(f.Hover().ReapplySkin(QStringLiteral("Blue Sky")));
     QTest::qWait(50);
     EXPECT_EQ(SkinName, QStringLiteral("Blue Sky"));
+    EXPECT_EQ(storedSetting(QStringLiteral("Z5_SKINNAME")), QStringLiteral("Blue Sky")) << "the next start's skin";
     EXPECT_EQ(f.Hover().HoverElementId(), 1081);
     const QImage after = f.window()->grab().toImage();
     EXPECT_NE(before, after);
@@ -597,8 +597,8 @@ TEST_F(Chrome, ReskinningToASkinThatCannotBeBoundKeepsTheSkinAndSays9004)
     qputenv("PLATFORM_PROMPT_LOG", log.toUtf8());
     frmExplorer& f = open();
     const QImage before = f.window()->grab().toImage();
-    setSetting(QStringLiteral("Z5_SKINNAME"), QStringLiteral("Not There"));
-    EXPECT_FALSE(f.Hover().ReapplySkin());
+    setSetting(QStringLiteral("Z5_SKINNAME"), QStringLiteral("Morvane 1"));
+    EXPECT_FALSE(f.Hover().ReapplySkin(QStringLiteral("Not There")));
     EXPECT_EQ(SkinName, QStringLiteral("Morvane 1"));
     EXPECT_FALSE(SkinObject.isNull());
     EXPECT_EQ(GetSkinString(101), QStringLiteral("&HB77B5E"));

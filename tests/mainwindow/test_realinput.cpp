@@ -1884,3 +1884,33 @@ TEST_F(RealInput, NewWindowChosenFromAMenuOpenedWithAltLeavesNoMenuOpen)
     }
     keepShot(x->grab(), QStringLiteral("realinput-alt-new-window.png"));
 }
+
+TEST_F(RealInput, AShortcutHandedToTheRunningWindowOpensItsAddress)
+{
+    testenv::HttpServer server;
+    server.serve("/named.html", "<html><head><title>named</title></head><body>named</body></html>");
+    server.serve("/relative.html", "<html><head><title>relative</title></head><body>relative</body></html>");
+    setUserSetting(QStringLiteral("RUNONEINSTANCEONLY"), QStringLiteral("1"));
+    ASSERT_TRUE(start());
+    const QString folder = testenv::freshDir(QStringLiteral("shortcuts"));
+    ASSERT_TRUE(testenv::writeFile(folder + QStringLiteral("/a link.url"),
+                                   "[InternetShortcut]\r\nURL=" + server.address("/named.html").toUtf8() + "\r\n"));
+    ASSERT_TRUE(testenv::writeFile(folder + QStringLiteral("/here.url"),
+                                   "[InternetShortcut]\r\nURL=" + server.address("/relative.html").toUtf8() + "\r\n"));
+    // By its full path, and named from the later start's own folder.
+    const struct {
+        QString argument;
+        const char* path;
+    } cases[] = {{folder + QStringLiteral("/a link.url"), "/named.html"}, {QStringLiteral("here.url"), "/relative.html"}};
+    for (const auto& c : cases) {
+        QProcess later;
+        later.setProcessEnvironment(program->processEnvironment());
+        later.setWorkingDirectory(folder);
+        later.start(QStringLiteral(Z5_STAGE_DIR "/Z5.exe"), {c.argument});
+        ASSERT_TRUE(later.waitForFinished(60000)) << c.path;
+        EXPECT_EQ(later.exitCode(), 0) << c.path;
+        EXPECT_TRUE(testenv::waitFor([&] { return server.requestsFor(QString::fromLatin1(c.path)) == 1; }, 30000))
+            << c.path << " never asked for: " << server.log().join(QStringLiteral(", ")).toStdString();
+    }
+    EXPECT_EQ(program->state(), QProcess::Running);
+}

@@ -10,6 +10,7 @@
 #include "httpserver.h"
 #include "stagedprogram.h"
 #include "testenv.h"
+#include "tests/dialogs/programdriver.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,6 +114,15 @@ protected:
     QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel;
     std::vector<std::unique_ptr<QProcess>> running;
 };
+
+// `regsvr` run as an installer runs it: true when it registered or
+// unregistered ("/u") the library.
+bool regsvr(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(Z5_BIN_DIR "/regsvr"), args);
+    return p.waitForFinished(30000) && p.exitCode() == 0;
+}
 
 // What the dynamic loader resolves for a program or module, as ldd lists it.
 QString loadedLibraries(const QString& file)
@@ -351,6 +361,41 @@ TEST_F(Z5Process, AMissingConfiguredSkinFallsBackToTheDefault)
     ASSERT_TRUE(run({}, QStringLiteral("shot.png")));
     EXPECT_TRUE(shown(QStringLiteral("shot.png")));
     EXPECT_TRUE(prompts().isEmpty());
+}
+
+// A skin file that is there but cannot be loaded ends the start as a
+// missing one does: the skin message, then no window.
+TEST_F(Z5Process, ASkinThatCannotBeLoadedShowsTheSkinMessageAndEndsWithoutAWindow)
+{
+    const auto skinFile = [this]() -> QString { return prog + QStringLiteral("/Skin/SK_Morvane_1.dll"); };
+    const struct {
+        const char* what;
+        std::function<bool()> arrange;
+        QMap<QString, QString> env;
+    } cases[] = {
+        {"text in its place", [&] { return testenv::writeFile(skinFile(), "not a library\n"); }, {}},
+        {"an empty file", [&] { return testenv::writeFile(skinFile(), QByteArray()); }, {}},
+        {"a folder in its place", [&] { return QFile::remove(skinFile()) && QDir().mkpath(skinFile()); }, {}},
+        {"another library in its place",
+         [&] { return QFile::remove(skinFile()) && QFile::copy(prog + QStringLiteral("/libz5platformbase.so"), skinFile()); },
+         {}},
+        {"never registered for this user", [&] { return regsvr({QStringLiteral("/u"), skinFile()}); }, {}},
+        {"a home where the registry folder cannot be made",
+         [&] { return testenv::writeFile(work + QStringLiteral("/not-a-folder"), "x"); },
+         {{QStringLiteral("XDG_CONFIG_HOME"), work + QStringLiteral("/not-a-folder/config")}}},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        ASSERT_TRUE(c.arrange()) << c.what;
+        QProcess* p = start({}, QStringLiteral("shot.png"), true, c.env);
+        ASSERT_TRUE(p->waitForFinished(60000)) << c.what;
+        EXPECT_EQ(p->exitCode(), 0) << c.what;
+        EXPECT_FALSE(shown(QStringLiteral("shot.png"))) << c.what << ": a window without its skin";
+        const QStringList said = prompts();
+        ASSERT_EQ(said.size(), 1) << c.what << ": " << said.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(said.first().startsWith(QStringLiteral("message\t"))) << c.what;
+        EXPECT_TRUE(said.first().endsWith(QStringLiteral("\tSKIN FILE is missing or corrupted"))) << c.what;
+    }
 }
 
 TEST_F(Z5Process, ADamagedLineInAHiveCostsOnlyThatLine)
@@ -758,4 +803,82 @@ TEST_F(Z5Process, TheStartPageSettingAndAShortcutFileOpenTheirAddresses)
     ASSERT_TRUE(testenv::waitFor([&] { return p->state() == QProcess::NotRunning; }, 60000));
     EXPECT_EQ(server.requestsFor("/fromurl"), 1) << server.log().join(", ").toStdString();
     EXPECT_EQ(server.requestsFor("/home"), 1) << "a command line opens instead of the start page";
+}
+
+namespace {
+
+// The program driven by clicks and keys through its input driver.
+class DrivenWindow : public programdriver::DrivenProgram {
+protected:
+    // The prompts of one kind, as the log holds them ("kind TAB title TAB text").
+    QStringList promptsOf(const QString& kind) const
+    {
+        return prompts().filter(QRegularExpression(QStringLiteral("^") + kind + QStringLiteral("\t")));
+    }
+};
+
+} // namespace
+
+// View > Skin with a skin unregistered since the program started: the
+// message, the window stays in its skin and so does the setting, and the
+// next start comes up in it.
+TEST_F(DrivenWindow, ARefusedSkinSwitchKeepsTheSkinInUseForTheNextStart)
+{
+    for (const auto& [name, value] : {std::pair{"DIS_MAXIMIZE", "False"}, {"WIN_W", "9200"}, {"WIN_H", "6675"}})
+        reg::writeValue(reg::Hive::CurrentUser, kSettings, QString::fromLatin1(name), reg::Value::string(QString::fromLatin1(value)));
+    const QString blueSky = prog + QStringLiteral("/Skin/SK_Blue_Sky.dll");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(Z5_TEST_SKIN_DIR "/SK_Blue_Sky.dll"), blueSky));
+    ASSERT_TRUE(regsvr({blueSky}));
+    QProcess* p = start();
+    ASSERT_TRUE(driveOk({QStringLiteral("wait\tfrmExplorer")}));
+    ASSERT_TRUE(regsvr({QStringLiteral("/u"), blueSky}));
+
+    // The View menu's Skin item (16, separators counted), then the skin in
+    // the order the menu lists the folder.
+    const int row = QDir(prog + QStringLiteral("/Skin"))
+                        .entryList({QStringLiteral("SK_*.dll")}, QDir::Files, QDir::Unsorted)
+                        .indexOf(QStringLiteral("SK_Blue_Sky.dll"));
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(driveOk({click(QStringLiteral("cmdMenu(2)"), QStringLiteral("frmExplorer")), QStringLiteral("menu\t0\t16"),
+                         QStringLiteral("menu\t1\t%1").arg(row)}));
+    ASSERT_TRUE(testenv::waitFor([&] { return !promptsOf(QStringLiteral("message")).isEmpty(); }, 20000))
+        << "no message for the refused skin";
+    EXPECT_TRUE(promptsOf(QStringLiteral("message")).first().endsWith(QStringLiteral("\tSKIN FILE is missing or corrupted")));
+    reg::resetCache();
+    const auto stored = reg::readValue(reg::Hive::CurrentUser, kSettings, QStringLiteral("Z5_SKINNAME"));
+    EXPECT_NE(stored ? stored->text : QString(), QStringLiteral("Blue Sky")) << "the refused skin is the next start's";
+    ASSERT_TRUE(closeByItsButton(p));
+
+    // The next start: no message, the shipped skin's frame.
+    QFile::remove(work + QStringLiteral("/prompts.txt"));
+    p = start({}, {{QStringLiteral("PLATFORM_SHOT_FILE"), work + QStringLiteral("/next.png")},
+                   {QStringLiteral("PLATFORM_SHOT_DELAY_MS"), QStringLiteral("300")},
+                   {QStringLiteral("PLATFORM_LAYOUT_FILE"), work + QStringLiteral("/next.txt")},
+                   {QStringLiteral("PLATFORM_EXIT_AFTER_SHOT"), QStringLiteral("1")}});
+    ASSERT_TRUE(p->waitForFinished(60000));
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
+    const QImage shot(work + QStringLiteral("/next.png"));
+    ASSERT_FALSE(shot.isNull()) << "the next start showed no window";
+    const std::vector<Placed> layout = readLayout(work + QStringLiteral("/next.txt"));
+    EXPECT_TRUE(showsSkinPicture(shot, layout, QStringLiteral("SkinPiece(0)"), 104));
+    EXPECT_TRUE(showsSkinPicture(shot, layout, QStringLiteral("cmdFormControl(3)"), 216));
+}
+
+// Ctrl+P and File > Print are one print command: the same prompt.
+TEST_F(DrivenWindow, CtrlPAndFilePrintAskTheSamePrintPrompt)
+{
+    testenv::HttpServer server;
+    server.serve("/print.html", "<html><head><title>Print Me</title></head><body>text to print</body></html>");
+    start({server.address("/print.html")});
+    // The window's caption is the page's title once the page is in.
+    ASSERT_TRUE(driveOk({QStringLiteral("wait\tPrint Me"), QStringLiteral("key\tfrmExplorer\tCtrl+P")}));
+    ASSERT_TRUE(testenv::waitFor([&] { return promptsOf(QStringLiteral("print")).size() == 1; }, 20000))
+        << "Ctrl+P asked nothing: " << prompts().join(QLatin1Char('|')).toStdString();
+    // File > Print ... (item 11, separators counted).
+    ASSERT_TRUE(driveOk({click(QStringLiteral("cmdMenu(0)"), QStringLiteral("frmExplorer")), QStringLiteral("menu\t0\t11")}));
+    ASSERT_TRUE(testenv::waitFor([&] { return promptsOf(QStringLiteral("print")).size() == 2; }, 20000))
+        << "File > Print asked nothing: " << prompts().join(QLatin1Char('|')).toStdString();
+    const QStringList asked = promptsOf(QStringLiteral("print"));
+    EXPECT_EQ(asked[1], asked[0]);
+    EXPECT_TRUE(asked[0].contains(server.address("/print.html"))) << asked[0].toStdString();
 }

@@ -46,7 +46,7 @@ public:
     void openSearchPage() override { calls << "openSearchPage()"; }
     void toggleBar(const QString& k) override { calls << QStringLiteral("toggle(%1)").arg(k); }
     void setArrangeMode(const QString& k) override { calls << QStringLiteral("arrange(%1)").arg(k); }
-    void reapplySkin() override { calls << "reapplySkin()"; }
+    void reapplySkin(const QString& skinName) override { calls << "reapplySkin(" + skinName + ")"; }
     void startProgram(const QString& p) override { calls << QStringLiteral("start(%1)").arg(p); }
     void showMessage(const QString& t) override { calls << QStringLiteral("message(%1)").arg(t); }
     void clearHistory() override { calls << "clearHistory()"; }
@@ -100,7 +100,7 @@ TEST(MenuDispatch, RowsReachTheirTargets)
         {"VIEW", "VIEW_TEXTSIZE4", "", {"textSize(0)"}},
         {"VIEW", "VIEW_CLEAR", "", {"clearTabs(0,-1)"}},
         {"VIEW", "VIEW_CLEARALL", "", {"clearTabs(1,-1)"}},
-        {"VIEW", "VIEW_SKIN", "Blue Sky", {"save(Z5_SKINNAME=Blue Sky)", "reapplySkin()"}},
+        {"VIEW", "VIEW_SKIN", "Blue Sky", {"reapplySkin(Blue Sky)"}},
         {"VIEW", "VIEW_LANGUAGE", "German",
          {"save(Z5_LANGUAGE=German)", "message(Restart Z5 is required for the changes to take affect)"}},
         {"VIEW", "VIEW_DELETESKIN", "", {"start(\\Tool\\Z5SkinRemoval.exe)"}},
