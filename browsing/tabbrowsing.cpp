@@ -1089,10 +1089,17 @@ void TabBrowsing::WBMAIN_CommandStateChange(int index, int command, bool enable)
             CanCut = (b->queryStatusWB(CmdCut) & CmdEnabled) != 0;
             CanPaste = (b->queryStatusWB(CmdPaste) & CmdEnabled) != 0;
         }
-    } else if (command == CmdStateForward && current) {
-        chrome_.SetForwardButtonState(enable);
-    } else if (command == CmdStateBack && current) {
-        chrome_.SetBackButtonState(enable);
+    } else if (command == CmdStateForward || command == CmdStateBack) {
+        // Another tab's record keeps its history buttons, so that the tab
+        // shows them as they are when it becomes the current one; a browser
+        // without a tab keeps the fresh record it was given.
+        const bool back = command == CmdStateBack;
+        if (!current && TabOfBrowser(index) > -1)
+            SetTabState(index, back ? FieldCanGoBack : FieldCanGoForward, enable ? 1 : 0);
+        else if (back)
+            chrome_.SetBackButtonState(enable);
+        else
+            chrome_.SetForwardButtonState(enable);
     }
 }
 

@@ -455,6 +455,8 @@ void Browser::goBack()
 
 void Browser::goForward()
 {
+    if (!canGoForward())
+        return;
     selfMade_.historyMove();
     page_->triggerAction(QWebEnginePage::Forward);
 }

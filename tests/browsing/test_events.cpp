@@ -380,8 +380,15 @@ TEST(BrowserEvents, TitlesStatusAndCommandStates)
     f.tabBrowser(2)->commandStatus = platform::browser::CmdSupported | platform::browser::CmdEnabled;
     f.tabs->WBMAIN_CommandStateChange(2, -1, true);
     EXPECT_TRUE(f.tabs->CanCopy && f.tabs->CanCut && f.tabs->CanPaste);
+    // Another tab's history buttons wait in its record for it to show.
     f.tabs->WBMAIN_CommandStateChange(1, 2, true);
+    f.tabs->WBMAIN_CommandStateChange(1, 1, true);
     EXPECT_FALSE(f.log.has("SetBackButtonState"));
+    EXPECT_FALSE(f.log.has("SetForwardButtonState"));
+    EXPECT_EQ(f.tabs->GetTabState(1, FieldCanGoBack), 1);
+    EXPECT_EQ(f.tabs->GetTabState(1, FieldCanGoForward), 1);
+    f.tabs->WBMAIN_CommandStateChange(1, 2, false);
+    EXPECT_EQ(f.tabs->GetTabState(1, FieldCanGoBack), 0);
     f.tabs->WBMAIN_CommandStateChange(2, 2, true);
     f.tabs->WBMAIN_CommandStateChange(2, 1, false);
     EXPECT_EQ(f.log.count("SetBackButtonState(1)"), 1);
