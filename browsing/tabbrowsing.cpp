@@ -83,7 +83,7 @@ void later(const std::shared_ptr<bool>& alive, F f)
 
 TabBrowsing::TabBrowsing(TabModel& model, ExplorerState& state, IBrowserHost& host, ITabChrome& chrome,
                          const ServiceSet& services)
-    : m_(model), st_(state), host_(host), chrome_(chrome), services_(services)
+    : m_(model), st_(state), host_(host), chrome_(chrome), services_(services), pageDownloads_(state)
 {
     BusyState.fill(1);
     BlankPageUrl = platform::paths::programFolder() + QStringLiteral("\\Common\\Z5_BlankPage.HTM");
@@ -133,6 +133,8 @@ void TabBrowsing::wire(int index, IBrowser* b)
     };
     e.windowSetRect = [this, index] { WBMAIN_WindowSetRect(index); };
     e.gotFocus = [this, index] { WBMAIN_GotFocus(index); };
+    e.pageProcessEnded = [this, index] { WBMAIN_PageProcessEnded(index); };
+    e.fileDownload = [this, index](const FileDownloadRequest& r) { WBMAIN_FileDownload(index, r); };
 }
 
 IBrowser* TabBrowsing::CurrentBrowser() const
@@ -1087,10 +1089,17 @@ void TabBrowsing::WBMAIN_CommandStateChange(int index, int command, bool enable)
             CanCut = (b->queryStatusWB(CmdCut) & CmdEnabled) != 0;
             CanPaste = (b->queryStatusWB(CmdPaste) & CmdEnabled) != 0;
         }
-    } else if (command == CmdStateForward && current) {
-        chrome_.SetForwardButtonState(enable);
-    } else if (command == CmdStateBack && current) {
-        chrome_.SetBackButtonState(enable);
+    } else if (command == CmdStateForward || command == CmdStateBack) {
+        // Another tab's record keeps its history buttons, so that the tab
+        // shows them as they are when it becomes the current one; a browser
+        // without a tab keeps the fresh record it was given.
+        const bool back = command == CmdStateBack;
+        if (!current && TabOfBrowser(index) > -1)
+            SetTabState(index, back ? FieldCanGoBack : FieldCanGoForward, enable ? 1 : 0);
+        else if (back)
+            chrome_.SetBackButtonState(enable);
+        else
+            chrome_.SetForwardButtonState(enable);
     }
 }
 
@@ -1132,6 +1141,29 @@ void TabBrowsing::WBMAIN_GotFocus(int index)
         if (st_.DisplayFlags[DisplaySidePane])
             chrome_.BindDocumentEvents();
     }
+}
+
+void TabBrowsing::WBMAIN_PageProcessEnded(int index)
+{
+    IBrowser* b = host_.browser(index);
+    if (!b)
+        return;
+    const QString text = GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9180"),
+                                       QStringLiteral("This page stopped working. Refresh loads it again."));
+    b->showNotice(text);
+    if (index != m_.TabBrowserMap().value(m_.CurrentTab(), -1))
+        return;
+    SetStatusMessage(text, index, -1);
+    BusyState[0] = 1;
+    ShowBusyIndicator();
+}
+
+void TabBrowsing::WBMAIN_FileDownload(int index, const FileDownloadRequest& request)
+{
+    later(alive_, [this, index, request] {
+        const QString told = pageDownloads_.Hand(request.url, request.suggestedName);
+        SetStatusMessage(told, TabOfBrowser(index) > -1 ? index : -1, -1);
+    });
 }
 
 void TabBrowsing::SetStatusMessage(const QString& text, int browserIndex, int tabNumber)

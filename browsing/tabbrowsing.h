@@ -9,6 +9,7 @@
 // Tab numbers change when a tab before them closes; browser indexes never
 // do, so every link between tabs holds browser indexes.
 
+#include "browsing/pagedownloads.h"
 #include "browsing/tabchrome.h"
 #include "browsing/tabmodel.h"
 #include "contracts/services.h"
@@ -25,6 +26,7 @@
 #include <memory>
 #include <optional>
 
+using platform::browser::FileDownloadRequest;
 using platform::browser::IBrowser;
 using platform::browser::NavigationRequest;
 using platform::browser::NewWindowRequest;
@@ -102,6 +104,12 @@ public:
     void WBMAIN_WindowClosing(int index);
     void WBMAIN_WindowSetRect(int index); // WindowSetLeft, -Top, -Width, -Height
     void WBMAIN_GotFocus(int index);
+    // The process of the page ended: the tab says so until it loads again.
+    void WBMAIN_PageProcessEnded(int index);
+    // A page asked for a download: it is handed to the download manager
+    // once the engine's call has returned, and the status line says what
+    // became of it.
+    void WBMAIN_FileDownload(int index, const FileDownloadRequest& request);
     // The popup catcher's gate: a loop-back popup goes to its opener's tab.
     void WBBACK_BeforeNavigate2(NavigationRequest& request);
 
@@ -134,6 +142,7 @@ public:
     // Seams for tests.
     std::function<std::optional<QPixmap>(int16_t id)> busyPicture; // GetSkinPicture(id, 0)
     std::function<void()> doEvents;                              // processes pending events
+    PageDownloads& pageDownloads() { return pageDownloads_; }
     // The timer of the held tab switch.
     void setRepeatTimer(std::unique_ptr<platform::RepeatTimer> timer)
     {
@@ -172,6 +181,7 @@ private:
     const ServiceSet& services_;
     // Set while a closed tab's browser goes.
     BusyFlag releasingTab_;
+    PageDownloads pageDownloads_;
     std::unique_ptr<platform::HoldRepeat> stepping_ = std::make_unique<platform::HoldRepeat>();
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -3,38 +3,19 @@
 #include "contracts/services.h"
 #include "core/fileclasses.h"
 #include "core/globals.h"
+#include "core/singlefiledownload.h"
 #include "media/mediacontext.h"
 #include "media/videoview.h"
 #include "platform/base/mediainterfaces.h"
 #include "platform/base/paths.h"
 #include "platform/win/listrows.h"
 
-#include <QDir>
 #include <QFileInfo>
-
-#include <csignal>
 
 namespace {
 
 // The style bit of a child window, as the video window is opened with.
 constexpr const char* kChildStyle = "1073741824";
-
-// A row's Text names the downloaded file: one plain name, nothing that
-// leaves the target folder.
-bool isSafeFileName(const QString& name)
-{
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/')))
-        return false;
-    for (const QChar c : name)
-        if (c.unicode() < 32 || c.unicode() == 127)
-            return false;
-    return true;
-}
-
-bool processRuns(qint64 pid)
-{
-    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0;
-}
 
 } // namespace
 
@@ -177,25 +158,21 @@ void MediaEngine::DownloadPlaying(const PlayerOutput& out, bool justOpened)
     const int32_t index = lists.ListCurrentItem(out.kind);
     if (!rows || index < 1 || index > rows->count())
         return;
-    const QString folder = platform::paths::toLocal(rows->column(index, 3));
-    const QString name = rows->text(index);
-    if (folder.isEmpty() || !QDir::isAbsolutePath(folder) || !isSafeFileName(name))
+    // The row's Text names the downloaded file: one plain name, nothing that
+    // leaves the target folder.
+    const auto target = TargetInFolder(platform::paths::toLocal(rows->column(index, 3)), rows->text(index));
+    if (!target)
         return;
-    const QString root = QDir::cleanPath(folder);
-    const QString target = QDir::cleanPath(root + QLatin1Char('/') + name);
-    if (!target.startsWith(root == QLatin1String("/") ? root : root + QLatin1Char('/')))
+    if (QFileInfo::exists(*target) && options.mid(5, 1) == QLatin1String("0"))
         return;
-    if (QFileInfo::exists(target) && options.mid(5, 1) == QLatin1String("0"))
+    if (DownloadProcessRuns(downloads_.value(*target)))
         return;
-    if (processRuns(downloads_.value(target)))
-        return;
-    downloads_.remove(target);
+    downloads_.remove(*target);
     if (!m_.startProgram)
         return;
-    const qint64 pid = m_.startProgram(platform::paths::programPath(QStringLiteral("/Tool/Z5DownLoad.exe")),
-                                       {source + QStringLiteral("|||||") + target});
+    const qint64 pid = m_.startProgram(SingleFileDownloadProgram(), SingleFileDownloadArguments(source, *target));
     if (pid > 0)
-        downloads_.insert(target, pid);
+        downloads_.insert(*target, pid);
 }
 
 int32_t MediaEngine::Position(const PlayerOutput& out)

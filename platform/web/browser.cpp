@@ -11,6 +11,8 @@
 #include <QFocusEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPrintDialog>
@@ -28,6 +30,7 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <vector>
 
 namespace platform::browser {
@@ -193,10 +196,19 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             if (watched != owner_->view()) {
+                owner_->selfMade_.userActed(*owner_->page_->history());
                 const int code = buttonCode(static_cast<QMouseEvent*>(event)->button());
                 if (code && owner_->browserEvents().mouseDown)
                     owner_->browserEvents().mouseDown(code);
             }
+            break;
+        case QEvent::KeyPress:
+            if (watched != owner_->view())
+                owner_->selfMade_.userActed(*owner_->page_->history());
+            break;
+        case QEvent::Resize:
+            if (watched == owner_->view() && owner_->notice_)
+                owner_->notice_->setGeometry(owner_->view()->rect());
             break;
         case QEvent::FocusIn:
             if (owner_->browserEvents().gotFocus)
@@ -239,6 +251,7 @@ Browser::Browser(forms::Form& form, const QString& name, int index, forms::Contr
             watchInput(w);
 
     QObject::connect(page_, &QWebEnginePage::loadStarted, v, [this] {
+        showNotice(QString());
         ready_ = ReadyLoading;
         loading_ = true;
         if (browserEvents().downloadBegin)
@@ -258,20 +271,19 @@ Browser::Browser(forms::Form& form, const QString& name, int index, forms::Contr
         if (browserEvents().documentComplete)
             browserEvents().documentComplete(locationURL(), true);
     });
-    auto history = std::make_shared<std::pair<bool, bool>>(false, false);
-    auto commandStates = [this, history] {
-        const bool back = canGoBack();
-        const bool forward = canGoForward();
-        if (!browserEvents().commandStateChange)
-            return;
-        if (forward != history->second)
-            browserEvents().commandStateChange(CmdStateForward, forward);
-        if (back != history->first)
-            browserEvents().commandStateChange(CmdStateBack, back);
-        *history = {back, forward};
-    };
-    QObject::connect(page_, &QWebEnginePage::urlChanged, v, commandStates);
-    QObject::connect(page_, &QWebEnginePage::loadFinished, v, commandStates);
+    QObject::connect(page_, &QWebEnginePage::urlChanged, v, [this] { historyChanged(); });
+    QObject::connect(page_, &QWebEnginePage::loadFinished, v, [this] { historyChanged(); });
+    QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, v,
+                     [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                         if (status == QWebEnginePage::NormalTerminationStatus)
+                             return;
+                         ready_ = ReadyComplete;
+                         loading_ = false;
+                         if (browserEvents().pageProcessEnded)
+                             browserEvents().pageProcessEnded();
+                     });
+    downloads_ = QObject::connect(page_->profile(), &QWebEngineProfile::downloadRequested, v,
+                                  [this](QWebEngineDownloadRequest* d) { offerDownload(d); });
     QObject::connect(page_, &QWebEnginePage::selectionChanged, v, [this] {
         if (browserEvents().commandStateChange)
             browserEvents().commandStateChange(CmdStateUpdate, true);
@@ -321,6 +333,8 @@ Browser::Browser(forms::Form& form, const QString& name, int index, forms::Contr
         window->setAttribute(Qt::WA_DeleteOnClose);
         auto* page = new WindowPage(page_->profile(), window);
         window->setPage(page);
+        std::erase_if(windowPages_, [](const QPointer<QWebEnginePage>& p) { return !p; });
+        windowPages_.emplace_back(page);
         QObject::connect(page, &QWebEnginePage::windowCloseRequested, window, &QWidget::close);
         request.openIn(page);
         window->resize(800, 600);
@@ -338,6 +352,7 @@ Browser::~Browser()
     static_cast<BrowserInputFilter*>(inputFilter_)->detach();
     page_->detach();
     page_->disconnect(view());
+    QObject::disconnect(downloads_);
     // Nothing keeps playing or loading while the view waits for deletion.
     page_->setAudioMuted(true);
     page_->triggerAction(QWebEnginePage::Stop);
@@ -362,7 +377,7 @@ QWidget* Browser::inputWidget() const
 
 void Browser::watchInput(QWidget* w)
 {
-    if (!w || w == inputWidget_)
+    if (!w || w == inputWidget_ || w == notice_)
         return;
     inputWidget_ = w;
     w->installEventFilter(inputFilter_);
@@ -414,6 +429,7 @@ void Browser::navigate2(const QString& url)
     const QString canonical = canonicalUrl(url);
     if (canonical.isEmpty())
         return;
+    selfMade_.userActed(*page_->history());
     page_->load(QUrl(canonical));
 }
 
@@ -429,17 +445,25 @@ void Browser::refresh()
 
 void Browser::goBack()
 {
-    page_->triggerAction(QWebEnginePage::Back);
+    QWebEngineHistory* history = page_->history();
+    const int target = selfMade_.backIndex(*history);
+    if (target < 0)
+        return;
+    selfMade_.historyMove();
+    history->goToItem(history->itemAt(target));
 }
 
 void Browser::goForward()
 {
+    if (!canGoForward())
+        return;
+    selfMade_.historyMove();
     page_->triggerAction(QWebEnginePage::Forward);
 }
 
 bool Browser::canGoBack() const
 {
-    return page_->history()->canGoBack();
+    return selfMade_.backIndex(*page_->history()) >= 0;
 }
 
 bool Browser::canGoForward() const
@@ -601,6 +625,79 @@ void Browser::findText(const QString& text, bool backward, std::function<void(in
 void Browser::focusPage()
 {
     view()->setFocus();
+}
+
+void Browser::historyChanged()
+{
+    selfMade_.update(*page_->history());
+    const bool back = canGoBack();
+    const bool forward = canGoForward();
+    const bool backChanged = back != reportedBack_;
+    const bool forwardChanged = forward != reportedForward_;
+    reportedBack_ = back;
+    reportedForward_ = forward;
+    if (!browserEvents().commandStateChange)
+        return;
+    if (forwardChanged)
+        browserEvents().commandStateChange(CmdStateForward, forward);
+    if (backChanged)
+        browserEvents().commandStateChange(CmdStateBack, back);
+}
+
+void Browser::showNotice(const QString& text)
+{
+    if (text.isEmpty()) {
+        if (notice_)
+            notice_->hide();
+        return;
+    }
+    if (!notice_) {
+        // Made before it joins the view, so that it is never taken for the
+        // widget that receives the page's input.
+        auto* label = new QLabel;
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        label->setAutoFillBackground(true);
+        label->setMargin(24);
+        notice_ = label;
+        label->setParent(view());
+    }
+    notice_->setText(text);
+    notice_->setGeometry(view()->rect());
+    notice_->raise();
+    notice_->show();
+}
+
+QString Browser::notice() const
+{
+    const QLabel* label = notice_.data();
+    if (!label || label->isHidden())
+        return {};
+    return label->text();
+}
+
+void Browser::offerDownload(QWebEngineDownloadRequest* download)
+{
+    // A save the program asked for (savePage) is the engine's to finish.
+    if (download->isSavePageDownload() || download->state() != QWebEngineDownloadRequest::DownloadRequested)
+        return;
+    QWebEnginePage* from = download->page();
+    const bool ours = from && (from == page_ || std::any_of(windowPages_.begin(), windowPages_.end(),
+                                                             [from](const QPointer<QWebEnginePage>& p) { return p == from; }));
+    const auto handler = browserEvents().fileDownload;
+    if (!ours || !handler)
+        return;
+    FileDownloadRequest request;
+    request.url = download->url().toString(QUrl::FullyEncoded);
+    request.suggestedName = download->suggestedFileName();
+    request.mimeType = download->mimeType();
+    download->cancel();
+    try {
+        handler(request);
+    } catch (...) {
+        // The engine's download is cancelled whatever the handler did.
+    }
 }
 
 int Browser::queryStatusWB(BrowserCommand command) const

@@ -13,12 +13,18 @@
 // inside the engine's own call: handlers must not delete the browser or run
 // a nested event loop there; they post such work with a queued call.
 
+#include "platform/web/selfmadehistory.h"
 #include "platform/win/control.h"
 #include "platform/win/ibrowser.h"
 
+#include <QMetaObject>
 #include <QPointer>
 #include <QUrl>
 
+#include <vector>
+
+class QLabel;
+class QWebEngineDownloadRequest;
 class QWebEnginePage;
 class QWebEngineProfile;
 class QWebEngineView;
@@ -74,6 +80,8 @@ public:
     void savePage() override;
     void findText(const QString& text, bool backward, std::function<void(int matches)> done) override;
     void focusPage() override;
+    void showNotice(const QString& text) override;
+    QString notice() const override;
     bool isVisible() const override { return visible(); }
     void setVisible(bool visible) override;
     QString tag() const override { return forms::Control::tag(); }
@@ -99,6 +107,12 @@ private:
     // The page's bridge, made at the first bind: a page whose document
     // events nobody binds carries neither its world nor its channel.
     PageBridge& bridge();
+    // Offers the engine's download to the fileDownload handler when it
+    // comes from this browser's page or a window that page opened.
+    void offerDownload(QWebEngineDownloadRequest* download);
+    // The history changed: the record of self-made entries follows it and
+    // the Back and Forward states are reported when they changed.
+    void historyChanged();
 
     BrowserPage* page_ = nullptr;
     PageBridge* bridge_ = nullptr;
@@ -108,6 +122,13 @@ private:
     QString statusText_;
     QPointer<QWidget> inputWidget_;
     QObject* inputFilter_ = nullptr;
+    SelfMadeHistory selfMade_;
+    bool reportedBack_ = false;
+    bool reportedForward_ = false;
+    QPointer<QLabel> notice_;
+    // The windows the engine opened for this browser's page.
+    std::vector<QPointer<QWebEnginePage>> windowPages_;
+    QMetaObject::Connection downloads_;
 };
 
 } // namespace platform::browser

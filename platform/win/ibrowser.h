@@ -55,6 +55,14 @@ struct NewWindowRequest {
     bool cancel = false;
 };
 
+// A file a page asked for as a download. The engine saves nothing itself:
+// its own download is cancelled once the handler has the request.
+struct FileDownloadRequest {
+    QString url;           // canonical text of the address
+    QString suggestedName; // the name the answer or the address gives
+    QString mimeType;
+};
+
 struct BrowserEvents {
     std::function<void(NavigationRequest&)> beforeNavigate2;
     std::function<void(NewWindowRequest&)> newWindow2;
@@ -79,6 +87,11 @@ struct BrowserEvents {
     std::function<void()> documentDragStart;
     std::function<void()> windowScroll;
     std::function<void(const QList<int>& frames)> documentEventsBound;
+    // The process that showed the page ended before its time (killed or
+    // crashed): the page is gone until it is loaded again.
+    std::function<void()> pageProcessEnded;
+    // A page of this browser, or a window it opened, asked for a download.
+    std::function<void(const FileDownloadRequest& request)> fileDownload;
 };
 
 class IBrowser {
@@ -90,6 +103,10 @@ public:
     virtual void refresh() = 0;
     virtual void goBack() = 0;
     virtual void goForward() = 0;
+    // Back goes to the nearest earlier page the user reached: entries the
+    // page added to the history by itself, with no action of the user's,
+    // are passed over, as the engine's own Back does. canGoBack is true
+    // exactly when a Back would go somewhere.
     virtual bool canGoBack() const = 0;
     virtual bool canGoForward() const = 0;
 
@@ -145,6 +162,10 @@ public:
     }
     // The keyboard focus goes into the page.
     virtual void focusPage() {}
+    // A line of text over the page, until the next page starts loading; an
+    // empty text takes it away. notice() is the text shown ("" for none).
+    virtual void showNotice(const QString&) {}
+    virtual QString notice() const { return {}; }
 
     // The control's own properties.
     virtual bool isVisible() const = 0;

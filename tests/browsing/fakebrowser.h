@@ -57,6 +57,8 @@ public:
     void setTag(const QString& t) override { tagText = t; }
     void bringToFront() override { ++frontCount; }
     void place(double l, double t, double w, double h) override { left = l; top = t; width = w; height = h; }
+    void showNotice(const QString& text) override { noticeText = text; }
+    QString notice() const override { return noticeText; }
 
     // Runs the gate as the engine would for a navigation; true when it passed.
     bool gate(const QString& url, bool topLevel = true, const QString& pageUrl = QString(),
@@ -84,6 +86,7 @@ public:
     bool unreadableFrame = false;
     int commandStatus = CmdSupported | CmdEnabled;
     double left = 0, top = 0, width = 0, height = 0;
+    QString noticeText;
 };
 
 } // namespace platform::browser

@@ -63,12 +63,17 @@ public:
             duringActivation();
     }
     int TabButtonsThatFit() override { return fit; }
-    void SetBackButtonState(bool e) override { log_.add(QStringLiteral("SetBackButtonState(%1)").arg(e)); }
+    void SetBackButtonState(bool e) override
+    {
+        back = e;
+        log_.add(QStringLiteral("SetBackButtonState(%1)").arg(e));
+    }
     void SetForwardButtonState(bool e) override { log_.add(QStringLiteral("SetForwardButtonState(%1)").arg(e)); }
     void BindDocumentEvents() override { log_.add(QStringLiteral("BindDocumentEvents")); }
     void AddTypedUrl() override { log_.add(QStringLiteral("AddTypedUrl")); }
 
     QString status;
+    bool back = false; // the Back button's last state
     int busyPictureWidth = 0;
     int fit = 10;
     bool throwOnBusyPicture = false;

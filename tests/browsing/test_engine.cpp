@@ -15,6 +15,7 @@
 #include "platform/base/paths.h"
 
 #include "httpserver.h"
+#include "stageddownloader.h"
 #include "testenv.h"
 
 #include <QDeadlineTimer>
@@ -31,6 +32,8 @@
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -856,4 +859,138 @@ TEST_F(EngineTabs, ADuplicatePopupOfABurstClosesOnceThePopupsHaveTheirAddresses)
     EXPECT_EQ(left.count("/p2.html"), 1);
     EXPECT_EQ(model.TabCount(), 4);
     EXPECT_GE(tabs->TabOfBrowser(own), 0) << "the user's own tab stays";
+}
+
+// A page whose process is killed leaves a word in its tab (and in the status
+// line while it is the current tab); the other tab keeps its page, and
+// Refresh loads the page again and takes the word away.
+TEST_F(EngineTabs, AKilledPageProcessIsToldInItsTabAndRefreshLoadsItAgain)
+{
+    server.serve("/stays.html", "<html><head><title>Stays</title></head><body>stays</body></html>");
+    server.serve("/killed.html", "<html><head><title>Killed</title></head><body>killed</body></html>");
+    ASSERT_TRUE(load(0, at("stays.example", "/stays.html")));
+    tabs->NewTab(1, true, true);
+    model.SetCurrentTab(1);
+    tabs->ActivateTab(1);
+    ASSERT_TRUE(load(1, at("killed.example", "/killed.html")));
+    const qint64 stays = browser(0).page()->renderProcessPid();
+    const qint64 killed = browser(1).page()->renderProcessPid();
+    ASSERT_GT(killed, 0);
+    ASSERT_NE(stays, killed) << "each site has a page process of its own";
+
+    const QString word = "This page stopped working. Refresh loads it again.";
+    ASSERT_EQ(::kill(static_cast<pid_t>(killed), SIGKILL), 0);
+    ASSERT_TRUE(testenv::waitFor([&] { return browser(1).notice() == word; }, 30000)) << "the tab says so";
+    EXPECT_EQ(chrome.status, word + " : 2");
+    EXPECT_EQ(browser(1).locationURL(), at("killed.example", "/killed.html"));
+    EXPECT_EQ(browser(0).notice(), "");
+    QString title;
+    browser(0).evaluateScript("document.title", [&](const QString& t) { title = t; });
+    EXPECT_TRUE(testenv::waitFor([&] { return title == "Stays"; }, 30000)) << "the other tab's page still answers";
+
+    browser(1).refresh();
+    EXPECT_TRUE(testenv::waitFor([&] { return server.requestsFor("/killed.html") == 2; }, 30000));
+    EXPECT_TRUE(testenv::waitFor([&] { return browser(1).readyState() == platform::browser::ReadyComplete; }, 30000));
+    EXPECT_EQ(browser(1).notice(), "");
+    title.clear();
+    browser(1).evaluateScript("document.title", [&](const QString& t) { title = t; });
+    EXPECT_TRUE(testenv::waitFor([&] { return title == "Killed"; }, 30000)) << "the page shows again";
+}
+
+// The Back button follows what a click on it does. Entries a page adds to
+// the history by itself are passed over by Back: a tab whose earlier
+// entries are all such entries cannot go back, one with a page the user
+// reached before goes back to it, and an entry added after the user's
+// click in the page counts as the user's.
+TEST_F(EngineTabs, BackFollowsWhatAClickWouldDoWhenPagesAddHistoryEntries)
+{
+    const QByteArray pushes = "<script>for (var i = 0; i < 50; i++) history.pushState({}, '', '?s=' + i);</script>";
+    server.serve("/first.html", "<html><body>first</body></html>");
+    server.serve("/push.html", "<html><body>push" + pushes + "</body></html>");
+    server.serve("/sends.html", "<html><body><script>location.href = '/push.html';</script></body></html>");
+    server.serve("/click.html", "<html><body style='margin:0'><button " + kButtonStyle
+                                    + " onclick=\"history.pushState({}, '', '?clicked')\">add</button></body></html>");
+    const struct {
+        const char* what;
+        QStringList typed; // addresses typed into a new tab, in order
+        bool click;        // a click in the last page adds one entry
+        QString lands;     // where Back goes; "" when it cannot go back
+    } cases[] = {
+        {"the tab's first page adds 50 entries", {"/push.html"}, false, ""},
+        {"a page typed before", {"/first.html", "/push.html"}, false, "/first.html"},
+        {"a page that sends itself on by script", {"/first.html", "/sends.html"}, false, "/first.html"},
+        {"an entry added by a click", {"/click.html"}, true, "/click.html"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int n = model.TabCount();
+        tabs->NewTab(n, true, true);
+        model.SetCurrentTab(n);
+        tabs->ActivateTab(n);
+        platform::browser::Browser& b = browser(n);
+        for (const QString& path : c.typed) {
+            // The address shown may already be one the page went on to.
+            const int requests = server.requestsFor(path);
+            b.navigate2(server.address(path));
+            ASSERT_TRUE(testenv::waitFor(
+                [&] { return server.requestsFor(path) > requests && b.readyState() == platform::browser::ReadyComplete; },
+                30000));
+        }
+        if (c.click)
+            ASSERT_TRUE(clickUntil(n, [&] { return b.locationURL().endsWith("?clicked"); }));
+        else
+            ASSERT_TRUE(testenv::waitFor([&] { return b.locationURL().endsWith("?s=49"); }, 30000));
+        const bool canGoBack = !c.lands.isEmpty();
+        EXPECT_EQ(b.canGoBack(), canGoBack);
+        EXPECT_TRUE(testenv::waitFor([&] { return chrome.back == canGoBack; }, 30000)) << "the button shows it";
+        const int before = server.pageRequests();
+        const QString shown = b.locationURL();
+        b.goBack();
+        if (!canGoBack) {
+            QTest::qWait(1000);
+            EXPECT_EQ(b.locationURL(), shown);
+            EXPECT_EQ(server.pageRequests(), before);
+            continue;
+        }
+        EXPECT_TRUE(testenv::waitFor([&] { return b.locationURL() == server.address(c.lands); }, 30000))
+            << b.locationURL().toStdString();
+        if (!c.click) {
+            EXPECT_GT(server.requestsFor(c.lands), 1) << "the earlier page is requested again";
+        }
+    }
+}
+
+// A file a page sends as an attachment is handed to the download manager,
+// which saves it in the download list's folder under the answer's name; with
+// no folder set up the status line says why it was not downloaded.
+TEST_F(EngineTabs, AnAttachmentLinkEndsAsAFileThroughTheDownloadManager)
+{
+    ASSERT_TRUE(testenv::stageDownloadManager(prog));
+    server.serve("/links.html", "<html><body style='margin:0'><a " + kButtonStyle + " href='/get/att.bin'>file</a></body></html>");
+    server.serveAttachment("/get/att.bin", "the file's bytes", "report.txt");
+    const QString folder = testenv::freshDir("downloads");
+    const size_t k = ListKindIndex(ListKind::DownloadFile);
+
+    // No folder set up: nothing is fetched, and the user is told.
+    ListTargetDirectory[k].clear();
+    state.LastFolders[k].clear();
+    ASSERT_TRUE(load(0, server.address("/links.html")));
+    ASSERT_TRUE(clickUntil(0, [&] { return server.requestsFor("/get/att.bin") > 0; }));
+    const QString refused =
+        "report.txt was not downloaded: choose a directory to save files in the Download Setup of the download list : 1";
+    EXPECT_TRUE(testenv::waitFor([&] { return chrome.status == refused; }, 30000)) << chrome.status.toStdString();
+    EXPECT_EQ(server.requestsFor("/get/att.bin"), 1);
+
+    // The folder the Download Setup last named: the download manager saves
+    // the file there.
+    state.LastFolders[k] = folder;
+    ASSERT_TRUE(load(0, server.address("/links.html?again")));
+    ASSERT_TRUE(clickUntil(0, [&] { return server.requestsFor("/get/att.bin") > 1; }));
+    EXPECT_TRUE(testenv::waitFor([&] { return chrome.status == "The download manager saves report.txt in " + folder + " : 1"; },
+                                 30000))
+        << chrome.status.toStdString();
+    EXPECT_TRUE(testenv::waitFor([&] { return testenv::readFile(folder + "/report.txt") == "the file's bytes"; }, 60000))
+        << "the download manager wrote the file";
+    EXPECT_EQ(browser(0).locationURL(), server.address("/links.html?again")) << "the page stays";
+    state.LastFolders[k].clear();
 }

@@ -380,8 +380,15 @@ TEST(BrowserEvents, TitlesStatusAndCommandStates)
     f.tabBrowser(2)->commandStatus = platform::browser::CmdSupported | platform::browser::CmdEnabled;
     f.tabs->WBMAIN_CommandStateChange(2, -1, true);
     EXPECT_TRUE(f.tabs->CanCopy && f.tabs->CanCut && f.tabs->CanPaste);
+    // Another tab's history buttons wait in its record for it to show.
     f.tabs->WBMAIN_CommandStateChange(1, 2, true);
+    f.tabs->WBMAIN_CommandStateChange(1, 1, true);
     EXPECT_FALSE(f.log.has("SetBackButtonState"));
+    EXPECT_FALSE(f.log.has("SetForwardButtonState"));
+    EXPECT_EQ(f.tabs->GetTabState(1, FieldCanGoBack), 1);
+    EXPECT_EQ(f.tabs->GetTabState(1, FieldCanGoForward), 1);
+    f.tabs->WBMAIN_CommandStateChange(1, 2, false);
+    EXPECT_EQ(f.tabs->GetTabState(1, FieldCanGoBack), 0);
     f.tabs->WBMAIN_CommandStateChange(2, 2, true);
     f.tabs->WBMAIN_CommandStateChange(2, 1, false);
     EXPECT_EQ(f.log.count("SetBackButtonState(1)"), 1);
@@ -507,4 +514,119 @@ TEST(BrowserEvents, FocusAfterAClickMakesTheTabCurrent)
     f.chrome.fullScreen = false;
     f.tabs->WBMAIN_WindowSetRect(1);
     EXPECT_EQ(f.host.fake(1)->scrollFixMark, 1);
+}
+
+// A page whose process ended says so in its own tab; the status line says
+// it only for the current tab.
+TEST(BrowserEvents, AnEndedPageProcessIsToldInItsTab)
+{
+    TabsFixture f;
+    f.open({"http://a/", "http://b/"});
+    f.model.SetCurrentTab(2);
+    const QString word = "This page stopped working. Refresh loads it again.";
+    f.host.fake(1)->browserEvents().pageProcessEnded();
+    EXPECT_EQ(f.host.fake(1)->noticeText, word);
+    EXPECT_EQ(f.chrome.status, "");
+    f.host.fake(2)->browserEvents().pageProcessEnded();
+    EXPECT_EQ(f.host.fake(2)->noticeText, word);
+    EXPECT_EQ(f.chrome.status, word + " : 3");
+    EXPECT_EQ(f.host.fake(0)->noticeText, "");
+}
+
+// Where a page's download goes: the download list's folder, under the
+// answer's name, never over a file that is there or on its way; every
+// download that is not handed over is told, with its reason.
+TEST(PageDownloadHandOff, TheFolderNameAndReasonOfEachDownload)
+{
+    ProgramFolder program;
+    const QString folder = testenv::freshDir("saved here");
+    testenv::writeFile(folder + "/taken.zip", "mine");
+    // The download manager of the program folder.
+    const QString program5 = platform::paths::programPath("/Tool/Z5DownLoad.exe");
+    const size_t k = ListKindIndex(ListKind::DownloadFile);
+    const qint64 runs = QCoreApplication::applicationPid();
+    const struct {
+        const char* what;
+        QString listFolder, lastFolder, url, suggested;
+        qint64 pid;
+        QString argument; // "" when nothing starts
+        QString told;
+    } cases[] = {
+        {"the folder the set-up shows", folder, "", "http://h/get?id=1", "report.pdf", runs,
+         "http://h/get?id=1|||||" + folder + "/report.pdf", "The download manager saves report.pdf in " + folder},
+        {"the folder it last named", "", folder + "/", "https://h/a.bin", "a.bin", runs,
+         "https://h/a.bin|||||" + folder + "/a.bin", "The download manager saves a.bin in " + folder},
+        {"a name that is taken", folder, "", "http://h/taken.zip", "taken.zip", runs,
+         "http://h/taken.zip|||||" + folder + "/taken (2).zip", "The download manager saves taken (2).zip in " + folder},
+        {"a name that leaves the folder", folder, "", "http://h/dir/x.iso", "../x.iso", runs,
+         "http://h/dir/x.iso|||||" + folder + "/x.iso", "The download manager saves x.iso in " + folder},
+        {"a bar in the address", folder, "", "http://h/f?a|b", "f", runs, "http://h/f?a%7Cb|||||" + folder + "/f",
+         "The download manager saves f in " + folder},
+        {"no folder", "", "", "http://h/a.bin", "a.bin", runs, "",
+         "a.bin was not downloaded: choose a directory to save files in the Download Setup of the download list"},
+        {"a relative folder", "Downloads", "", "http://h/a.bin", "a.bin", runs, "",
+         "a.bin was not downloaded: choose a directory to save files in the Download Setup of the download list"},
+        {"a folder that is gone", folder + "/gone", "", "http://h/a.bin", "a.bin", runs, "",
+         "a.bin was not downloaded: the directory " + folder + "/gone does not exist"},
+        {"an address of the page's own", folder, "", "blob:http://h/5e1d", "made.txt", runs, "",
+         "made.txt was not downloaded: only http and https addresses can be handed to the download manager"},
+        {"the download manager does not start", folder, "", "http://h/a.bin", "a.bin", 0,
+         "http://h/a.bin|||||" + folder + "/a.bin", "a.bin was not downloaded: the download manager could not be started"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListTargetDirectory[k] = c.listFolder;
+        MainSettings settings;
+        settings.LastFolders[k] = c.lastFolder;
+        PageDownloads downloads(settings);
+        QStringList started;
+        downloads.startProgram = [&](const QString& started5, const QStringList& args) -> qint64 {
+            EXPECT_EQ(started5, program5);
+            started << args;
+            return c.pid;
+        };
+        EXPECT_EQ(downloads.Hand(c.url, c.suggested), c.told);
+        EXPECT_EQ(started, c.argument.isEmpty() ? QStringList() : QStringList{c.argument});
+    }
+
+    // While hand-offs run, their names are taken too, and only so many run.
+    ListTargetDirectory[k] = folder;
+    MainSettings settings;
+    PageDownloads downloads(settings);
+    QStringList started;
+    downloads.startProgram = [&](const QString&, const QStringList& args) -> qint64 {
+        started << args.value(0).section("|||||", 1);
+        return runs;
+    };
+    for (int i = 0; i < PageDownloads::kMostRunning; ++i)
+        downloads.Hand("http://h/same.bin", "same.bin");
+    EXPECT_EQ(started.value(0), folder + "/same.bin");
+    EXPECT_EQ(started.value(1), folder + "/same (2).bin");
+    EXPECT_EQ(started.size(), PageDownloads::kMostRunning);
+    EXPECT_EQ(downloads.Hand("http://h/one-more.bin", "one-more.bin"),
+              "one-more.bin was not downloaded: 8 downloads of pages are still running");
+    EXPECT_EQ(started.size(), PageDownloads::kMostRunning);
+    ListTargetDirectory[k].clear();
+}
+
+// A page's download reaches the hand-off after the engine's call has
+// returned, and the status line names the tab it came from.
+TEST(PageDownloadHandOff, APagesDownloadIsHandedOverAfterTheEnginesCall)
+{
+    ProgramFolder program;
+    TabsFixture f;
+    f.open({"http://a/"});
+    const QString folder = testenv::freshDir("downloads");
+    const size_t k = ListKindIndex(ListKind::DownloadFile);
+    f.state.LastFolders[k] = folder;
+    QStringList started;
+    f.tabs->pageDownloads().startProgram = [&](const QString&, const QStringList& args) -> qint64 {
+        started << args;
+        return QCoreApplication::applicationPid();
+    };
+    f.host.fake(1)->browserEvents().fileDownload({"http://a/file.zip", "file.zip", "application/zip"});
+    EXPECT_TRUE(started.isEmpty()) << "not inside the engine's call";
+    turnEventLoop();
+    EXPECT_EQ(started, QStringList{"http://a/file.zip|||||" + folder + "/file.zip"});
+    EXPECT_EQ(f.chrome.status, "The download manager saves file.zip in " + folder + " : 2");
 }

@@ -1045,6 +1045,32 @@ std::map<qint64, QStringList> downloadRuns(const QString& prog)
     return runsOf(prog + QStringLiteral("/Tool/Z5DownLoad.exe"));
 }
 
+// The page processes (the engine's renderers) of the process pid: the
+// engine's processes that its zygotes forked (a forked renderer keeps the
+// zygote's command line), its grandchildren or further down.
+std::vector<pid_t> pageProcessesOf(qint64 pid)
+{
+    std::map<qint64, qint64> parent;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QByteArray stat = testenv::readFile(QStringLiteral("/proc/%1/stat").arg(entry));
+        // "pid (name) state ppid ...": the name may hold blanks and brackets.
+        const QList<QByteArray> after = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (after.size() > 1)
+            parent[entry.toLongLong()] = after[1].toLongLong();
+    }
+    std::vector<pid_t> out;
+    for (const auto& [child, up] : parent) {
+        if (up == pid)
+            continue;
+        qint64 p = up;
+        for (int depth = 0; depth < 16 && p > 1 && p != pid; ++depth)
+            p = parent.count(p) ? parent[p] : 0;
+        if (p == pid && testenv::readFile(QStringLiteral("/proc/%1/cmdline").arg(child)).contains("QtWebEngineProcess"))
+            out.push_back(static_cast<pid_t>(child));
+    }
+    return out;
+}
+
 // Where the picture shows on the screen (its centre), looked for inside area.
 std::optional<QPoint> findPicture(const QImage& screen, const QImage& picture, const QRect& area)
 {
@@ -1203,6 +1229,65 @@ TEST_F(RealDownloads, DownloadAllHandsTheListToTheManagerAndTheStatusBarPausesAn
     keepShot(x->grab(), QStringLiteral("realdownloads-completed.png"));
     for (const QString& suffix : {QStringLiteral(".Z5P"), QStringLiteral(".LOG"), QStringLiteral(".HTM")})
         EXPECT_EQ(testenv::readFile(data(other + suffix)), "x") << suffix.toStdString();
+}
+
+// A tab of the running program under real clicks: an attachment link saves
+// its file through the download manager into the download list's folder and
+// the status line says so; a page whose process is killed says so and a
+// click on Refresh loads it again; a page reached by a click that then adds
+// fifty history entries by itself goes back with one click on Back.
+TEST_F(RealDownloads, APagesDownloadItsKilledProcessAndItsHistoryUnderRealClicks)
+{
+    testenv::HttpServer server;
+    server.serve("/links.html", "<html><head><title>Links</title></head><body style='margin:0'>"
+                                "<a style='position:fixed;left:0;top:0;width:100%;height:50%;background:#1a6' "
+                                "href='/get/att.bin'>file</a><a style='position:fixed;left:0;top:50%;width:100%;"
+                                "height:50%;background:#a61' href='/push.html'>push</a></body></html>");
+    server.serveAttachment("/get/att.bin", "the file's bytes", "report.txt");
+    server.serve("/push.html", "<html><body>push<script>for (var i = 0; i < 50; i++) history.pushState({}, '', '?s=' + i);"
+                               "</script></body></html>");
+    setUserSetting(QStringLiteral("LASTFOLDER6"), target);
+    ASSERT_TRUE(start({server.address("/links.html")}));
+    const auto status = [](const Probe& q) { return q.texts.value(QStringLiteral("WBTextBox(1)")); };
+    Probe p = waitProbe([&](const Probe& q) { return q.loading.empty() && server.requestsFor("/links.html") == 1; }, 30000);
+    ASSERT_EQ(server.requestsFor("/links.html"), 1);
+    const QRect page = p.controls.at(QStringLiteral("PicHolder(0)")).translated(p.window.topLeft());
+    const QPoint fileLink(page.center().x(), page.top() + page.height() / 4);
+    const QPoint pushLink(page.center().x(), page.bottom() - page.height() / 4);
+
+    // The attachment: the download manager writes it, the status line says so.
+    x->click(fileLink);
+    const QString saving = QStringLiteral("The download manager saves report.txt in ") + target + QStringLiteral(" : 1");
+    p = waitProbe([&](const Probe& q) { return status(q) == saving; }, 30000);
+    EXPECT_EQ(status(p), saving);
+    EXPECT_TRUE(testenv::waitFor([&] { return testenv::readFile(target + QStringLiteral("/report.txt")) == "the file's bytes"; },
+                                 60000))
+        << "the download manager wrote the file";
+
+    // The page process killed: the status line says so; Refresh reloads.
+    const std::vector<pid_t> renderers = pageProcessesOf(program->processId());
+    ASSERT_FALSE(renderers.empty()) << "no page process found";
+    for (const pid_t r : renderers)
+        ::kill(r, SIGKILL);
+    const QString stopped = QStringLiteral("This page stopped working. Refresh loads it again. : 1");
+    p = waitProbe([&](const Probe& q) { return status(q) == stopped; }, 30000);
+    EXPECT_EQ(status(p), stopped);
+    keepShot(stableGrab(), QStringLiteral("realinput-page-stopped.png"));
+    x->click(p.centre(QStringLiteral("cmdWBControl(5)")));
+    EXPECT_TRUE(testenv::waitFor([&] { return server.requestsFor("/links.html") == 2; }, 30000)) << "Refresh loads the page";
+
+    // The page the user went on to adds fifty entries; Back goes back to
+    // the page before it.
+    ASSERT_TRUE(testenv::waitFor([&] { return probe().loading.empty(); }, 30000));
+    QTest::qWait(500);
+    x->click(pushLink);
+    p = waitProbe([&](const Probe& q) { return q.texts.value(QStringLiteral("WBTextBox(0)")).endsWith(QStringLiteral("?s=49")); },
+                  30000);
+    ASSERT_TRUE(p.texts.value(QStringLiteral("WBTextBox(0)")).endsWith(QStringLiteral("?s=49")));
+    p = waitProbe([](const Probe& q) { return !q.disabled.count(QStringLiteral("cmdWBControl(2)")); }, 10000);
+    ASSERT_FALSE(p.disabled.count(QStringLiteral("cmdWBControl(2)"))) << "Back is enabled";
+    x->click(p.centre(QStringLiteral("cmdWBControl(2)")));
+    EXPECT_TRUE(testenv::waitFor([&] { return server.requestsFor("/links.html") == 3; }, 30000)) << "one click goes back";
 }
 
 // The audio list and the media toolbar under the real mouse: a double click

@@ -26,6 +26,7 @@
 #include "mediafiles.h"
 #include "recordingservices.h"
 #include "scriptedserver.h"
+#include "stageddownloader.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -499,17 +500,7 @@ TEST_F(Player, APlayingNetItemIsHandedToTheDownloadManagerOnce)
 // argument, and that process writes the file; a local item starts nothing.
 TEST_F(Player, APlayingNetWavIsFetchedByTheRealDownloadManager)
 {
-    // A program folder with the download manager and what it loads.
-    const QString stage = QStringLiteral(Z5_STAGE_DIR);
-    for (const QString& sub : {QStringLiteral("Tool"), QStringLiteral("Language"), QStringLiteral("Data")})
-        testenv::copyTree(stage + QLatin1Char('/') + sub, prog + QLatin1Char('/') + sub);
-    for (const QString& f : QDir(stage).entryList({QStringLiteral("*.so")}, QDir::Files))
-        ASSERT_TRUE(QFile::copy(stage + QLatin1Char('/') + f, prog + QLatin1Char('/') + f));
-    ASSERT_TRUE(QFile::setPermissions(prog + QStringLiteral("/Tool/Z5DownLoad.exe"),
-                                      QFile::permissions(stage + QStringLiteral("/Tool/Z5DownLoad.exe"))));
-    ASSERT_TRUE(testenv::writeFile(prog + QStringLiteral("/Z5.exe"), {}));
-    platform::registry::writeValue(platform::registry::Hive::LocalMachine, QStringLiteral("Software\\Keldo\\Z5 Browser"),
-                                   QStringLiteral("Z5_APPLICATIONPATH"), platform::registry::Value::string(prog));
+    ASSERT_TRUE(testenv::stageDownloadManager(prog));
 
     ASSERT_TRUE(testmedia::writeWav(dir + QStringLiteral("/song.wav"), 900));
     const QByteArray wav = testenv::readFile(dir + QStringLiteral("/song.wav"));

@@ -66,6 +66,14 @@ public:
         cacheable_.insert(path);
     }
 
+    // The same, as a file to be saved under fileName
+    // ("Content-Disposition: attachment").
+    void serveAttachment(const QString& path, const QByteArray& body, const QByteArray& fileName)
+    {
+        serve(path, body, "application/octet-stream");
+        attachments_[path] = fileName;
+    }
+
     // Requests for path get no answer until releaseHeld(): a page waiting
     // on one does not finish loading.
     void hold(const QString& path) { held_.insert(path); }
@@ -139,8 +147,13 @@ private:
             body = it->first;
             type = it->second;
         }
-        const QByteArray cache = cacheable_.contains(target.section(QLatin1Char('?'), 0, 0)) ? "max-age=3600" : "no-store";
-        s->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nCache-Control: " + cache + "\r\nContent-Length: "
+        const QString path = target.section(QLatin1Char('?'), 0, 0);
+        const QByteArray cache = cacheable_.contains(path) ? "max-age=3600" : "no-store";
+        const QByteArray disposition = attachments_.contains(path)
+                                           ? "\r\nContent-Disposition: attachment; filename=\"" + attachments_[path] + "\""
+                                           : QByteArray();
+        s->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type + disposition + "\r\nCache-Control: " + cache
+                 + "\r\nContent-Length: "
                  + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
         s->disconnectFromHost();
     }
@@ -148,6 +161,7 @@ private:
     QTcpServer server_;
     QMap<QString, std::pair<QByteArray, QByteArray>> files_;
     QSet<QString> cacheable_;
+    QMap<QString, QByteArray> attachments_;
     QMap<QString, std::pair<QByteArray, QByteArray>> redirects_; // location, status
     QStringList log_;
     QSet<QString> held_;
