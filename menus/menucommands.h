@@ -59,6 +59,8 @@ public:
     virtual void toggleBar(const QString& key) = 0;
     virtual void setArrangeMode(const QString& key) = 0;
     virtual void reapplySkin() = 0;
+    // A program of the program folder, started apart; one that cannot be
+    // started is told to the user.
     virtual void startProgram(const QString& productPath) = 0;
     virtual void showMessage(const QString& text) = 0;
     virtual void clearHistory() = 0;
