@@ -14,6 +14,7 @@
 #include "mainwindow/skinpictures.h"
 #include "mainwindow/skinvalues.h"
 
+#include <QLineEdit>
 #include <QUrl>
 
 namespace {
@@ -87,8 +88,24 @@ void CurrentTabDisplay::RefreshCurrentTabChrome()
         ShowAddressOfUrl();
         RefreshBackForwardButtons();
     } else {
-        c_.address.setText(QString());
+        putAddress(QString());
         c_.navButtons[navbutton::Refresh].zOrder(0);
+    }
+}
+
+void CurrentTabDisplay::putAddress(const QString& address)
+{
+    const int browser = currentBrowser();
+    const bool sameTab = browser == addressBrowser_;
+    addressBrowser_ = browser;
+    const bool typing = sameTab && c_.address.hasFocus() && c_.address.lineEdit()->isModified();
+    // The same address again leaves the caret and selection where they are.
+    if (typing || c_.address.text() == address)
+        return;
+    c_.address.setText(address);
+    if (c_.address.hasFocus()) {
+        c_.address.setSelStart(0);
+        c_.address.setSelLength(static_cast<int>(address.size()));
     }
 }
 
@@ -150,7 +167,7 @@ void CurrentTabDisplay::ShowAddressOfUrl()
         addr = services_.Media().SpecialFolderDisplayName(name) > 0 ? name : DisplayAddress(addr);
         c_.navButtons[navbutton::Up].zOrder(0);
     }
-    c_.address.setText(addr);
+    putAddress(addr);
 }
 
 void CurrentTabDisplay::RefreshTabButtons(bool hideExtra)

@@ -59,6 +59,12 @@ public:
 
 private:
     int currentBrowser() const;
+    // Puts the current tab's address into the address box, unless the user
+    // is typing there for this tab: what he typed stays his until he sends
+    // it or the box shows another tab. An address put into the box while it
+    // holds the focus is selected whole, as the box selects its text when
+    // it gets the focus, so that typing replaces it.
+    void putAddress(const QString& address);
     // Back or Forward in its normal or disabled picture.
     void setNavButtonPicture(int index, bool enabled);
 
@@ -67,4 +73,6 @@ private:
     TabBrowsing& tabs_;
     TabStrip& strip_;
     const ServiceSet& services_;
+    // The browser whose address the box was last given.
+    int addressBrowser_ = -1;
 };

@@ -4,6 +4,7 @@
 #include "core/language.h"
 #include "core/messagebox.h"
 #include "core/settingsstore.h"
+#include "platform/base/namedlock.h"
 #include "platform/base/paths.h"
 #include "platform/base/textfile.h"
 #include "platform/base/vbrt.h"
@@ -15,6 +16,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -143,6 +146,16 @@ const QList<FilterSite>& sitesOf(const QString& list)
     return sites;
 }
 
+// The processes of the user take turns at changing the list: a save reads
+// the stored list and writes it back, and start-up may reset the code.
+// A turn never waits longer than this for another process's.
+constexpr int kListLockWaitMs = 10000;
+
+QString listLockName()
+{
+    return QStringLiteral("Z5 content list ") + FilterDataFilePath();
+}
+
 void reportSaveFailure()
 {
     ShowMessage(GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9007"),
@@ -162,11 +175,15 @@ QString ShippedFilterDataFilePath()
     return platform::paths::programPath(QLatin1Char('\\') + FilterDataFileName);
 }
 
+bool HasOwnFilterDataFile()
+{
+    const QFileInfo info(FilterDataFilePath());
+    return info.exists() || info.isSymLink();
+}
+
 QString FilterDataFileInUse()
 {
-    const QString own = FilterDataFilePath();
-    const QFileInfo info(own);
-    return info.exists() || info.isSymLink() ? own : ShippedFilterDataFilePath();
+    return HasOwnFilterDataFile() ? FilterDataFilePath() : ShippedFilterDataFilePath();
 }
 
 std::optional<int64_t> FilterDataLengthOfCode(const QString& code)
@@ -312,7 +329,10 @@ QList<ContentFilterEntry> ContentListEntries(const QString& list)
     return entries;
 }
 
-bool SaveContentList(const QList<ContentFilterEntry>& entries)
+namespace {
+
+// SaveContentList without telling the user of a failure.
+bool writeContentList(const QList<ContentFilterEntry>& entries)
 {
     const QString text = ContentListText(entries);
     const int digit = static_cast<int>(QRandomGenerator::global()->bounded(1, 10));
@@ -320,24 +340,19 @@ bool SaveContentList(const QList<ContentFilterEntry>& entries)
     const int64_t code = static_cast<int64_t>(bytes.size()) * digit * 10 + digit;
     // A list the start-up reader would refuse is not saved: it would pass
     // the start-up check and then block nothing.
-    if (code > INT32_MAX || bytes.size() > kMaxFilterDataBytes) {
-        reportSaveFailure();
+    if (code > INT32_MAX || bytes.size() > kMaxFilterDataBytes)
         return false;
-    }
     // The code and the file change in an order that a crash at any step
     // survives: the current code is kept as the previous one, the new code
     // is stored, the file is replaced, and the previous code goes. A step
     // that fails undoes the ones before it.
     const std::optional<QString> current = recordedCode(StartupCodeSetting);
-    if (!SaveZ5Setting(HiveLocalMachine, PreviousStartupCodeSetting, current.value_or(QString::number(InitialStartupCode)))) {
-        reportSaveFailure();
+    if (!SaveZ5Setting(HiveLocalMachine, PreviousStartupCodeSetting, current.value_or(QString::number(InitialStartupCode))))
         return false;
-    }
     const QString key = SettingsKey(kSettingsApp, kSettingsSection);
     const auto dropPrevious = [&key] { platform::registry::deleteValue(HiveLocalMachine, key, PreviousStartupCodeSetting); };
     if (!SaveZ5Setting(HiveLocalMachine, StartupCodeSetting, QString::number(code))) {
         dropPrevious();
-        reportSaveFailure();
         return false;
     }
     // The list goes beside the user's hives, readable by the user alone:
@@ -349,10 +364,83 @@ bool SaveContentList(const QList<ContentFilterEntry>& entries)
         else
             platform::registry::deleteValue(HiveLocalMachine, key, StartupCodeSetting);
         dropPrevious();
-        reportSaveFailure();
         return false;
     }
     dropPrevious();
     FilterList = entries.isEmpty() ? QString() : text;
     return true;
+}
+
+} // namespace
+
+bool SaveContentList(const QList<ContentFilterEntry>& entries)
+{
+    if (writeContentList(entries))
+        return true;
+    reportSaveFailure();
+    return false;
+}
+
+std::optional<QList<ContentFilterEntry>> ReadStoredContentList()
+{
+    if (CheckFilterData() != FilterDataCheck::Passes)
+        return std::nullopt;
+    return ContentListEntries(ReadFilterList());
+}
+
+QList<ContentFilterEntry> MergeContentListChanges(const QList<ContentFilterEntry>& stored,
+                                                  const QList<ContentFilterEntry>& loaded,
+                                                  const QList<ContentFilterEntry>& edited)
+{
+    QList<ContentFilterEntry> merged;
+    for (const ContentFilterEntry& e : stored)
+        if (!loaded.contains(e) || edited.contains(e))
+            merged.append(e);
+    for (const ContentFilterEntry& e : edited) {
+        if (loaded.contains(e))
+            continue;
+        const bool listed = std::any_of(merged.cbegin(), merged.cend(), [&e](const ContentFilterEntry& m) {
+            return m.site.compare(e.site, Qt::CaseInsensitive) == 0;
+        });
+        if (!listed)
+            merged.append(e);
+    }
+    return merged;
+}
+
+std::optional<QList<ContentFilterEntry>> SaveContentListChanges(const QList<ContentFilterEntry>& loaded,
+                                                                const QList<ContentFilterEntry>& edited)
+{
+    std::optional<QList<ContentFilterEntry>> saved;
+    {
+        platform::NamedLock lock(listLockName());
+        if (lock.lockWithin(kListLockWaitMs)) {
+            const std::optional<QList<ContentFilterEntry>> stored = ReadStoredContentList();
+            const QList<ContentFilterEntry> merged = stored ? MergeContentListChanges(*stored, loaded, edited) : edited;
+            if (writeContentList(merged))
+                saved = merged;
+        }
+    }
+    // Told once the lock is let go: the message waits for the user.
+    if (!saved)
+        reportSaveFailure();
+    return saved;
+}
+
+void ResetCodeWithoutOwnList()
+{
+    const auto needsReset = [] {
+        const std::optional<QString> code = recordedCode(StartupCodeSetting);
+        return !HasOwnFilterDataFile()
+               && ((code && *code != QString::number(InitialStartupCode)) || recordedCode(PreviousStartupCodeSetting));
+    };
+    if (!needsReset())
+        return;
+    // A save in another process may be about to put the user's file in place.
+    platform::NamedLock lock(listLockName());
+    if (!lock.lockWithin(kListLockWaitMs) || !needsReset())
+        return;
+    SaveZ5Setting(HiveLocalMachine, StartupCodeSetting, QString::number(InitialStartupCode));
+    platform::registry::deleteValue(HiveLocalMachine, SettingsKey(kSettingsApp, kSettingsSection),
+                                    PreviousStartupCodeSetting);
 }

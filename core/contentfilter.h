@@ -31,9 +31,17 @@ inline const QString PreviousStartupCodeSetting = QStringLiteral("Z5_STARTUPCODE
 QString FilterDataFilePath();
 // The shipped "Z51.DAT" of the program folder.
 QString ShippedFilterDataFilePath();
-// The file the check and the reader use: the user's own once there is one
-// (whatever it holds), else the shipped one.
+// True once the user has a data file of his own (whatever it holds).
+bool HasOwnFilterDataFile();
+// The file the check and the reader use: the user's own once there is one,
+// else the shipped one.
 QString FilterDataFileInUse();
+// Start-up for a user without a data file of his own (he never saved a
+// list, or deleted a damaged one): he starts with the shipped list, so its
+// code goes with it. A code left from a deleted list is put back to
+// InitialStartupCode and the previous code dropped; nothing changes while
+// another process saves the list.
+void ResetCodeWithoutOwnList();
 
 // The list text read from the data file (from its first "|" to its last),
 // or "" when the recorded code is not above InitialStartupCode or anything
@@ -83,6 +91,29 @@ QString ContentListText(const QList<ContentFilterEntry>& entries);
 // The rows of a list text: each odd element that is not blank is a site (as
 // it stands), the element after it its password.
 QList<ContentFilterEntry> ContentListEntries(const QString& list);
+
+// The list the store holds now; nullopt when the data file does not pass
+// the start-up check, so that no list can be read from it.
+std::optional<QList<ContentFilterEntry>> ReadStoredContentList();
+
+// One window's changes applied to the list stored now: the entries of
+// `loaded` (what the window read) that `edited` no longer holds are taken
+// out of `stored`, and the entries `edited` holds that `loaded` did not are
+// added behind the stored ones. An entry another window saved in between
+// stays: a stored entry is taken out only as the window read it, and an
+// added site already stored (in any case) stays as stored.
+QList<ContentFilterEntry> MergeContentListChanges(const QList<ContentFilterEntry>& stored,
+                                                  const QList<ContentFilterEntry>& loaded,
+                                                  const QList<ContentFilterEntry>& edited);
+
+// Saves one window's changes, so that the lists other windows (processes
+// of the user) saved since it read the list are kept: while no other
+// process saves, the stored list is read, merged with the changes and
+// saved (SaveContentList). A stored list that cannot be read is replaced
+// by `edited`. The list saved, or nullopt when nothing was (the user was
+// told, MESSAGE 9007).
+std::optional<QList<ContentFilterEntry>> SaveContentListChanges(const QList<ContentFilterEntry>& loaded,
+                                                                const QList<ContentFilterEntry>& edited);
 
 // Saves the rows: the user's data file is rewritten (mode 0600) with the
 // scrambled text, the code is stored with a new random digit, and

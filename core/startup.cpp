@@ -177,6 +177,7 @@ bool StartupChecks()
         SaveZ5Setting(HiveLocalMachine, StartupCodeSetting, QString::number(InitialStartupCode));
     }
     FilterList.clear();
+    ResetCodeWithoutOwnList();
     switch (CheckFilterData()) {
     case FilterDataCheck::Passes:
         break;
@@ -187,6 +188,13 @@ bool StartupChecks()
             QStringLiteral("The length recorded for Z51.DAT - Z5_STARTUPCODE - is missing from the machine settings")));
         return false;
     case FilterDataCheck::FileWrong:
+        // The user's own list can be given up; the shipped one is the
+        // program's to mend.
+        if (HasOwnFilterDataFile())
+            message = GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9160"),
+                                    QStringLiteral("A required file - Z51.DAT - is missing or corrupted. Delete your "
+                                                   "copy, %1, to start again with an empty list of blocked sites."))
+                          .arg(FilterDataFilePath());
         showStartupMessage(message);
         return false;
     }

@@ -41,13 +41,30 @@ void WireContentPage(PreferencesForm& f)
     f.Content_ListView->itemClick = [&f](int index) { Content_ListView_ItemClick(f, index); };
 }
 
-void LoadContentList(PreferencesForm& f)
+namespace {
+
+// The list view and the entries beside it show these entries, as saved.
+void showContentEntries(PreferencesForm& f, const QList<ContentFilterEntry>& entries)
 {
-    for (const ContentFilterEntry& e : ContentListEntries(FilterList)) {
+    f.Content_ListView->clear();
+    f.ContentEntries.clear();
+    for (const ContentFilterEntry& e : entries) {
         f.ContentEntries.append(e);
         f.Content_ListView->addItem(f.Content_ListView->count() + 1, e.site);
     }
     f.ContentEntriesSaved = f.ContentEntries;
+}
+
+} // namespace
+
+void LoadContentList(PreferencesForm& f)
+{
+    // Another window of the user may have saved the list since this one
+    // started: the stored list is the one in force. A stored list that
+    // cannot be read leaves the browser's own.
+    if (const std::optional<QList<ContentFilterEntry>> stored = ReadStoredContentList())
+        FilterList = stored->isEmpty() ? QString() : ContentListText(*stored);
+    showContentEntries(f, ContentListEntries(FilterList));
 }
 
 void AddContentItem(PreferencesForm& f)
@@ -102,9 +119,14 @@ bool SaveContentList(PreferencesForm& f)
 {
     if (f.ContentEntries == f.ContentEntriesSaved)
         return true;
-    if (!SaveContentList(f.ContentEntries))
+    // Only this window's additions and removals: what other windows saved
+    // meanwhile stays, and shows here from now on.
+    const std::optional<QList<ContentFilterEntry>> saved = SaveContentListChanges(f.ContentEntriesSaved, f.ContentEntries);
+    if (!saved)
         return false;
-    f.ContentEntriesSaved = f.ContentEntries;
+    showContentEntries(f, *saved);
+    SetRemoveEnabled(f, false);
+    enableRemovalPassword(f, false);
     return true;
 }
 

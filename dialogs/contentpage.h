@@ -11,7 +11,9 @@ class PreferencesForm;
 void CaptionContentPage(PreferencesForm& f);
 void WireContentPage(PreferencesForm& f);
 
-// The list filled from the browser's list (FilterList).
+// The list filled from the stored list, read at each opening; the
+// browser's list (FilterList) follows it. When the stored list cannot be
+// read, from the browser's list.
 void LoadContentList(PreferencesForm& f);
 // Add: the site of the first box, protected by the password box when "Protect
 // with password" is ticked. A blank site only enables Apply; a site already
@@ -22,8 +24,10 @@ void AddContentItem(PreferencesForm& f);
 // for a wrong one).
 void RemoveContentItem(PreferencesForm& f);
 // The page's share of saving: the browser's list, the data file and its
-// code, only when the list differs from the one loaded or last saved.
-// False when it could not be saved (the user was told).
+// code, only when the list differs from the one loaded or last saved. The
+// user's additions and removals are applied to the list stored now, so
+// entries another window saved meanwhile stay; the page then shows the
+// list saved. False when it could not be saved (the user was told).
 bool SaveContentList(PreferencesForm& f);
 // Remove (the button and its caption) on or off.
 void SetRemoveEnabled(PreferencesForm& f, bool flag);

@@ -61,6 +61,8 @@ public:
     // The window in the skin of that name, which the setting names only
     // once the skin is in use.
     virtual void reapplySkin(const QString& skinName) = 0;
+    // A program of the program folder, started apart; one that cannot be
+    // started is told to the user.
     virtual void startProgram(const QString& productPath) = 0;
     virtual void showMessage(const QString& text) = 0;
     virtual void clearHistory() = 0;

@@ -401,7 +401,12 @@ void MenusService::reapplySkin(const QString& skinName)
 
 void MenusService::startProgram(const QString& productPath)
 {
-    QProcess::startDetached(platform::paths::programPath(productPath), {});
+    const QString program = platform::paths::programPath(productPath);
+    if (QProcess::startDetached(program, {}))
+        return;
+    ShowMessage(GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9161"), QStringLiteral("This program could not be started:"))
+                    + QLatin1Char('\n') + program,
+                1, 0);
 }
 
 void MenusService::showMessage(const QString& text)

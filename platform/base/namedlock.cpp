@@ -3,8 +3,12 @@
 #include "platform/base/paths.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QThread>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -37,6 +41,19 @@ bool NamedLock::tryLock()
         return false;
     }
     fd_ = fd;
+    return true;
+}
+
+bool NamedLock::lockWithin(int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    unsigned long pauseMs = 1;
+    while (!tryLock()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(pauseMs);
+        pauseMs = std::min(pauseMs * 2, 50UL);
+    }
     return true;
 }
 

@@ -18,6 +18,9 @@ public:
     // Takes the lock without waiting; false when another holder has it or
     // the lock file cannot be made.
     bool tryLock();
+    // Takes the lock, waiting up to ms for another holder to let it go;
+    // false when it was not had in that time.
+    bool lockWithin(int ms);
     void unlock();
     bool isLocked() const { return fd_ >= 0; }
 

@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -259,6 +260,36 @@ TEST_F(ProgramWindow, TheStripShowsTitlesAndFollowsTheCurrentTab)
     }
     EXPECT_EQ(f.TabButtonOffset, 0);
     EXPECT_EQ(f.TabButtonsShown, 4);
+}
+
+// The address box while the user types in it: a page's address put into
+// the box that holds the keyboard is selected whole, so that typing
+// replaces it; what he typed stays when his tab's next address comes; the
+// address of another tab shown replaces it.
+TEST_F(ProgramWindow, AnAddressArrivingWhileTheUserTypesNeitherJoinsNorReplacesHisText)
+{
+    frmExplorer& f = open(12500, 7000);
+    openPages(2);
+    f.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window(), 5000));
+    QLineEdit* box = f.WBTextBox[0].lineEdit();
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_TRUE(f.WBTextBox[0].hasFocus());
+
+    ASSERT_TRUE(load(0, 3));
+    ASSERT_TRUE(testenv::waitFor([&] { return box->text() == server.address(QStringLiteral("/p3")); }, 10000))
+        << box->text().toStdString();
+    EXPECT_EQ(box->selectedText(), box->text()) << "the address put in is selected whole";
+    QTest::keyClicks(box, QStringLiteral("typed"));
+    EXPECT_EQ(box->text(), QStringLiteral("typed"));
+
+    ASSERT_TRUE(load(0, 4));
+    program->tabs()->RefreshCurrentTabChrome();
+    EXPECT_EQ(box->text(), QStringLiteral("typed")) << "the tab's next address leaves the typed text";
+
+    tabs->GoToTab(1);
+    ASSERT_TRUE(f.WBTextBox[0].hasFocus());
+    EXPECT_EQ(box->text(), server.address(QStringLiteral("/p1"))) << "another tab shows its own address";
 }
 
 TEST_F(ProgramWindow, AShellFolderNameShowsInCaptionAndAddressAndUpLeadsAboveIt)

@@ -1,6 +1,7 @@
 #include "core/contentfilter.h"
 #include "core/globals.h"
 #include "core/settingsstore.h"
+#include "platform/base/namedlock.h"
 #include "platform/base/paths.h"
 #include "platform/win/prompt.h"
 #include "testenv.h"
@@ -11,6 +12,9 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace prompt = platform::prompt;
 
@@ -371,4 +375,71 @@ TEST_F(ContentFilter, EachUserKeepsHisListBesideHisHivesAndTheProgramFolderStays
     EXPECT_EQ(asUser(first, false).value_or("no run"), QByteArray("passes |blocked.example|pw|"));
     EXPECT_EQ(testenv::readFile(program + QStringLiteral("/Z51.DAT")), shipped);
     EXPECT_EQ(QDir(program).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Z51.DAT")});
+}
+
+// One window's additions and removals applied to the list stored since it
+// read its own: what other windows saved meanwhile stays.
+TEST(ContentListMerge, OneWindowsChangesOverWhatOthersSaved)
+{
+    using List = QList<ContentFilterEntry>;
+    const ContentFilterEntry a{QStringLiteral("a.example"), QString()};
+    const ContentFilterEntry aLocked{QStringLiteral("a.example"), QStringLiteral("pw")};
+    const ContentFilterEntry upperLocked{QStringLiteral("A.EXAMPLE"), QStringLiteral("other")};
+    const ContentFilterEntry b{QStringLiteral("b.example"), QString()};
+    const ContentFilterEntry c{QStringLiteral("c.example"), QString()};
+    const struct {
+        const char* what;
+        List stored, loaded, edited, merged;
+    } cases[] = {
+        {"an addition joins another window's", {a, b}, {a}, {a, c}, {a, b, c}},
+        {"an addition to a list read empty", {b}, {}, {c}, {b, c}},
+        {"a removal leaves another window's", {a, b}, {a}, {}, {b}},
+        {"removed here and elsewhere", {b}, {a}, {}, {b}},
+        {"what this window left alone stays as stored", {b}, {a}, {a}, {b}},
+        {"an entry protected meanwhile is not removed", {aLocked, b}, {a}, {}, {aLocked, b}},
+        {"a site another window added, in any case, stays as stored", {upperLocked}, {}, {a}, {upperLocked}},
+        {"a new password replaces the one read", {a, b}, {a}, {aLocked}, {b, aLocked}},
+    };
+    for (const auto& t : cases)
+        EXPECT_EQ(MergeContentListChanges(t.stored, t.loaded, t.edited), t.merged) << t.what;
+}
+
+// A save of one window's changes reads the list another process saved
+// while this one waited for its turn, and keeps it; a stored list that
+// cannot be read is replaced by the window's.
+TEST_F(ContentFilter, ASaveOfOneWindowsChangesKeepsWhatAnotherProcessSaved)
+{
+    const ContentFilterEntry mine{QStringLiteral("mine.example"), QString()};
+    const ContentFilterEntry theirs{QStringLiteral("theirs.example"), QStringLiteral("pw")};
+    int held[2];
+    ASSERT_EQ(pipe(held), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        // Another process in the middle of its save when this one saves.
+        platform::NamedLock lock(QStringLiteral("Z5 content list ") + FilterDataFilePath());
+        const bool had = lock.tryLock();
+        (void)!write(held[1], had ? "1" : "0", 1);
+        usleep(300 * 1000);
+        _exit(had && SaveContentList({theirs}) ? 0 : 1);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(held[0], &byte, 1), 1);
+    ASSERT_EQ(byte, '1');
+    const auto saved = SaveContentListChanges({}, {mine});
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "the other process saved";
+    close(held[0]);
+    close(held[1]);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(*saved, (QList<ContentFilterEntry>{theirs, mine}));
+    EXPECT_EQ(ReadStoredContentList(), saved);
+    EXPECT_EQ(FilterList, ContentListText(*saved)) << "the browser's list is the one saved";
+
+    // A damaged list: the window's list is saved as it stands, and passes.
+    ASSERT_TRUE(testenv::writeFile(FilterDataFilePath(), "damaged"));
+    ASSERT_EQ(ReadStoredContentList(), std::nullopt);
+    EXPECT_EQ(SaveContentListChanges({mine}, {mine, theirs}), (QList<ContentFilterEntry>{mine, theirs}));
+    EXPECT_EQ(CheckFilterData(), FilterDataCheck::Passes);
+    EXPECT_EQ(ReadStoredContentList(), (QList<ContentFilterEntry>{mine, theirs}));
 }

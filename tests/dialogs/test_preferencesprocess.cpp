@@ -2,6 +2,8 @@
 // the preferences opened from the Edit menu reach the registry, the running
 // browser and the next start.
 
+#include "core/contentfilter.h"
+
 #include "httpproxy.h"
 #include "httpserver.h"
 #include "programdriver.h"
@@ -179,6 +181,48 @@ TEST_F(PreferencesProcess, EveryPageReachesTheHiveAndTheNextStart)
     EXPECT_EQ(state(QStringLiteral("Preferences"), QStringLiteral("Cleanup_CheckBox(2)")).value(2), QStringLiteral("1"));
     EXPECT_TRUE(driveOk({click(QStringLiteral("cmdButton1(1)"))}));
     Q_UNUSED(again);
+}
+
+// Two windows of one user, two processes: a Preferences window open in
+// the second while the first adds a content entry and OKs keeps that entry
+// when its own OK adds another, and the first window, opened again, shows
+// both from the store.
+TEST_F(PreferencesProcess, TwoWindowsOfOneUserKeepEachOthersContentEntries)
+{
+    const QString firstDrive = driveDir;
+    const QString secondDrive = testenv::freshDir(QStringLiteral("second-drive"));
+    QProcess* first = start();
+    ASSERT_TRUE(driveOk({QStringLiteral("wait\tfrmExplorer")}));
+    QProcess* second = start({}, {{QStringLiteral("PLATFORM_DRIVE_DIR"), secondDrive}});
+    const auto addEntry = [](const QString& site) {
+        QStringList steps = retype(QStringLiteral("Content_TextBox(0)"), site);
+        steps << click(QStringLiteral("cmdButton1(3)"));
+        return steps;
+    };
+
+    driveDir = secondDrive;
+    ASSERT_TRUE(driveOk(openPreferences() << click(QStringLiteral("cmdTab(5)"))));
+    EXPECT_EQ(state(QStringLiteral("Preferences"), QStringLiteral("Content_ListView")).value(2), QStringLiteral("0"));
+
+    driveDir = firstDrive;
+    ASSERT_TRUE(driveOk(openPreferences() << click(QStringLiteral("cmdTab(5)")) << addEntry(QStringLiteral("first-window"))
+                                          << click(QStringLiteral("cmdButton1(0)"))));
+    ASSERT_EQ(ReadFilterList(), QStringLiteral("|first-window||"));
+
+    driveDir = secondDrive;
+    ASSERT_TRUE(driveOk(addEntry(QStringLiteral("second-window")) << click(QStringLiteral("cmdButton1(0)"))));
+    EXPECT_FALSE(prompted(QStringLiteral("message"))) << prompts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ReadFilterList(), QStringLiteral("|first-window||second-window||"));
+    EXPECT_EQ(CheckFilterData(), FilterDataCheck::Passes);
+
+    driveDir = firstDrive;
+    ASSERT_TRUE(driveOk(openPreferences() << click(QStringLiteral("cmdTab(5)"))));
+    EXPECT_EQ(state(QStringLiteral("Preferences"), QStringLiteral("Content_ListView")).value(3),
+              QStringLiteral("first-window ; second-window"));
+    ASSERT_TRUE(driveOk({click(QStringLiteral("cmdButton1(1)"))}));
+    EXPECT_TRUE(closeByItsButton(first));
+    driveDir = secondDrive;
+    EXPECT_TRUE(closeByItsButton(second));
 }
 
 // The Apply state under real input: a time-out of "abc" is refused with its

@@ -716,7 +716,7 @@ TEST_F(References, AProxyValueThatIsNoServerIsRefusedByName)
 // the page's rules; the save replaces the browser's list, its file and code.
 TEST_F(References, TheContentPageKeepsPasswordsOffTheScreen)
 {
-    FilterList = QStringLiteral("|casino|Secret1|ads.example.com||");
+    ASSERT_TRUE(SaveContentList(ContentListEntries(QStringLiteral("|casino|Secret1|ads.example.com||"))));
     frmReferences& f = open();
     page(PageContent);
     ASSERT_EQ(f.Content_ListView->count(), 2);
@@ -845,6 +845,51 @@ TEST_F(References, AnUntouchedContentListIsNotWrittenBack)
     EXPECT_EQ(testenv::readFile(FilterDataFilePath()), file);
     EXPECT_EQ(hiveBytes("HKEY_LOCAL_MACHINE"), machine);
     EXPECT_EQ(ReadFilterList(), QStringLiteral("|first.example||other-window.example||"));
+}
+
+// Two windows of one user: each opening reads the list the store holds
+// (not the one this window started with), and OK applies this window's
+// additions and removals to the list stored now, so the entries another
+// window saved in between stay. The page shows the list saved.
+TEST_F(References, TheContentListIsReadAtEachOpeningAndAnOkKeepsAnotherWindowsEntries)
+{
+    const auto entries = [](std::initializer_list<const char*> sites) {
+        QList<ContentFilterEntry> list;
+        for (const char* site : sites)
+            list.append({QString::fromLatin1(site), QString()});
+        return list;
+    };
+    const auto shown = [](const frmReferences& g) {
+        QStringList sites;
+        for (int row = 1; row <= g.Content_ListView->count(); ++row)
+            sites << g.Content_ListView->itemText(row);
+        return sites;
+    };
+    // This window's browser started with an empty list; another window has
+    // saved one since.
+    ASSERT_TRUE(SaveContentList(entries({"first.example", "gone.example"})));
+    FilterList.clear();
+    frmReferences& f = open();
+    page(PageContent);
+    EXPECT_EQ(shown(f), (QStringList{QStringLiteral("first.example"), QStringLiteral("gone.example")}));
+    EXPECT_EQ(FilterList, QStringLiteral("|first.example||gone.example||")) << "the browser blocks what the store holds";
+
+    // While it is open, the other window adds one entry and removes another.
+    ASSERT_TRUE(SaveContentList(entries({"first.example", "other.example"})));
+    typeInto(f.Content_TextBox[0], QStringLiteral("mine.example"));
+    click(f.cmdButton1[3]);
+    f.Content_ListView->setSelectedIndex(1);
+    Content_ListView_ItemClick(f, 1);
+    click(f.cmdButton1[4]);
+    click(f.cmdButton1[2]);
+    EXPECT_TRUE(takeMessages().isEmpty());
+    const QString saved = QStringLiteral("|other.example||mine.example||");
+    EXPECT_EQ(ReadFilterList(), saved);
+    EXPECT_EQ(FilterList, saved);
+    EXPECT_EQ(shown(f), (QStringList{QStringLiteral("other.example"), QStringLiteral("mine.example")}));
+    click(f.cmdButton1[0]);
+    EXPECT_FALSE(f.window()->isVisible());
+    EXPECT_EQ(ReadFilterList(), saved) << "OK after Apply writes nothing more";
 }
 
 // Another window saved a start page, a proxy exception and a content entry

@@ -274,6 +274,27 @@ protected:
         return testing::AssertionSuccess();
     }
 
+    // Starts the program on a page of the server and chooses Window > New
+    // Window by keys, with the keyboard on the page.
+    testing::AssertionResult chooseNewWindowOverAPage(testenv::HttpServer& server)
+    {
+        server.serve("/page.html", "<html><body style='background:#eeeeee'><p>page</p></body></html>");
+        if (const testing::AssertionResult started = start({server.address("/page.html")}); !started)
+            return started;
+        if (!testenv::waitFor([&] { return server.requestsFor("/page.html") >= 1; }, 30000))
+            return testing::AssertionFailure() << "the page was never asked for";
+        x->click(probe().centre(QStringLiteral("PicHolder(0)")));
+        QTest::qWait(300);
+        x->keys({XK_Alt_L, XK_w});
+        if (const testing::AssertionResult menu = opensMenu("Alt+W"); !menu)
+            return menu;
+        const Probe open = probe();
+        if (!open.items.count({0, 0}))
+            return testing::AssertionFailure() << "no New Window item";
+        x->click(open.items.at({0, 0}).center());
+        return testing::AssertionSuccess();
+    }
+
     std::unique_ptr<testenv::XSession> x;
     std::unique_ptr<QProcess> program;
     QString prog, work, probes;
@@ -1010,6 +1031,55 @@ TEST_F(RealInput, APickFromTheAddressDropDownGoesThereAndLeavesTheKeyboardInTheA
     EXPECT_EQ(p.texts.value(box).toStdString(), typed.toStdString());
 }
 
+// The address box holds the keyboard once the window shows, and an address
+// typed at once is the one requested: typed before the start page's address
+// reaches the box, it stays as typed; typed after, it replaces that address,
+// which the box shows selected whole.
+TEST_F(RealInput, AnAddressTypedAtOnceAfterTheStartIsRequestedAsTyped)
+{
+    const QString box = QStringLiteral("WBTextBox(0)");
+    for (const bool beforeTheStartPage : {true, false}) {
+        SCOPED_TRACE(beforeTheStartPage ? "typed before the start page came" : "typed once the start page came");
+        testenv::HttpServer server;
+        server.serve("/second.html", "<html><head><title>second</title></head><body>second</body></html>");
+        server.serve("/third.html", "<html><head><title>third</title></head><body>third</body></html>");
+        const QString second = server.address("/second.html");
+        const QString third = server.address("/third.html");
+        const auto logOf = [&] { return server.log().join(QStringLiteral(", ")).toStdString(); };
+        if (beforeTheStartPage)
+            server.hold(QStringLiteral("/second.html"));
+        ASSERT_TRUE(start({second}));
+        Probe p = probe();
+        ASSERT_EQ(p.focus.toStdString(), box.toStdString()) << "the keyboard is in the address box";
+        if (!beforeTheStartPage) {
+            p = waitProbe([&](const Probe& q) { return q.texts.value(box) == second; }, 30000);
+            ASSERT_EQ(p.texts.value(box).toStdString(), second.toStdString()) << "the start page's address came";
+        }
+        x->type(third);
+        if (beforeTheStartPage) {
+            ASSERT_TRUE(testenv::waitFor([&] { return server.requestsFor("/second.html") >= 1; }, 30000)) << logOf();
+            server.releaseHeld();
+            // The start page comes, its address with it.
+            p = waitProbe([](const Probe& q) { return q.loading.empty(); }, 30000);
+            ASSERT_TRUE(p.loading.empty()) << "the start page never finished";
+            QTest::qWait(500);
+        }
+        p = waitProbe([&](const Probe& q) { return q.texts.value(box) == third; }, 10000);
+        EXPECT_EQ(p.texts.value(box).toStdString(), third.toStdString());
+        x->keys({XK_Return});
+        EXPECT_TRUE(testenv::waitFor([&] { return server.requestsFor("/third.html") >= 1; }, 30000)) << logOf();
+        for (const QString& line : server.log()) {
+            const QString target = line.section(QLatin1Char(' '), 1, 1);
+            EXPECT_TRUE(target == QLatin1String("/second.html") || target == QLatin1String("/third.html")
+                        || target == QLatin1String("/favicon.ico"))
+                << "a request for " << target.toStdString();
+        }
+        program->kill();
+        program->waitForFinished(10000);
+        program.reset();
+    }
+}
+
 namespace {
 
 // The runs of the program exe now: each its process id and its arguments
@@ -1155,6 +1225,22 @@ protected:
 };
 
 } // namespace
+
+// New Window when the program cannot be started (its file is not
+// executable) tells the user so, naming the program.
+TEST_F(RealInput, NewWindowThatCannotStartTheProgramSaysSo)
+{
+    const QString exe = prog + QStringLiteral("/Z5.exe");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(Z5_STAGE_DIR "/Z5.exe"), exe));
+    ASSERT_TRUE(QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    testenv::HttpServer server;
+    ASSERT_TRUE(chooseNewWindowOverAPage(server));
+    const QString shown = QStringLiteral("This program could not be started:");
+    const auto prompts = [&] { return QString::fromUtf8(testenv::readFile(work + QStringLiteral("/prompts.txt"))); };
+    EXPECT_TRUE(testenv::waitFor([&] { return prompts().contains(shown); }, 30000)) << prompts().toStdString();
+    EXPECT_TRUE(prompts().contains(exe)) << prompts().toStdString();
+    EXPECT_TRUE(runsOf(exe).empty());
+}
 
 TEST_F(RealDownloads, DownloadAllHandsTheListToTheManagerAndTheStatusBarPausesAndResumesItByClicks)
 {
@@ -1927,18 +2013,8 @@ TEST_F(RealInput, NewWindowChosenFromAMenuOpenedWithAltLeavesNoMenuOpen)
     const QString exe = prog + QStringLiteral("/Z5.exe");
     ASSERT_TRUE(QFile::copy(QStringLiteral(Z5_STAGE_DIR "/Z5.exe"), exe));
     testenv::HttpServer server;
-    server.serve("/page.html", "<html><body style='background:#eeeeee'><p>page</p></body></html>");
-    ASSERT_TRUE(start({server.address("/page.html")}));
-    ASSERT_TRUE(testenv::waitFor([&] { return server.requestsFor("/page.html") >= 1; }, 30000));
+    ASSERT_TRUE(chooseNewWindowOverAPage(server));
     const qint64 first = program->processId();
-    // The keys go to the page.
-    x->click(probe().centre(QStringLiteral("PicHolder(0)")));
-    QTest::qWait(300);
-    x->keys({XK_Alt_L, XK_w});
-    ASSERT_TRUE(opensMenu("Alt+W"));
-    const Probe open = probe();
-    ASSERT_TRUE(open.items.count({0, 0})) << "the New Window item";
-    x->click(open.items.at({0, 0}).center());
 
     // The new window comes up in a process of its own.
     qint64 second = 0;

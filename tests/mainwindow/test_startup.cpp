@@ -109,6 +109,9 @@ TEST_F(StartupChecksTest, FilterFileAgainstItsLengthCode)
     const QByteArray savedUtf8List = testenv::readFile(FilterDataFilePath());
     ASSERT_FALSE(savedUtf8List.isEmpty());
     const std::optional<QByteArray> shipped = QByteArray(1, 'x');
+    // A damaged list of the user's own names the file to delete.
+    const QString ownDamaged = QStringLiteral("A required file - Z51.DAT - is missing or corrupted. Delete your copy, ")
+                               + FilterDataFilePath() + QStringLiteral(", to start again with an empty list of blocked sites.");
     const struct {
         const char* what;
         std::optional<QByteArray> own;     // nullopt: the user has no Z51.DAT
@@ -116,7 +119,7 @@ TEST_F(StartupChecksTest, FilterFileAgainstItsLengthCode)
         const char* code;                  // nullptr: none stored
         bool freshList;                    // a Z5.DAT of the shipped length waits
         bool passes;
-        const QString* message = &kMessage9003; // when it fails
+        const QString* message = nullptr; // when it fails; nullptr: the own list's message
     } cases[] = {
         {"shipped file, no code", std::nullopt, shipped, nullptr, false, true},
         {"shipped file and code", std::nullopt, shipped, "11", false, true},
@@ -124,11 +127,16 @@ TEST_F(StartupChecksTest, FilterFileAgainstItsLengthCode)
         {"own list of 40000 bytes", big, shipped, "1200003", false, true},
         {"own list, another user's list shipped", big, QByteArray(5, 'x'), "1200003", false, true},
         {"length differs", QByteArray(5, 'x'), shipped, "11", false, false},
-        {"shipped length differs", std::nullopt, QByteArray(5, 'x'), "11", false, false},
-        {"no file anywhere", std::nullopt, std::nullopt, "11", false, false},
+        {"shipped length differs", std::nullopt, QByteArray(5, 'x'), "11", false, false, &kMessage9003},
+        {"no file anywhere", std::nullopt, std::nullopt, "11", false, false, &kMessage9003},
         {"own list, its code for the shipped one", big, shipped, "11", false, false},
-        {"code ending in 0", std::nullopt, shipped, "10", false, false},
-        {"code not a number", std::nullopt, shipped, "abc", false, false},
+        // Without a list of his own the user starts with the shipped one,
+        // whatever code a list he deleted left.
+        {"own list deleted, its code left", std::nullopt, shipped, "1200003", false, true},
+        {"no own list, a code ending in 0", std::nullopt, shipped, "10", false, true},
+        {"no own list, a code that is no number", std::nullopt, shipped, "abc", false, true},
+        {"no own list, a stale code, no shipped file", std::nullopt, std::nullopt, "1200003", false, false, &kMessage9003},
+        {"own list, a code ending in 0", QByteArray(5, 'x'), shipped, "10", false, false},
         {"fresh list replaces a stale one", QByteArray(7, 'x'), shipped, "1200003", true, true},
         // A saved list whose code the machine hive lost is not blamed on the file.
         {"saved list, its code lost", savedList, shipped, nullptr, false, false, &kMessage9002},
@@ -154,16 +162,51 @@ TEST_F(StartupChecksTest, FilterFileAgainstItsLengthCode)
             put(freshList, true, QByteArray(1, 'z'));
         messages.clear();
         EXPECT_EQ(StartupChecks(), c.passes) << c.what;
-        EXPECT_EQ(messages, c.passes ? QStringList() : QStringList{*c.message}) << c.what;
+        EXPECT_EQ(messages, c.passes ? QStringList() : QStringList{c.message ? *c.message : ownDamaged}) << c.what;
         if (c.freshList) {
             EXPECT_FALSE(QFile::exists(freshList)) << c.what;
             EXPECT_EQ(testenv::readFile(FilterDataFilePath()), QByteArray(1, 'z')) << c.what;
             EXPECT_EQ(ReadZ5Setting(HiveLocalMachine, QStringLiteral("Z5_STARTUPCODE"), QString()),
                       QString::number(InitialStartupCode));
         }
+        if (!c.own && c.code) {
+            EXPECT_EQ(ReadZ5Setting(HiveLocalMachine, QStringLiteral("Z5_STARTUPCODE"), QString()),
+                      QString::number(InitialStartupCode))
+                << c.what << ": the code goes with the shipped list";
+        }
         EXPECT_EQ(testenv::readFile(prog + QStringLiteral("/Z51.DAT")), c.shipped.value_or(QByteArray()))
             << c.what << ": the program folder's file is never written";
     }
+}
+
+// A list of his own that got damaged locks its user out only until he
+// deletes it, as the message tells him: then he starts with the empty list,
+// and saves lists again as before.
+TEST_F(StartupChecksTest, DeletingOnesDamagedListLetsTheProgramStartWithAnEmptyList)
+{
+    ASSERT_TRUE(SaveContentList({{QStringLiteral("blocked.example"), QStringLiteral("pw")}}));
+    ASSERT_TRUE(StartupChecks());
+    QByteArray bytes = testenv::readFile(FilterDataFilePath());
+    bytes.chop(1);
+    ASSERT_TRUE(testenv::writeFile(FilterDataFilePath(), bytes));
+    // A save that stopped half-way left its previous code too.
+    SaveZ5Setting(HiveLocalMachine, PreviousStartupCodeSetting, QStringLiteral("1200003"));
+    EXPECT_FALSE(StartupChecks());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Delete your copy, ") + FilterDataFilePath())) << messages[0].toStdString();
+
+    messages.clear();
+    ASSERT_TRUE(QFile::remove(FilterDataFilePath()));
+    EXPECT_TRUE(StartupChecks());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ReadFilterList(), QString());
+    EXPECT_EQ(ReadZ5Setting(HiveLocalMachine, StartupCodeSetting, QString()), QString::number(InitialStartupCode));
+    EXPECT_EQ(ReadZ5Setting(HiveLocalMachine, PreviousStartupCodeSetting, QStringLiteral("none")), QStringLiteral("none"));
+    EXPECT_FALSE(QFile::exists(FilterDataFilePath())) << "the shipped list is read, not copied";
+
+    ASSERT_TRUE(SaveContentList({{QStringLiteral("again.example"), QString()}}));
+    EXPECT_TRUE(StartupChecks());
+    EXPECT_EQ(ReadFilterList(), QStringLiteral("|again.example||"));
 }
 
 TEST_F(StartupChecksTest, TheFontIsInstalledFromCommonWithAQuietEnd)

@@ -355,6 +355,29 @@ TEST_F(Z5Process, AFailedCheckShowsItsMessageAndEndsWithoutAWindow)
     }
 }
 
+// A damaged content list of the user's own ends the start with a message
+// that names the file to delete; once he has deleted it, the program starts
+// with the empty list.
+TEST_F(Z5Process, DeletingOnesDamagedContentListLetsTheProgramStart)
+{
+    platform::paths::setProgramFolder(prog);
+    ASSERT_TRUE(SaveContentList({{QStringLiteral("blocked.example"), QString()}}));
+    platform::paths::setProgramFolder(QString());
+    const QString own = FilterDataFilePath();
+    ASSERT_TRUE(testenv::writeFile(own, "damaged"));
+    ASSERT_TRUE(run({}, QStringLiteral("refused.png")));
+    EXPECT_FALSE(shown(QStringLiteral("refused.png")));
+    const QStringList told = prompts();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("Delete your copy, ") + own)) << told[0].toStdString();
+
+    ASSERT_TRUE(QFile::remove(own));
+    ASSERT_TRUE(run({}, QStringLiteral("started.png")));
+    EXPECT_TRUE(shown(QStringLiteral("started.png")));
+    EXPECT_EQ(prompts(), told) << "nothing more was told";
+    EXPECT_EQ(setting(reg::Hive::LocalMachine, StartupCodeSetting), QString::number(InitialStartupCode));
+}
+
 TEST_F(Z5Process, AMissingConfiguredSkinFallsBackToTheDefault)
 {
     setUserSetting(QStringLiteral("Z5_SKINNAME"), QStringLiteral("Blue Sky"));
