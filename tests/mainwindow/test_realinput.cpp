@@ -1839,12 +1839,15 @@ TEST_F(RealInput, AVideoPlayedAgainAfterEscapeComesInFrontOfTheViewerAndTheArrow
 }
 
 // A video playing in its tab: an Escape that closes the File menu opened
-// over it, or the Open dialog, leaves it playing; an Escape to the window
-// stops it. In full screen a click on the video shows the toolbar row and
+// over it, the Open dialog or the address drop-down leaves it playing; an
+// Escape to the window stops it. In full screen a click on the video shows the toolbar row and
 // a second click hides it, as clicks on a page do.
-TEST_F(RealVideo, AnEscapeTakenByAMenuOrADialogLeavesItPlayingAndClicksOnItInFullScreenShowAndHideTheToolbarRow)
+TEST_F(RealVideo, AnEscapeTakenByAMenuADialogOrADropDownLeavesItPlayingAndClicksOnItInFullScreenShowAndHideTheToolbarRow)
 {
     answerPrompts = false; // the Open dialog shows
+    // Typed addresses: the address drop-down has rows.
+    const QString typedKey = QStringLiteral("Software\\Microsoft\\Internet Explorer\\TypedURLs");
+    reg::writeValue(reg::Hive::CurrentUser, typedKey, QStringLiteral("url1"), reg::Value::string(QStringLiteral("http://127.0.0.1:9/a.html")));
     ASSERT_TRUE(writeMovingVideo(QStringLiteral("long.avi"), 60));
     Probe p;
     ASSERT_TRUE(startWithVideoList({{QStringLiteral("long.avi"), clips + QStringLiteral("/long.avi")}}, p));
@@ -1871,6 +1874,17 @@ TEST_F(RealVideo, AnEscapeTakenByAMenuOrADialogLeavesItPlayingAndClicksOnItInFul
     ASSERT_TRUE(testenv::XSession::waitUntil([&] { return !dialogShows(); }, 10000)) << "Escape closed the Open dialog";
     QTest::qWait(500);
     stillPlays("an Escape that closed the Open dialog");
+
+    // The address drop-down, by its arrow.
+    const QString dropDown = QStringLiteral("ListView(0)");
+    x->click(p.centre(QStringLiteral("ImageBox(3)")));
+    p = waitProbe([&](const Probe& q) { return shows(q, dropDown); }, 10000);
+    ASSERT_TRUE(shows(p, dropDown)) << "the address drop-down " << dropDown.toStdString() << " shows";
+    x->keys({XK_Escape});
+    p = waitProbe([&](const Probe& q) { return !shows(q, dropDown); }, 10000);
+    ASSERT_FALSE(shows(p, dropDown)) << "Escape closed the address drop-down";
+    QTest::qWait(500);
+    stillPlays("an Escape that closed the address drop-down");
 
     // Full screen, by the media row's button.
     const QString body = QStringLiteral("PicHolder(0)");
