@@ -1891,6 +1891,7 @@ TEST_F(RealVideo, AnEscapeTakenByAMenuADialogOrADropDownLeavesItPlayingAndClicks
     x->click(p.centre(QStringLiteral("cmdMediaControl(8)")));
     p = waitProbe([&](const Probe& q) { return q.twips.count(body) && q.twips.at(body).left() < 0 && shows(q, kArea); }, 10000);
     ASSERT_LT(p.twips.at(body).left(), 0) << "the page holder fills the screen";
+    ASSERT_TRUE(shows(p, kArea)) << "the video shows in full screen";
     const double fullHeight = p.twips.at(body).height();
     video = picture(p);
     ASSERT_FALSE(video.isEmpty());
