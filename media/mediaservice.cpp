@@ -20,8 +20,8 @@
 #include <QApplication>
 #include <QPointer>
 #include <QProcess>
-#include <QTimer>
 #include <QRandomGenerator>
+#include <QTimer>
 
 MediaService::MediaService(frmExplorer& window, ServiceSet& services, std::unique_ptr<platform::media::IMci> mci,
                            std::unique_ptr<platform::media::IMasterVolume> mixer)

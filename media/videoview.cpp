@@ -35,22 +35,22 @@ float field(const QStringList& parts, int i)
 forms::PictureBox& VideoView::area()
 {
     auto& holders = w_.holders;
-    if (!holders.at(VideoView::AreaIndex)) {
-        forms::PictureBox& a = *holders.create(VideoView::AreaIndex, &holders[picholder::Body]);
+    if (!holders.at(AreaIndex)) {
+        forms::PictureBox& a = *holders.create(AreaIndex, &holders[picholder::Body]);
         a.setTabStop(false);
         a.setBackColor(QColor(0, 0, 0));
         a.setVisible(false);
-        forms::PictureBox& h = *holders.create(VideoView::HolderIndex, &a);
+        forms::PictureBox& h = *holders.create(HolderIndex, &a);
         h.setTabStop(false);
         h.setBackColor(QColor(0, 0, 0));
     }
-    return holders[VideoView::AreaIndex];
+    return holders[AreaIndex];
 }
 
 forms::PictureBox& VideoView::holder()
 {
     area();
-    return w_.holders[VideoView::HolderIndex];
+    return w_.holders[HolderIndex];
 }
 
 quintptr VideoView::WindowHandle()
@@ -60,7 +60,7 @@ quintptr VideoView::WindowHandle()
 
 void VideoView::HideVideoArea(bool clearMark)
 {
-    if (w_.holders.at(VideoView::AreaIndex) && area().visible())
+    if (w_.holders.at(AreaIndex) && area().visible())
         area().setVisible(false);
     if (clearMark)
         VideoAreaMark.clear();
