@@ -55,6 +55,26 @@ void PressMenuBarCaption(frmExplorer& f, int caption)
     f.services().Menus().cmdMenu_MouseDown(static_cast<int16_t>(caption));
 }
 
+namespace {
+
+// The open menu closes; the caption's opens from the main loop, never
+// inside the loop of the one closing.
+void openInstead(frmExplorer& f, int caption)
+{
+    rollOverPending = true;
+    QPointer<QWidget> alive = f.window();
+    platform::menus::whenMenuClosed([&f, caption, alive] {
+        QTimer::singleShot(0, qApp, [&f, caption, alive] {
+            rollOverPending = false;
+            if (alive && CloseRequested == 0)
+                PressMenuBarCaption(f, caption);
+        });
+    });
+    platform::menus::endMenu();
+}
+
+} // namespace
+
 void RollOverMenuBar(frmExplorer& f)
 {
     if (f.MenuBarActive == 0 || rollOverPending)
@@ -62,22 +82,21 @@ void RollOverMenuBar(frmExplorer& f)
     if (f.OpenMenuIndex >= 0 && f.OpenMenuIndex < 5)
         f.cmdMenu[f.OpenMenuIndex].setForeColor(ColorFromSkinText(f.Hover().MenuCaptionColor()));
     for (int i = 0; i <= menucaption::Last; ++i) {
-        if (i == f.OpenMenuIndex || !IsCursorOnControl(f.cmdMenu[i]))
-            continue;
-        // The open menu closes; the next one opens from the main loop, never
-        // inside the loop of the one closing.
-        rollOverPending = true;
-        QPointer<QWidget> alive = f.window();
-        platform::menus::whenMenuClosed([&f, i, alive] {
-            QTimer::singleShot(0, qApp, [&f, i, alive] {
-                rollOverPending = false;
-                if (alive && CloseRequested == 0)
-                    PressMenuBarCaption(f, i);
-            });
-        });
-        platform::menus::endMenu();
-        return;
+        if (i != f.OpenMenuIndex && IsCursorOnControl(f.cmdMenu[i])) {
+            openInstead(f, i);
+            return;
+        }
     }
+}
+
+void SwitchMenuBarMenu(frmExplorer& f, int caption)
+{
+    if (f.MenuBarActive == 0 || rollOverPending || caption < 0 || caption > menucaption::Last)
+        return;
+    if (caption == f.OpenMenuIndex)
+        platform::menus::endMenu();
+    else
+        openInstead(f, caption);
 }
 
 void EndMenuBarMode(frmExplorer& f)

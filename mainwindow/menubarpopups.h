@@ -33,6 +33,9 @@ void PressMenuBarCaption(frmExplorer& f, int caption);
 // menu once the popup's loop has returned; once it has closed, the menu
 // bar returns to normal.
 void RollOverMenuBar(frmExplorer& f);
+// The key of a caption while a menu of the bar is open: that menu closes,
+// and the caption's opens in its place unless it was the one open.
+void SwitchMenuBarMenu(frmExplorer& f, int caption);
 void EndMenuBarMode(frmExplorer& f);
 
 // A press of the left (2) or right (3) button seen in the browser area: the

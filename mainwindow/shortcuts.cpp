@@ -47,6 +47,17 @@ QLineEdit* focusedTextBox(frmExplorer& f)
     return edit;
 }
 
+// An Escape pressed since the last poll that went to the window: one that
+// a menu, a drop-down or a dialog took to close itself (what it went to is
+// gone or hidden now, or lies in another window) stops nothing else.
+bool escapeToWindow(const frmExplorer& f)
+{
+    if (!IsKeyDown(kEscape))
+        return false;
+    const QWidget* target = input::pressTarget(kEscape);
+    return target && target->isVisible() && target->window() == f.window();
+}
+
 // The letter after the first "&" of a caption (the first character without one), upper-cased.
 int accelerator(const QString& caption)
 {
@@ -94,7 +105,7 @@ void Shortcuts::PollHotKeys()
         return;
     if (!f.ButtonReleased() && !mouseButtonDown())
         f.SetButtonReleased(true);
-    if (IsKeyDown(kEscape)) {
+    if (escapeToWindow(f)) {
         f.services().Tabs().StopEverything();
         return;
     }
@@ -231,14 +242,20 @@ void Shortcuts::KeyHandle_KeyPressed(int16_t keyCode, int16_t shift)
             if (accelerator(f.cmdMenu[i].caption()) != keyCode)
                 continue;
             // The key opens the menu and nothing else; the menu opens once
-            // the keystroke has been handled, not inside its delivery.
+            // the keystroke has been handled, not inside its delivery. With
+            // a menu of the bar open, that menu closes and the key's opens
+            // in its place (the open menu's own key only closes it).
             if (keys_)
                 keys_->ConsumeKey();
             QPointer<QWidget> alive = f.window();
             frmExplorer& window = f;
             QTimer::singleShot(0, f.window(), [&window, i, alive] {
-                if (alive && CloseRequested == 0 && !window.services().Menus().SubClassStatus())
+                if (!alive || CloseRequested != 0)
+                    return;
+                if (!window.services().Menus().SubClassStatus())
                     PressMenuBarCaption(window, i);
+                else if (window.MenuBarActive != 0)
+                    SwitchMenuBarMenu(window, i);
             });
             return;
         }

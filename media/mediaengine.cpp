@@ -17,6 +17,13 @@ namespace {
 // The style bit of a child window, as the video window is opened with.
 constexpr const char* kChildStyle = "1073741824";
 
+// How an item is named in the status line: its row's Text, else its path.
+QString itemName(const platform::forms::ListRows* rows, int32_t index, const QString& path)
+{
+    const QString text = rows && index >= 1 && index <= rows->count() ? rows->text(index) : QString();
+    return text.isEmpty() ? path : text;
+}
+
 } // namespace
 
 MediaEngine::MediaEngine(MediaContext& m, VideoView& video) : m_(m), videoView_(video) {}
@@ -91,9 +98,19 @@ void MediaEngine::OpenItem(PlayerOutput& out, const QString& path, const platfor
     // Nothing plays: the one-second tick finds the player stopped and the
     // list steps on; the item is named in the status line.
     out.openPath.clear();
-    UnopenedItem = rows ? rows->text(index) : QString();
-    if (UnopenedItem.isEmpty())
-        UnopenedItem = path;
+    UnopenedItem = itemName(rows, index, path);
+}
+
+void MediaEngine::NoteFailedItem(const PlayerOutput& out)
+{
+    QString error;
+    if (out.openPath.isEmpty()
+        || m_.mci.sendString(QStringLiteral("status ") + out.alias + QStringLiteral(" error"), &error)
+               != platform::media::MciOk
+        || error.isEmpty())
+        return;
+    IListsService& lists = m_.services.Lists();
+    UnopenedItem = itemName(lists.ListItems(out.kind), lists.ListCurrentItem(out.kind), out.openPath);
 }
 
 void MediaEngine::StartItem(PlayerOutput& out)

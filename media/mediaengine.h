@@ -55,6 +55,10 @@ public:
     // opened leaves the player closed, and is kept to be named
     // (UnopenedItem): the player's tick finds it stopped and the list steps on.
     void OpenItem(PlayerOutput& out, const QString& path, const platform::forms::ListRows* rows, int32_t index);
+    // The item open on the player stopped because it failed while it
+    // played (its stream stalled or was cut off): it is kept to be named
+    // as one that could not be opened (UnopenedItem).
+    void NoteFailedItem(const PlayerOutput& out);
     // Reads the open item's times and plays it: from where it stands (its
     // start once freshly opened, where it paused when it was open already;
     // a CD track from its own place on the disc).

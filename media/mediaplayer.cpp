@@ -136,6 +136,8 @@ bool MediaPlayer::itemEnded(const PlayerOutput& out, int32_t position)
 
 void MediaPlayer::OnItemEnded(PlayerOutput& out)
 {
+    // An item that failed while it played is named as the list steps on.
+    engine_.NoteFailedItem(out);
     endPosition(out);
     Advance(out);
 }

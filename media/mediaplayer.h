@@ -5,7 +5,8 @@
 // one-second timer, as a player's main loop runs it (where the item is,
 // whether it has ended, the step to the next item); the rules that choose
 // the next item (Single, Shuffle, Repeat, in that order); and the name of
-// an item that could not be opened, in the status line.
+// an item that could not be opened or failed as it played, in the status
+// line.
 
 #include "contracts/listkind.h"
 

@@ -3,6 +3,7 @@
 #include "contracts/services.h"
 #include "mainwindow/bartoggles.h"
 #include "mainwindow/frmexplorer.h"
+#include "mainwindow/menubarpopups.h"
 #include "mainwindow/windowplacement.h"
 #include "media/imageviewer.h"
 #include "media/mediaengine.h"
@@ -16,8 +17,11 @@
 #include "media/videoview.h"
 #include "media/viewerwindow.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTimer>
 
 MediaService::MediaService(frmExplorer& window, ServiceSet& services, std::unique_ptr<platform::media::IMci> mci,
                            std::unique_ptr<platform::media::IMasterVolume> mixer)
@@ -81,6 +85,22 @@ void MediaService::wireViewerCells()
     viewer_->WBIMGH.events().mouseDown = [this](int, int, int, double, double) {
         if (window_.Placement().FullScreenMode() != 0)
             ToggleInfoPanel(window_);
+    };
+    // A click on the video is a click in the page holder, as one on a page
+    // is (in full screen it shows or hides the information panel); taken
+    // up from the main loop, outside the press's delivery.
+    auto& holders = window_.PicHolder.events();
+    holders.mouseDown = [this, other = holders.mouseDown](int i, int button, int shift, double x, double y) {
+        if ((i == VideoView::AreaIndex || i == VideoView::HolderIndex) && (button == 1 || button == 2)) {
+            frmExplorer* w = &window_;
+            QPointer<QWidget> alive = window_.window();
+            QTimer::singleShot(0, qApp, [w, alive, button] {
+                if (alive)
+                    HandleBrowserClick(*w, button == 1 ? 2 : 3);
+            });
+        } else if (other) {
+            other(i, button, shift, x, y);
+        }
     };
 }
 

@@ -23,11 +23,6 @@ namespace {
 constexpr float kMaxSidePixels = 32767;
 constexpr float kMaxAreaFactor = 8;
 
-// The holders of the video: the area over the tab, the video window's
-// parent inside it.
-constexpr int kVideoArea = 2;
-constexpr int kVideoHolder = 3;
-
 // The number of one field of a reply ("" or not a number: 0).
 float field(const QStringList& parts, int i)
 {
@@ -40,22 +35,22 @@ float field(const QStringList& parts, int i)
 forms::PictureBox& VideoView::area()
 {
     auto& holders = w_.holders;
-    if (!holders.at(kVideoArea)) {
-        forms::PictureBox& a = *holders.create(kVideoArea, &holders[picholder::Body]);
+    if (!holders.at(AreaIndex)) {
+        forms::PictureBox& a = *holders.create(AreaIndex, &holders[picholder::Body]);
         a.setTabStop(false);
         a.setBackColor(QColor(0, 0, 0));
         a.setVisible(false);
-        forms::PictureBox& h = *holders.create(kVideoHolder, &a);
+        forms::PictureBox& h = *holders.create(HolderIndex, &a);
         h.setTabStop(false);
         h.setBackColor(QColor(0, 0, 0));
     }
-    return holders[kVideoArea];
+    return holders[AreaIndex];
 }
 
 forms::PictureBox& VideoView::holder()
 {
     area();
-    return w_.holders[kVideoHolder];
+    return w_.holders[HolderIndex];
 }
 
 quintptr VideoView::WindowHandle()
@@ -65,7 +60,7 @@ quintptr VideoView::WindowHandle()
 
 void VideoView::HideVideoArea(bool clearMark)
 {
-    if (w_.holders.at(kVideoArea) && area().visible())
+    if (w_.holders.at(AreaIndex) && area().visible())
         area().setVisible(false);
     if (clearMark)
         VideoAreaMark.clear();

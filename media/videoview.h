@@ -27,6 +27,11 @@ public:
     {
     }
 
+    // The video's holders in PicHolder: the area over the tab, the video
+    // window's parent inside it.
+    static constexpr int AreaIndex = 2;
+    static constexpr int HolderIndex = 3;
+
     bool ReadVideoNativeSize();
     void PrepareVideoView();
     // 0 fit or restore the native size, 1 zoom in 10 %, 2 zoom out 10 %;

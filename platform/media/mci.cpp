@@ -258,6 +258,8 @@ int Mci::sendString(const QString& command, QString* reply)
             answer = QStringLiteral("true");
         else if (what == QLatin1String("time format"))
             answer = QStringLiteral("milliseconds");
+        else if (what == QLatin1String("error"))
+            answer = failed(p) ? (p.errorString().isEmpty() ? QStringLiteral("error") : p.errorString()) : QString();
         else
             return MciUnrecognizedCommand;
         if (reply)

@@ -7,7 +7,10 @@
 //
 // Verbs: open, play [from n], pause, resume, stop, seek to n|start|end,
 // close (an alias or "all"), status mode/position/length/volume/ready
-// (/current track, position track n, length track n), set time format
+// (/current track, position track n, length track n), status error (why
+// the item stopped playing: "" while it plays or once it ended well, the
+// player's error text once its source failed, as a stream that stalled or
+// was cut off), set time format
 // milliseconds|ms|tmsf, setaudio volume to n, where destination, put window
 // at / destination at; "wait", "notify", "shareable", "type", "style" and
 // "parent" are accepted.

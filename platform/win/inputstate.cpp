@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -18,6 +19,7 @@ namespace {
 struct KeyState {
     bool down = false;
     bool pressedSinceAsked = false;
+    QPointer<QWidget> pressTarget;
 };
 
 std::array<KeyState, 256> keys;
@@ -39,6 +41,18 @@ int punctuationKey(int key)
     case Qt::Key_Apostrophe: case Qt::Key_QuoteDbl: return 0xDE;
     default: return 0;
     }
+}
+
+void press(KeyState& k)
+{
+    k.pressedSinceAsked = true;
+    // Key input goes to the open popup before any window.
+    QWidget* target = QApplication::activePopupWidget();
+    if (!target)
+        target = QApplication::focusWidget();
+    if (!target)
+        target = QApplication::activeWindow();
+    k.pressTarget = target;
 }
 
 } // namespace
@@ -120,8 +134,10 @@ int16_t asyncKeyState(int vk)
     bool down = k.down;
     if (vk > VK_MBUTTON && !QApplication::activeWindow()) {
         down = displaykeys::keyDown(vk).value_or(down);
-        if (displaykeys::takePress(vk))
+        if (displaykeys::takePress(vk)) {
             k.pressedSinceAsked = true;
+            k.pressTarget = nullptr;
+        }
     }
     int16_t result = down ? static_cast<int16_t>(0x8000) : int16_t(0);
     if (k.pressedSinceAsked)
@@ -134,6 +150,11 @@ bool isDown(int vk)
 {
     threadhooks::ensureInputFilter();
     return vk >= 0 && vk < static_cast<int>(keys.size()) && keys[static_cast<size_t>(vk)].down;
+}
+
+QWidget* pressTarget(int vk)
+{
+    return vk >= 0 && vk < static_cast<int>(keys.size()) ? keys[static_cast<size_t>(vk)].pressTarget.data() : nullptr;
 }
 
 QPoint cursorPos()
@@ -152,14 +173,14 @@ void setDown(int vk, bool down)
         return;
     KeyState& k = keys[static_cast<size_t>(vk)];
     if (down && !k.down)
-        k.pressedSinceAsked = true;
+        press(k);
     k.down = down;
 }
 
 void notePress(int vk)
 {
     if (vk > 0 && vk < static_cast<int>(keys.size()))
-        keys[static_cast<size_t>(vk)].pressedSinceAsked = true;
+        press(keys[static_cast<size_t>(vk)]);
 }
 
 bool seesKeysWhileHidden()

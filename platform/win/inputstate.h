@@ -46,6 +46,12 @@ bool seesKeysWhileHidden();
 // no window of the program has the keyboard (bit 0 of asyncKeyState).
 void watchWhileHidden(int virtualKey, bool on);
 
+// Where the latest press of a key went: the open popup, else the widget
+// with the keyboard focus, else the active window, as they were at the
+// press; nullptr when there was none, the widget is gone, or the press was
+// made while no window of the program had the keyboard.
+QWidget* pressTarget(int virtualKey);
+
 // The screen position of the last mouse event, or the cursor position when
 // none has been seen.
 QPoint cursorPos();

@@ -12,6 +12,7 @@
 #include "mediafiles.h"
 #include "nginxserver.h"
 #include "playlistsample.h"
+#include "scriptedserver.h"
 #include "stagedprogram.h"
 #include "testenv.h"
 #include "xsession.h"
@@ -295,6 +296,30 @@ protected:
         return testing::AssertionSuccess();
     }
 
+    // A second window of the program, a dialog, is on the screen.
+    bool dialogShows()
+    {
+        int managed = 0;
+        for (const auto& w : x->windowsOf(program->processId()))
+            managed += w.viewable && !w.overrideRedirect;
+        return managed >= 2;
+    }
+
+    // Ctrl+O shows the Open dialog with the keyboard in its text box. Keys
+    // wait while the first tab opens: Ctrl+O again until the dialog shows.
+    testing::AssertionResult opensOpenDialog()
+    {
+        for (int i = 0; i < 10 && !dialogShows(); ++i) {
+            x->keys({XK_Control_L, XK_o});
+            testenv::XSession::waitUntil([&] { return dialogShows(); }, 2000);
+        }
+        if (!dialogShows())
+            return testing::AssertionFailure() << "Ctrl+O showed no Open dialog";
+        if (waitProbe([](const Probe& q) { return q.focus == QLatin1String("Text1(0)"); }, 10000).focus != QLatin1String("Text1(0)"))
+            return testing::AssertionFailure() << "the Open dialog's text box Text1(0) never took the keyboard";
+        return testing::AssertionSuccess();
+    }
+
     std::unique_ptr<testenv::XSession> x;
     std::unique_ptr<QProcess> program;
     QString prog, work, probes;
@@ -463,6 +488,55 @@ TEST_F(RealInput, AMenuOpenedWithAltClosesForGoodHoweverItIsLeft)
         EXPECT_TRUE(staysClosed("after Escape"));
     }
     EXPECT_EQ(probe().texts.value(QStringLiteral("WBTextBox(0)")), QStringLiteral("ab"));
+}
+
+// The menu bar's Alt+letters while one of its menus is open: another
+// caption's letter opens that caption's menu in place of the open one, the
+// open menu's own letter closes it.
+TEST_F(RealInput, AnAltLetterWhileAMenuOfTheBarIsOpenOpensItsMenuInPlaceAndTheOpenMenusLetterClosesIt)
+{
+    testenv::HttpServer server;
+    server.serve("/page.html", "<html><body style='background:#eeeeee'><p>page</p></body></html>");
+    ASSERT_TRUE(start({server.address("/page.html")}));
+    ASSERT_TRUE(testenv::waitFor([&] { return server.requestsFor("/page.html") >= 1; }, 30000));
+    x->click(probe().centre(QStringLiteral("PicHolder(0)")));
+    QTest::qWait(300);
+
+    // Where each menu opens when it opens alone.
+    std::map<KeySym, QRect> alone;
+    for (const KeySym letter : {XK_f, XK_v, XK_w}) {
+        x->keys({XK_Alt_L, letter});
+        ASSERT_TRUE(opensMenu("a menu from the closed bar"));
+        const Probe p = probe();
+        ASSERT_EQ(p.popups.size(), 1u);
+        alone[letter] = p.popups.front();
+        x->keys({XK_Escape});
+        ASSERT_TRUE(staysClosed("after Escape"));
+    }
+    ASSERT_NE(alone[XK_v], alone[XK_w]);
+    ASSERT_NE(alone[XK_v], alone[XK_f]);
+
+    const struct {
+        const char* what;
+        KeySym second;
+    } switches[] = {{"Alt+V, then Alt+W", XK_w}, {"Alt+V, then Alt+F", XK_f}};
+    for (const auto& s : switches) {
+        SCOPED_TRACE(s.what);
+        x->keys({XK_Alt_L, XK_v});
+        ASSERT_TRUE(opensMenu("Alt+V"));
+        x->keys({XK_Alt_L, s.second});
+        const Probe p = waitProbe([&](const Probe& q) { return q.popups.size() == 1 && q.popups.front() == alone[s.second]; }, 10000);
+        ASSERT_EQ(p.popups.size(), 1u) << "one menu alone is open";
+        EXPECT_EQ(p.popups.front(), alone[s.second]) << "the second letter's menu is the one open";
+        // Its own letter closes it.
+        QTest::qWait(300);
+        x->keys({XK_Alt_L, s.second});
+        EXPECT_TRUE(staysClosed("the open menu's letter"));
+    }
+    x->keys({XK_Alt_L, XK_v});
+    ASSERT_TRUE(opensMenu("Alt+V"));
+    x->keys({XK_Alt_L, XK_v});
+    EXPECT_TRUE(staysClosed("Alt+V twice"));
 }
 
 TEST_F(RealInput, EveryClickOnAMenuButtonOpensItsMenu)
@@ -1682,23 +1756,10 @@ TEST_F(RealInput, CtrlOThenATypedPathAndEnterOpensTheFileWithoutAClick)
     ASSERT_TRUE(testenv::writeFile(page, "<html><head><title>Typed</title></head><body>typed</body></html>"));
     answerPrompts = false;
     ASSERT_TRUE(start());
-    // Keys wait while the first tab opens: Ctrl+O again until the dialog
-    // shows as a second window.
-    const auto dialogShows = [&] {
-        int managed = 0;
-        for (const auto& w : x->windowsOf(program->processId()))
-            managed += w.viewable && !w.overrideRedirect;
-        return managed >= 2;
-    };
-    for (int i = 0; i < 10 && !dialogShows(); ++i) {
-        x->keys({XK_Control_L, XK_o});
-        testenv::XSession::waitUntil(dialogShows, 2000);
-    }
-    keepShot(stableGrab(), QStringLiteral("realinput-open-dialog.png"));
-    ASSERT_TRUE(dialogShows()) << "Ctrl+O showed no Open dialog";
     // The Open dialog takes the keyboard in its text box.
-    const Probe p = waitProbe([](const Probe& q) { return q.focus == QLatin1String("Text1(0)"); }, 10000);
-    ASSERT_EQ(p.focus, QStringLiteral("Text1(0)")) << "the Open dialog's text box never took the focus";
+    const testing::AssertionResult opened = opensOpenDialog();
+    keepShot(stableGrab(), QStringLiteral("realinput-open-dialog.png"));
+    ASSERT_TRUE(opened);
     x->type(page);
     x->keys({XK_Return});
     const auto address = [](const Probe& q) { return q.texts.value(QStringLiteral("WBTextBox(0)")); };
@@ -1720,6 +1781,90 @@ double lit(const QImage& shot, const QRect& r)
         }
     return n ? double(on) / n : 0;
 }
+
+// A video list played in the main window as a user plays it: the list
+// shows in the side pane, the media row with its full-screen button.
+class RealVideo : public RealInput {
+protected:
+    void SetUp() override
+    {
+        RealInput::SetUp();
+        setUserSetting(QStringLiteral("DIS_PLAYLIST"), QStringLiteral("True"));
+        setUserSetting(QStringLiteral("DIS_MENUBAR2"), QStringLiteral("True"));
+        clips = testenv::freshDir(QStringLiteral("clips"));
+    }
+
+    // Moving colour bars in clips, ten pictures a second.
+    testing::AssertionResult writeMovingVideo(const QString& name, int seconds)
+    {
+        if (testmedia::gstEncode(clips + QLatin1Char('/') + name,
+                                 QStringLiteral("videotestsrc pattern=smpte horizontal-speed=6 num-buffers=%1 ! "
+                                                "video/x-raw,width=320,height=240,framerate=10/1 ! jpegenc ! avimux")
+                                     .arg(seconds * 10)))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "gst-launch-1.0 with jpegenc and avimux is needed";
+    }
+
+    // Starts the program with a video playlist of the rows (name, path or
+    // address); the probe once the list shows them.
+    testing::AssertionResult startWithVideoList(const QList<std::pair<QString, QString>>& rows, Probe& p)
+    {
+        QByteArray list = "2\r\n1\r\n1\r\n000000\r\n\r\n\r\n\r\n\r\n";
+        for (const auto& [name, source] : rows)
+            list += (name + QLatin1Char(',') + source + QStringLiteral("\r\n")).toUtf8();
+        const QString file = clips + QStringLiteral("/videos.z5p");
+        if (!testenv::writeFile(file, list))
+            return testing::AssertionFailure() << "the playlist was not written";
+        if (const auto started = start({file}); !started)
+            return started;
+        const QString count = QString::number(rows.size());
+        p = waitProbe([&](const Probe& q) { return shows(q, kList) && q.lists.count(kList) && q.texts.value(QStringLiteral("APPLabel(1)")) == count; });
+        if (!shows(p, kList) || !p.lists.count(kList))
+            return testing::AssertionFailure() << "the video list " << kList.toStdString() << " never showed its rows";
+        return testing::AssertionSuccess();
+    }
+
+    // Plays the list's first row by a double click.
+    void playFirstRow(const Probe& p)
+    {
+        const Probe::List& l = p.lists.at(kList);
+        const QRect r = p.controls.at(kList);
+        const QPoint row = p.window.topLeft() + QPoint(r.left() + 30, r.top() + 1 + (1 - l.firstVisible) * l.rowHeight + l.rowHeight / 2);
+        x->moveTo(row);
+        QTest::qWait(100);
+        x->click(row);
+        testenv::XSession::pause(80);
+        x->click(row);
+    }
+
+    static QString status(const Probe& q) { return q.texts.value(QStringLiteral("WBTextBox(1)")); }
+    static bool shows(const Probe& q, const QString& control) { return q.visible.count(control) && q.visible.at(control); }
+    // Where the picture shows on the screen: the video window's holder
+    // within the video area.
+    static QRect picture(const Probe& q)
+    {
+        if (!q.controls.count(kArea) || !q.controls.count(kHolder))
+            return {};
+        return q.controls.at(kHolder).translated(q.window.topLeft()).intersected(q.controls.at(kArea).translated(q.window.topLeft()));
+    }
+    // The picture is lit and changes from one look to the next.
+    bool moving(const QRect& video)
+    {
+        return !video.isEmpty() && testenv::waitFor(
+                                       [&] {
+                                           const QImage before = x->grab();
+                                           QTest::qWait(500);
+                                           const QImage after = x->grab();
+                                           return lit(after, video) > 0.5 && before.copy(video) != after.copy(video);
+                                       },
+                                       15000);
+    }
+
+    QString clips;
+    inline static const QString kList = QStringLiteral("ListView(2)");
+    inline static const QString kArea = QStringLiteral("PicHolder(2)");
+    inline static const QString kHolder = QStringLiteral("PicHolder(3)");
+};
 
 } // namespace
 
@@ -1862,6 +2007,112 @@ TEST_F(RealInput, AVideoPlayedAgainAfterEscapeComesInFrontOfTheViewerAndTheArrow
     QTest::qWait(3000);
     p = probe();
     EXPECT_EQ(p.texts.value(QStringLiteral("APPLabel(0)")), at) << "the slide show does not step on";
+}
+
+// A video playing in its tab: an Escape that closes the File menu opened
+// over it, the Open dialog or the address drop-down leaves it playing; an
+// Escape to the window stops it. In full screen a click on the video shows the toolbar row and
+// a second click hides it, as clicks on a page do.
+TEST_F(RealVideo, AnEscapeTakenByAMenuADialogOrADropDownLeavesItPlayingAndClicksOnItInFullScreenShowAndHideTheToolbarRow)
+{
+    answerPrompts = false; // the Open dialog shows
+    // Typed addresses: the address drop-down has rows.
+    const QString typedKey = QStringLiteral("Software\\Microsoft\\Internet Explorer\\TypedURLs");
+    reg::writeValue(reg::Hive::CurrentUser, typedKey, QStringLiteral("url1"), reg::Value::string(QStringLiteral("http://127.0.0.1:9/a.html")));
+    ASSERT_TRUE(writeMovingVideo(QStringLiteral("long.avi"), 60));
+    Probe p;
+    ASSERT_TRUE(startWithVideoList({{QStringLiteral("long.avi"), clips + QStringLiteral("/long.avi")}}, p));
+    playFirstRow(p);
+    p = waitProbe([&](const Probe& q) { return status(q) == QLatin1String("Playing") && shows(q, kArea); }, 30000);
+    ASSERT_TRUE(shows(p, kArea)) << "the video area " << kArea.toStdString() << " shows";
+    QRect video = picture(p);
+    ASSERT_TRUE(moving(video)) << "the video plays in the tab";
+
+    const auto stillPlays = [&](const char* after) {
+        p = probe();
+        EXPECT_EQ(status(p), QStringLiteral("Playing")) << after;
+        EXPECT_TRUE(shows(p, kArea)) << after << ": the video area shows";
+        EXPECT_TRUE(moving(picture(p))) << after << ": the picture moves";
+    };
+    x->keys({XK_Alt_L, XK_f});
+    ASSERT_TRUE(opensMenu("Alt+F"));
+    x->keys({XK_Escape});
+    ASSERT_TRUE(staysClosed("the File menu after Escape"));
+    stillPlays("an Escape that closed the File menu");
+
+    ASSERT_TRUE(opensOpenDialog());
+    x->keys({XK_Escape});
+    ASSERT_TRUE(testenv::XSession::waitUntil([&] { return !dialogShows(); }, 10000)) << "Escape closed the Open dialog";
+    QTest::qWait(500);
+    stillPlays("an Escape that closed the Open dialog");
+
+    // The address drop-down, by its arrow.
+    const QString dropDown = QStringLiteral("ListView(0)");
+    x->click(p.centre(QStringLiteral("ImageBox(3)")));
+    p = waitProbe([&](const Probe& q) { return shows(q, dropDown); }, 10000);
+    ASSERT_TRUE(shows(p, dropDown)) << "the address drop-down " << dropDown.toStdString() << " shows";
+    x->keys({XK_Escape});
+    p = waitProbe([&](const Probe& q) { return !shows(q, dropDown); }, 10000);
+    ASSERT_FALSE(shows(p, dropDown)) << "Escape closed the address drop-down";
+    QTest::qWait(500);
+    stillPlays("an Escape that closed the address drop-down");
+
+    // Full screen, by the media row's button.
+    const QString body = QStringLiteral("PicHolder(0)");
+    x->click(p.centre(QStringLiteral("cmdMediaControl(8)")));
+    p = waitProbe([&](const Probe& q) { return q.twips.count(body) && q.twips.at(body).left() < 0 && shows(q, kArea); }, 10000);
+    ASSERT_LT(p.twips.at(body).left(), 0) << "the page holder fills the screen";
+    ASSERT_TRUE(shows(p, kArea)) << "the video shows in full screen";
+    const double fullHeight = p.twips.at(body).height();
+    video = picture(p);
+    ASSERT_FALSE(video.isEmpty());
+    x->click(video.center());
+    p = waitProbe([&](const Probe& q) { return q.twips.at(body).height() < fullHeight; }, 10000);
+    EXPECT_LT(p.twips.at(body).height(), fullHeight) << "a click on the video shows the toolbar row";
+    keepShot(x->grab(), QStringLiteral("realinput-fullscreen-video-toolbar.png"));
+    QTest::qWait(400);
+    x->click(picture(p).center());
+    p = waitProbe([&](const Probe& q) { return q.twips.at(body).height() == fullHeight; }, 10000);
+    EXPECT_EQ(p.twips.at(body).height(), fullHeight) << "a second click hides it";
+    EXPECT_TRUE(moving(picture(p))) << "the video plays on";
+
+    // An Escape to the window stops everything, as before.
+    x->keys({XK_Escape});
+    p = waitProbe([&](const Probe& q) { return status(q) == QLatin1String("Stopped"); }, 10000);
+    EXPECT_EQ(status(p), QStringLiteral("Stopped"));
+}
+
+// Net videos that open and then fail as they play, one whose server stalls
+// after 64 KiB and one whose server closes after a third of it (and answers
+// nothing when asked for the rest): each is named in the status line as the
+// list passes over it, as an item that cannot be opened is.
+TEST_F(RealVideo, NetVideosThatStallOrAreCutOffAsTheyPlayAreNamedInTheStatusLine)
+{
+    ASSERT_TRUE(writeMovingVideo(QStringLiteral("served.avi"), 20));
+    ASSERT_TRUE(writeMovingVideo(QStringLiteral("good.avi"), 8));
+    const QByteArray bytes = testenv::readFile(clips + QStringLiteral("/served.avi"));
+    ASSERT_GT(bytes.size(), 3 * 65536);
+    ScriptedServer server([&](int, const QByteArray& request) { return failingFileAnswer(request, bytes, "video/x-msvideo", 65536); });
+    const QString good = clips + QStringLiteral("/good.avi");
+    Probe p;
+    ASSERT_TRUE(startWithVideoList({{QStringLiteral("stalls.avi"), server.url(QStringLiteral("/stalls.avi"))},
+                                    {QStringLiteral("good.avi"), good},
+                                    {QStringLiteral("cut.avi"), server.url(QStringLiteral("/cut.avi"))},
+                                    {QStringLiteral("good again.avi"), good}},
+                                   p));
+    playFirstRow(p);
+    const QString named = QStringLiteral("This item could not be opened: ");
+    QStringList seen;
+    testenv::waitFor(
+        [&] {
+            const QString now = status(probe());
+            if (now.startsWith(named) && !seen.contains(now))
+                seen << now;
+            return seen.size() >= 2;
+        },
+        120000);
+    EXPECT_EQ(seen.join(QStringLiteral(" | ")).toStdString(),
+              QString(named + QStringLiteral("stalls.avi | ") + named + QStringLiteral("cut.avi")).toStdString());
 }
 
 // The slide show's delay box right of the full-screen button: it reads

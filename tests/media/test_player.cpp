@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -591,6 +592,52 @@ TEST_F(Player, ItemsThatCannotBeOpenedAreNamedAndPassedOver)
     // Once the good item plays the status tells the state again.
     ASSERT_GE(lastNamed, 0);
     EXPECT_TRUE(fakes.calls.mid(lastNamed).contains(QStringLiteral("ShowMediaStateStatus")));
+}
+
+// Net items that open and then fail as they play, one whose server stalls
+// after 64 KiB and one whose server closes after a third of it (and answers
+// nothing when asked for the rest), are each named in the status line as the
+// list steps over them, as items that cannot be opened are; the good item
+// after them plays.
+TEST_F(Player, NetItemsThatStallOrAreCutOffAsTheyPlayAreNamedAndPassedOver)
+{
+    const QString tone = dir + QStringLiteral("/tone.wav");
+    ASSERT_TRUE(testmedia::writeWav(tone, 6000));
+    const QByteArray wav = testenv::readFile(tone);
+    ASSERT_GT(wav.size(), 3 * 65536);
+    ASSERT_TRUE(testmedia::writeWav(dir + QStringLiteral("/good.wav"), 600));
+    ScriptedServer server([&](int, const QByteArray& request) { return failingFileAnswer(request, wav, "audio/x-wav", 8192); });
+
+    makeMedia();
+    auto& rows = this->rows(ListKind::Audio);
+    rows.clear();
+    rows.setColumn(rows.add(QStringLiteral("stalls.wav")), 1, server.url(QStringLiteral("/stalls.wav")));
+    rows.setColumn(rows.add(QStringLiteral("cut.wav")), 1, server.url(QStringLiteral("/cut.wav")));
+    rows.setColumn(rows.add(QStringLiteral("good.wav")), 1, dir + QStringLiteral("/good.wav"));
+    rows.setCurrentRow(1);
+    ListDownloadOptions[kAudio] = QStringLiteral("101000");
+    media->PlaySelectedItem(0);
+
+    // The items seen playing: the two Net items open and play before they fail.
+    std::set<int> played;
+    const bool ended = testenv::waitFor(
+        [&] {
+            QString mode;
+            media->mci().sendString(QStringLiteral("status Z5Audio mode"), &mode);
+            if (mode == QLatin1String("playing") && status(QStringLiteral("position")) > 0)
+                played.insert(audioItem());
+            media->MediaTimerTick(ListKind::Audio);
+            return audioState() == ListPlayState::PlayerClosed;
+        },
+        120000);
+    ASSERT_TRUE(ended) << "the list reached its end";
+    EXPECT_EQ(played, (std::set<int>{1, 2, 3}));
+    QStringList named;
+    const QString prefix = QStringLiteral("SetStatusMessage(This item could not be opened: ");
+    for (const QString& call : fakes.calls)
+        if (call.startsWith(prefix))
+            named << call.mid(prefix.size()).section(QLatin1Char(','), 0, 0);
+    EXPECT_EQ(named, (QStringList{QStringLiteral("stalls.wav"), QStringLiteral("cut.wav")}));
 }
 
 // A Net item whose length is not known when it loads (served without a

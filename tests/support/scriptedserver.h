@@ -10,6 +10,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sys/socket.h>
@@ -20,6 +21,31 @@ struct Answer {
     int pauseMs = 1;
     bool resetAfter = false; // a reset instead of an orderly close
 };
+
+// The answer of a server whose file fails as it is fetched, by the
+// request's path: "/stalls..." sends the head and the first 64 KiB and then
+// nothing, the connection left open; any other path sends the head and the
+// first third in pieces of pieceSize, 100 ms apart, and closes. A request
+// for the rest (with a Range) is closed at once, unanswered.
+inline Answer failingFileAnswer(const QByteArray& request, const QByteArray& bytes, const QByteArray& type,
+                                qsizetype pieceSize)
+{
+    Answer a;
+    if (request.contains("\r\nRange:"))
+        return a;
+    a.pieces << "HTTP/1.1 200 OK\r\nContent-Type: " + type + "\r\nContent-Length: " + QByteArray::number(bytes.size())
+                    + "\r\nConnection: close\r\n\r\n";
+    if (request.startsWith("GET /stalls")) {
+        a.pieces << bytes.left(65536);
+        a.closeAfter = false;
+        return a;
+    }
+    const qsizetype third = bytes.size() / 3;
+    for (qsizetype at = 0; at < third; at += pieceSize)
+        a.pieces << bytes.mid(at, std::min(pieceSize, third - at));
+    a.pauseMs = 100;
+    return a;
+}
 
 class ScriptedServer : public QObject {
 public:
