@@ -65,7 +65,7 @@ bool DownloadListRun::OpenDownloadList()
 {
     if (!IsSafeListName(run_.ListName))
         return false;
-    lock_ = std::make_unique<platform::NamedLock>(DownloadListLockName(run_.AppPath, run_.ListName));
+    lock_ = std::make_unique<platform::NamedLock>(DownloadListLockName(run_.ListName));
     if (!lock_->tryLock())
         return false;
     const auto list = platform::textfile::readAll(run_.listFile(), kMaxListBytes);
@@ -86,7 +86,7 @@ bool DownloadListRun::OpenDownloadList()
         done = *rows;
     } else {
         QFile log(run_.logFile());
-        if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             return false;
     }
     nextLine_ = std::min<qsizetype>(done, itemLines_.size());
@@ -163,7 +163,7 @@ void DownloadListRun::LogItemResult()
     row += "\r\n";
     ++run_.DoneItems;
     // One write per row: a kill leaves the log without the row or with all of it.
-    const int fd = ::open(QFile::encodeName(run_.logFile()).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int fd = ::open(QFile::encodeName(run_.logFile()).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd >= 0) {
         ssize_t n;
         do {

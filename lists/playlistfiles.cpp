@@ -109,9 +109,9 @@ int16_t PlaylistFiles::SavePlaylistFile(const QString& givenPath, bool quiet, bo
             return 1;
         }
     }
-    // Download lists live in the program's Data folder: saving there leaves
+    // Download lists live in the user's Data folder: saving there leaves
     // the remembered playlist folder alone.
-    const QString data = QDir::cleanPath(platform::paths::programFolder()) + QStringLiteral("/Data/");
+    const QString data = QDir::cleanPath(DownloadDataFolder()) + QLatin1Char('/');
     if (!path.contains(data, Qt::CaseInsensitive))
         w_.LastFolders[8] = folderOf(path);
     if (!quiet)

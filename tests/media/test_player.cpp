@@ -501,7 +501,7 @@ TEST_F(Player, APlayingNetWavIsFetchedByTheRealDownloadManager)
 {
     // A program folder with the download manager and what it loads.
     const QString stage = QStringLiteral(Z5_STAGE_DIR);
-    for (const QString& sub : {QStringLiteral("Tool"), QStringLiteral("Language"), QStringLiteral("Data")})
+    for (const QString& sub : {QStringLiteral("Tool"), QStringLiteral("Language")})
         testenv::copyTree(stage + QLatin1Char('/') + sub, prog + QLatin1Char('/') + sub);
     for (const QString& f : QDir(stage).entryList({QStringLiteral("*.so")}, QDir::Files))
         ASSERT_TRUE(QFile::copy(stage + QLatin1Char('/') + f, prog + QLatin1Char('/') + f));
