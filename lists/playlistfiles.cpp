@@ -1,6 +1,7 @@
 #include "lists/playlistfiles.h"
 
 #include "contracts/services.h"
+#include "core/downloadlists.h"
 #include "core/globals.h"
 #include "core/language.h"
 #include "core/messagebox.h"

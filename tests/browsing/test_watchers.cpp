@@ -206,30 +206,39 @@ TEST(StatusFrames, AFrameThatMissedItsReloadIsAskedAgain)
     std::map<int, QString> asked;
     std::map<int, QString> shown;
     std::set<int> cutOff;
-    page.scriptAnswer = [&](const QString& script) {
+    // The reloads the page was asked for (in order) since the tick began,
+    // taken into asked and shown as the page runs them.
+    const QRegularExpression reload(QStringLiteral(R"re(getElementById\("F(\d)"\);if\(e\)e\.src="([^"]*)")re"));
+    QStringList reloaded;
+    qsizetype taken = 0;
+    auto take = [&] {
+        for (; taken < page.scripts.size(); ++taken) {
+            const QRegularExpressionMatch m = reload.match(page.scripts[taken]);
+            if (!m.hasMatch())
+                continue;
+            const int k = m.captured(1).toInt();
+            reloaded << QStringLiteral("F%1").arg(k);
+            asked[k] = m.captured(2);
+            if (!cutOff.count(k))
+                shown[k] = asked[k];
+        }
+    };
+    page.scriptAnswer = [&](const QString& script) -> QString {
         if (!script.contains(QLatin1String("contentWindow")))
             return QString();
+        take();
         QStringList out;
         for (int k = 1; k <= 3; ++k)
             out << QLatin1Char('"') + shown[k] + QLatin1Char('"');
         return QLatin1Char('[') + out.join(QLatin1Char(',')) + QLatin1Char(']');
     };
-    const QRegularExpression reload(QStringLiteral(R"(getElementById\("F(\d)"\);if\(e\)e\.src="([^"]*)")"));
     auto tick = [&] {
         page.scripts.clear();
+        taken = 0;
+        reloaded.clear();
         f.watchers.RefreshDownloadStatusFrames();
-        QStringList frames;
-        for (const QString& script : page.scripts) {
-            const QRegularExpressionMatch m = reload.match(script);
-            if (!m.hasMatch())
-                continue;
-            const int k = m.captured(1).toInt();
-            frames << QStringLiteral("F%1").arg(k);
-            asked[k] = m.captured(2);
-            if (!cutOff.count(k))
-                shown[k] = asked[k];
-        }
-        return frames;
+        take();
+        return reloaded;
     };
     f.watchers.frameLoadMs = 60000;
     cutOff = {3};

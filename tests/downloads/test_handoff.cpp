@@ -375,8 +375,9 @@ TEST_F(StatusPage, ACommandThatNoLongerFitsTheRunIsToldOrAskedInItsWords)
         SaveZ5Setting(HiveCurrentUser, kValue, "|" + name);
         window->PendingListPauses.clear();
         platform::NamedLock run(DownloadListLockName(name));
-        if (c.held)
+        if (c.held) {
             ASSERT_TRUE(run.tryLock());
+        }
         if (c.pausing)
             downloads->HandlePageEvent("EVENT:Z5_DLSTAT_PAUSE", 1, page);
         prompts.clear();
@@ -386,8 +387,9 @@ TEST_F(StatusPage, ACommandThatNoLongerFitsTheRunIsToldOrAskedInItsWords)
         EXPECT_TRUE(QFile::exists(data(name + ".Z5P"))) << "the list stays";
         EXPECT_EQ(listed(), "|" + name);
         EXPECT_EQ(QFile::exists(data(name + ".Z5C1")), c.stopAsked);
-        if (c.starts)
+        if (c.starts) {
             ASSERT_TRUE(waitForStarts(c.starts));
+        }
         QTest::qWait(200);
         EXPECT_EQ(starts().size(), c.starts);
     }

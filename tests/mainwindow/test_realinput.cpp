@@ -1249,11 +1249,11 @@ TEST_F(RealDownloads, HurriedClicksOnAPausedListLeaveTheBarShowingTheRunsState)
         platform::NamedLock run(DownloadListLockName(name));
         ASSERT_TRUE(run.tryLock());
         LanguageFilePath = prog + QStringLiteral("/Language/English.ini");
-        const QString asked = GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9132"), QString());
-        ASSERT_FALSE(asked.isEmpty());
+        const QString cancelQuestion = GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9132"), QString());
+        ASSERT_FALSE(cancelQuestion.isEmpty());
         x->click(*cancel);
         EXPECT_TRUE(testenv::waitFor(
-            [&] { return QString::fromUtf8(testenv::readFile(work + QStringLiteral("/prompts.txt"))).contains(asked); },
+            [&] { return QString::fromUtf8(testenv::readFile(work + QStringLiteral("/prompts.txt"))).contains(cancelQuestion); },
             20000))
             << testenv::readFile(work + QStringLiteral("/prompts.txt")).toStdString();
         QTest::qWait(1000);
