@@ -275,7 +275,8 @@ TEST_F(EngineTabs, CommandLinksReachTheDownloadsOnlyFromDataPages)
     const QString local = dataPage("status.HTM", link);
     const QString localFrames = dataPage("frames.HTM", "<html><frameset cols='100%'><frame id='F1' name='F1' "
                                                        "src='status.HTM'></frameset></html>");
-    testenv::writeFile(prog + "/Other/link.htm", link);
+    QDir(DownloadDataFolder()).mkpath("../Other");
+    testenv::writeFile(testenv::dataFile("../Other/link.htm"), link);
     const QString foreignFramed = dataPage("foreign.HTM", "<html><frameset cols='100%'><frame id='F1' name='F1' "
                                                           "src='../Other/link.htm'></frameset></html>");
     const struct {
