@@ -196,6 +196,8 @@ TEST_F(ListsWindow, SavingWritesTheCurrentRowAndRemembersFoldersOutsideData)
     platform::prompt::setResponder(answerPicker(QStringLiteral("save"), {data + QStringLiteral("/0301 1205AM.Z5P")}));
     EXPECT_EQ(playlists().SavePlaylistFile(QString(), false, true), 0);
     EXPECT_TRUE(QFile::exists(data + QStringLiteral("/0301 1205AM.Z5P")));
+    EXPECT_EQ(QFile::permissions(data + QStringLiteral("/0301 1205AM.Z5P")) & (QFile::ReadGroup | QFile::ReadOther), 0)
+        << "the user's only, as the lists beside it";
     EXPECT_EQ(window->LastFolders[8], QStringLiteral("/remembered/"));
     platform::prompt::setResponder(answerPicker(QStringLiteral("save"), {dir + QStringLiteral("/other.z5p")}));
     EXPECT_EQ(playlists().SavePlaylistFile(QString(), false, true), 0);
