@@ -3,9 +3,11 @@
 #include "browsing/tabstaterecord.h"
 #include "core/cleanup.h"
 #include "core/contentfilter.h"
+#include "core/downloadlists.h"
 #include "core/fileclasses.h"
 #include "core/globals.h"
 #include "core/language.h"
+#include "core/messagebox.h"
 #include "core/shellnames.h"
 #include "core/skinbinding.h"
 #include "mainwindow/skinpictures.h"
@@ -690,8 +692,7 @@ bool TabBrowsing::IsLocalProgramPage(const QString& pageUrl)
     const QString path = QFileInfo(url.toLocalFile()).canonicalFilePath();
     if (path.isEmpty())
         return false;
-    const QString program = platform::paths::programFolder();
-    if (isBelow(path, program + QStringLiteral("/Data")) || isBelow(path, program + QStringLiteral("/Help")))
+    if (isBelow(path, DownloadDataFolder()) || isBelow(path, platform::paths::programFolder() + QStringLiteral("/Help")))
         return true;
     const QString temp = platform::paths::privateTempFolder();
     return !temp.isEmpty() && isBelow(path, temp) && IsTempPageName(QFileInfo(path).fileName());
@@ -816,11 +817,38 @@ void TabBrowsing::deliverPageCommand(int index, const QString& url, const QStrin
         services_.Lists().HandleSnippetPageEvent(static_cast<int16_t>(index), url);
         return;
     }
-    b->documentAddresses([weak = std::weak_ptr<bool>(alive_), this, index, url,
-                          pageUrl](const std::optional<QStringList>& documents) {
+    deliverProvedCommand(index, url, pageUrl, QDeadlineTimer(commandWaitMs));
+}
+
+void TabBrowsing::deliverProvedCommand(int index, const QString& url, const QString& pageUrl, QDeadlineTimer until)
+{
+    IBrowser* b = host_.browser(index);
+    if (!b)
+        return;
+    b->documentAddresses([weak = std::weak_ptr<bool>(alive_), this, index, url, pageUrl,
+                          until](const std::optional<QStringList>& documents) {
         const auto alive = weak.lock();
-        if (!alive || !*alive || !documents || documents->isEmpty())
+        if (!alive || !*alive)
             return;
+        // A frame that is being reloaded cannot be read for a moment: the
+        // page is asked again until it can be, within a bound; then the user
+        // is told that his click did nothing.
+        if (!documents || documents->isEmpty()) {
+            if (!until.hasExpired()) {
+                QTimer::singleShot(kCommandRetryMs, qApp, [weak, this, index, url, pageUrl, until] {
+                    if (auto a = weak.lock(); a && *a)
+                        deliverProvedCommand(index, url, pageUrl, until);
+                });
+                return;
+            }
+            later(alive_, [] {
+                ShowMessage(GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9131"),
+                                          QStringLiteral("The page was still loading when you clicked it, so nothing "
+                                                         "was done. Please click again.")),
+                            1, 0);
+            });
+            return;
+        }
         for (const QString& d : *documents)
             if (!IsLocalProgramPage(d) && !isEmptyFrame(d))
                 return;

@@ -18,6 +18,7 @@
 #include "platform/base/holdrepeat.h"
 #include "platform/win/ibrowser.h"
 
+#include <QDeadlineTimer>
 #include <QPixmap>
 #include <QString>
 
@@ -117,9 +118,15 @@ public:
     void ShowMediaStateStatus();
     void ShowBusyIndicator();
 
-    // True for a page allowed to send commands: a file below the program
-    // folder's Data or Help folder, or one of the program's temporary pages.
+    // True for a page allowed to send commands: a file below the user's
+    // Data folder or the program folder's Help folder, or one of the
+    // program's temporary pages.
     static bool IsLocalProgramPage(const QString& pageUrl);
+
+    // How long a command of a page whose frames cannot be read yet (one is
+    // being reloaded) waits for them, and how often they are asked.
+    int commandWaitMs = 3000;
+    static constexpr int kCommandRetryMs = 100;
 
     // Form state these procedures keep.
     int16_t ProgressBrowser = 0;
@@ -165,6 +172,9 @@ private:
     // prove it by the page's token) or to the downloads once every document
     // of the browser's page proves to be a local program page.
     void deliverPageCommand(int index, const QString& url, const QString& pageUrl);
+    // The downloads' part of it, tried again while a frame of the page
+    // cannot be read, until the deadline.
+    void deliverProvedCommand(int index, const QString& url, const QString& pageUrl, QDeadlineTimer until);
     void newWindow(int index, NewWindowRequest& request);
     void unloadClosedBrowser(int browser);
     // The popup setting as it applies now: refused while tabs close.

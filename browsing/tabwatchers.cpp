@@ -1,10 +1,12 @@
 #include "browsing/tabwatchers.h"
 
-#include "platform/base/paths.h"
+#include "core/downloadlists.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QUrl>
 
 #include <filesystem>
@@ -17,6 +19,24 @@ constexpr int kBurstRange = 5;
 // Ticks without a new tab after which a burst counts as settled, popups
 // still without an address or not.
 constexpr int kBurstSettleLooks = 20;
+
+// How long one look at the frames a status page shows may go unanswered
+// before the next is taken.
+constexpr int kLookBoundMs = 2000;
+
+// The addresses the three frames of the page show, as a JSON array (null
+// for a frame that cannot be read).
+const char kShownFramesScript[] =
+    "(function(){var out=[];for(var k=1;k<=3;k++){var h=null;try{var e=document.getElementById('F'+k);"
+    "if(e&&e.contentWindow)h=String(e.contentWindow.location.href);}catch(x){}out.push(h);}"
+    "return JSON.stringify(out);})()";
+
+// The query a frame is reloaded with: the stamp of the file it loads, so
+// that its address tells which writing of the file it shows.
+QString stampQuery(const QString& stamp)
+{
+    return QStringLiteral("z5=") + QString(stamp).replace(QLatin1Char('/'), QLatin1Char('-'));
+}
 
 QString jsString(const QString& text)
 {
@@ -114,19 +134,27 @@ QString TabWatchers::FileStamp(const QString& localPath)
     return QStringLiteral("%1/%2").arg(static_cast<qlonglong>(time.time_since_epoch().count())).arg(size);
 }
 
+QString TabWatchers::statusPageOf(IBrowser& b)
+{
+    // A page of the Data folder, compared as a local path so that a folder
+    // name with a blank or a non-ASCII letter is found too.
+    const QUrl url(b.locationURL());
+    if (!url.isLocalFile())
+        return {};
+    const QString page = QDir::cleanPath(url.toLocalFile());
+    const QString data = QDir::cleanPath(DownloadDataFolder());
+    if (!page.startsWith(data + QLatin1Char('/'), Qt::CaseInsensitive) || page.size() <= 4)
+        return {};
+    return page;
+}
+
 void TabWatchers::RefreshDownloadStatusFrames()
 {
     IBrowser* b = currentBrowser();
     if (!b)
         return;
-    // A page of the program's Data folder, compared as a local path so that
-    // a folder name with a blank or a non-ASCII letter is found too.
-    const QUrl url(b->locationURL());
-    if (!url.isLocalFile())
-        return;
-    const QString page = QDir::cleanPath(url.toLocalFile());
-    const QString data = QDir::cleanPath(QDir(platform::paths::programFolder()).filePath(QStringLiteral("Data")));
-    if (!page.startsWith(data + QLatin1Char('/'), Qt::CaseInsensitive) || page.size() <= 4)
+    const QString page = statusPageOf(*b);
+    if (page.isEmpty())
         return;
     const QString base = page.left(page.size() - 4);
     const QString ack = base + QStringLiteral(".Z5C2");
@@ -140,10 +168,14 @@ void TabWatchers::RefreshDownloadStatusFrames()
         stamp[k] = FileStamp(path[k]);
     }
     auto reload = [&](int k) {
+        QUrl address = QUrl::fromLocalFile(path[k]);
+        if (!stamp[k].isEmpty())
+            address.setQuery(stampQuery(stamp[k]));
         const QString id = QStringLiteral("F%1").arg(k);
         b->runScript(QStringLiteral("(function(){var e=document.getElementById(%1);if(e)e.src=%2;})();")
-                         .arg(jsString(id), jsString(QUrl::fromLocalFile(path[k]).toString(QUrl::FullyEncoded))));
+                         .arg(jsString(id), jsString(address.toString(QUrl::FullyEncoded))));
         st_.StatusFrameDates[k] = stamp[k];
+        frameAsked_[k] = QDeadlineTimer(frameLoadMs);
     };
     if (stamp[1] != st_.StatusFrameDates[1])
         reload(1);
@@ -153,6 +185,42 @@ void TabWatchers::RefreshDownloadStatusFrames()
         reload(3);
         reload(2);
         reload(1);
+    }
+    lookAtShownFrames(*b, page);
+}
+
+void TabWatchers::lookAtShownFrames(IBrowser& b, const QString& page)
+{
+    if (!lookDue_.hasExpired())
+        return;
+    lookDue_ = QDeadlineTimer(kLookBoundMs);
+    b.evaluateScript(QString::fromLatin1(kShownFramesScript),
+                     [weak = std::weak_ptr<bool>(alive_), this, page](const QString& json) {
+                         if (!weak.lock())
+                             return;
+                         lookDue_ = QDeadlineTimer();
+                         takeShownFrames(page, json);
+                     });
+}
+
+void TabWatchers::takeShownFrames(const QString& page, const QString& json)
+{
+    IBrowser* b = currentBrowser();
+    if (!b || statusPageOf(*b) != page)
+        return;
+    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8());
+    if (!doc.isArray())
+        return;
+    const QJsonArray shown = doc.array();
+    for (int k = 1; k <= 3; ++k) {
+        const QJsonValue address = shown.at(k - 1);
+        const QString& asked = st_.StatusFrameDates[k];
+        if (!address.isString() || asked.isEmpty() || !frameAsked_[k].hasExpired())
+            continue;
+        // A reload the frame never got (a click in it started another
+        // navigation, which cut the reload off) is asked again.
+        if (QUrl(address.toString()).query() != stampQuery(asked))
+            st_.StatusFrameDates[k] = QStringLiteral("?");
     }
 }
 

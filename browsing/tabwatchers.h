@@ -2,15 +2,18 @@
 
 // Watchers the housekeeping tick runs over the tabs: duplicate popups of a
 // burst are closed, the download status page of the current tab follows the
-// files the download manager rewrites, and a page whose script moved or
+// files the download manager rewrites (and is looked at, so that a frame
+// that missed its reload gets it again), and a page whose script moved or
 // sized its window gets its scroll bars back.
 
 #include "browsing/tabbrowsing.h"
 #include "mainwindow/explorerstate.h"
 
+#include <QDeadlineTimer>
 #include <QString>
 
 #include <array>
+#include <memory>
 
 class TabWatchers {
 public:
@@ -24,12 +27,28 @@ public:
     // nanosecond and size, "" for a missing file.
     static QString FileStamp(const QString& localPath);
 
+    // How long a frame's reload may take before what the frame shows is
+    // compared with what it was asked to load.
+    int frameLoadMs = 1000;
+
 private:
     IBrowser* currentBrowser() const;
+    // The local path of the browser's page when it is a page of the Data
+    // folder, else "".
+    static QString statusPageOf(IBrowser& b);
+    // Asks the page which writing of each frame file it shows; one look at
+    // a time.
+    void lookAtShownFrames(IBrowser& b, const QString& page);
+    void takeShownFrames(const QString& page, const QString& json);
 
     ExplorerState& st_;
     TabBrowsing& tabs_;
     // The burst being waited for: looks taken since the tab count last changed.
     int burstLooks_ = 0;
     int burstTabCount_ = -1;
+    // When each frame was last asked to reload, and when the next look at
+    // the frames may be taken.
+    std::array<QDeadlineTimer, 4> frameAsked_{};
+    QDeadlineTimer lookDue_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

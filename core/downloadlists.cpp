@@ -11,12 +11,51 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QUrl>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+
+QString DownloadDataFolder()
+{
+    QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty())
+        data = QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir::cleanPath(data) + QStringLiteral("/Z5/Data");
+}
+
+bool MakeDownloadDataFolder()
+{
+    const QString folder = DownloadDataFolder();
+    if (!QDir().mkpath(QFileInfo(folder).absolutePath()))
+        return false;
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    // Checked on the open folder: a link in its place is not followed.
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool own = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+    if (own && (st.st_mode & 07777) != 0700)
+        own = ::fchmod(fd, 0700) == 0;
+    ::close(fd);
+    return own;
+}
+
+bool CreatePrivateMarkFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
 
 bool IsSafeListName(const QString& name)
 {
@@ -29,17 +68,18 @@ bool IsSafeListName(const QString& name)
     return true;
 }
 
-QString DownloadListLockName(const QString& programFolder, const QString& listName)
+QString DownloadListLockName(const QString& listName)
 {
-    QString folder = QFileInfo(programFolder).canonicalFilePath();
+    const QString data = DownloadDataFolder();
+    QString folder = QFileInfo(data).canonicalFilePath();
     if (folder.isEmpty())
-        folder = QFileInfo(programFolder).absoluteFilePath();
-    return QStringLiteral("Z5DownLoad list ") + folder + QStringLiteral("/Data/") + listName;
+        folder = QFileInfo(data).absoluteFilePath();
+    return QStringLiteral("Z5DownLoad list ") + folder + QLatin1Char('/') + listName;
 }
 
-bool IsDownloadListRunning(const QString& programFolder, const QString& listName)
+bool IsDownloadListRunning(const QString& listName)
 {
-    platform::NamedLock lock(DownloadListLockName(programFolder, listName));
+    platform::NamedLock lock(DownloadListLockName(listName));
     if (!lock.tryLock())
         return true;
     lock.unlock();
@@ -61,9 +101,9 @@ bool IsDownloadListFileName(const QString& fileName)
     return pattern.match(fileName).hasMatch();
 }
 
-QByteArray DownloadListPartialTag(const QString& programFolder, const QString& listName)
+QByteArray DownloadListPartialTag(const QString& listName)
 {
-    return QCryptographicHash::hash(DownloadListLockName(programFolder, listName).toUtf8(), QCryptographicHash::Sha256)
+    return QCryptographicHash::hash(DownloadListLockName(listName).toUtf8(), QCryptographicHash::Sha256)
         .toHex();
 }
 
@@ -94,13 +134,12 @@ bool isPartialOfList(const QByteArray& path, const QByteArray& tag)
 
 } // namespace
 
-int RemoveDownloadListPartials(const QString& programFolder, const QString& listName)
+int RemoveDownloadListPartials(const QString& listName)
 {
     if (!IsSafeListName(listName))
         return 0;
     const auto bytes =
-        platform::textfile::readAll(QDir(programFolder).filePath(QStringLiteral("Data/") + listName + QStringLiteral(".Z5P")),
-                                    kListReadLimit);
+        platform::textfile::readAll(QDir(DownloadDataFolder()).filePath(listName + QStringLiteral(".Z5P")), kListReadLimit);
     if (!bytes)
         return 0;
     QStringList folders;
@@ -113,7 +152,7 @@ int RemoveDownloadListPartials(const QString& programFolder, const QString& list
         if (QDir::isAbsolutePath(folder) && !folders.contains(folder))
             folders << folder;
     }
-    const QByteArray tag = DownloadListPartialTag(programFolder, listName);
+    const QByteArray tag = DownloadListPartialTag(listName);
     int removed = 0;
     for (const QString& folder : folders) {
         const QDir dir(folder);

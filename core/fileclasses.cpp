@@ -1,9 +1,13 @@
 #include "core/fileclasses.h"
 
+#include "core/downloadlists.h"
 #include "core/settingsstore.h"
 #include "core/shellnames.h"
 #include "platform/base/paths.h"
 #include "platform/base/vbrt.h"
+
+#include <QFileInfo>
+#include <QUrl>
 
 #include <array>
 
@@ -37,13 +41,18 @@ bool containsScriptOrMail(const QString& s)
            || s.contains(QLatin1String("mailto:"), Qt::CaseInsensitive);
 }
 
-bool liesInProgramFolder(const QString& url, QLatin1String folder)
+// True when url lies in the folder named folder of base, written with "\"
+// or "/", with its blanks as "%20", or as a local file address.
+bool liesIn(const QString& url, const QString& base, const QString& folder)
 {
-    QString p = platform::paths::programFolder() + QLatin1Char('\\') + folder + QLatin1Char('\\');
+    QString p = base + QLatin1Char('\\') + folder + QLatin1Char('\\');
     if (url.contains(p))
         return true;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (url.contains(p))
+        return true;
+    const QUrl address(url);
+    if (address.isLocalFile() && address.toLocalFile().startsWith(p))
         return true;
     p.replace(QLatin1Char(' '), QLatin1String("%20"));
     return url.contains(p);
@@ -157,12 +166,13 @@ bool IsEmptyAddress(const QString& url)
 
 bool GetHelpPagePath(const QString& url)
 {
-    return liesInProgramFolder(url, QLatin1String("Help"));
+    return liesIn(url, platform::paths::programFolder(), QStringLiteral("Help"));
 }
 
 bool GetDataPagePath(const QString& url)
 {
-    return liesInProgramFolder(url, QLatin1String("Data"));
+    const QFileInfo data(DownloadDataFolder());
+    return liesIn(url, data.path(), data.fileName());
 }
 
 QString IsComServerInstalled(const QString& progId)

@@ -30,7 +30,8 @@ bool IsDownloadArchiveLink(const QString& url);
 bool IsTempPageName(const QString& name);
 bool IsBlankPageUrl(const QString& url);
 bool IsEmptyAddress(const QString& url);
-// True when url lies in the program's "\Help\" (or "\Data\") folder.
+// True when url lies in the program's "\Help\" folder, or in the user's
+// Data folder of download lists.
 bool GetHelpPagePath(const QString& url);
 bool GetDataPagePath(const QString& url);
 

@@ -176,7 +176,7 @@ void FileItem::StartFileDownload(std::function<void()> ended)
         finalPath_ = folder + QLatin1Char('/') + ShortenFileName(name);
     }
     QString why;
-    const QByteArray listTag = run_.ListName.isEmpty() ? QByteArray() : DownloadListPartialTag(run_.AppPath, run_.ListName);
+    const QByteArray listTag = run_.ListName.isEmpty() ? QByteArray() : DownloadListPartialTag(run_.ListName);
     if (!partial_.open(finalPath_, PartialOwnerTag(run_, finalPath_), &why, listTag)) {
         fail(errorWord + why);
         return;

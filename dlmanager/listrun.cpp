@@ -89,7 +89,7 @@ bool DownloadListRun::OpenDownloadList()
                       "This is not a download list's name (1 to 200 characters, no slash, backslash, \"..\" or "
                       "control character):",
                       visibleControls(run_.ListName));
-    lock_ = std::make_unique<platform::NamedLock>(DownloadListLockName(run_.AppPath, run_.ListName));
+    lock_ = std::make_unique<platform::NamedLock>(DownloadListLockName(run_.ListName));
     if (!lock_->tryLock())
         return refuse("9123", "This download list is being run already:", run_.ListName);
     const auto list = platform::textfile::readAll(run_.listFile(), kMaxListBytes);
@@ -113,7 +113,7 @@ bool DownloadListRun::OpenDownloadList()
         done = *rows;
     } else {
         QFile log(run_.logFile());
-        if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             return refuseLog();
     }
     nextLine_ = std::min<qsizetype>(done, itemLines_.size());
@@ -190,7 +190,7 @@ void DownloadListRun::LogItemResult()
     row += "\r\n";
     ++run_.DoneItems;
     // One write per row: a kill leaves the log without the row or with all of it.
-    const int fd = ::open(QFile::encodeName(run_.logFile()).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int fd = ::open(QFile::encodeName(run_.logFile()).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd >= 0) {
         ssize_t n;
         do {

@@ -1,5 +1,6 @@
 #include "dlmanager/moddownload.h"
 
+#include "core/downloadlists.h"
 #include "core/settingsstore.h"
 #include "dlmanager/downloadhelpers.h"
 #include "dlmanager/fileitem.h"
@@ -74,8 +75,14 @@ int modDownLoad_Main(const QString& argument)
         run.StatusText = ReadLanguageString(QStringLiteral("EXTERNAL"), QStringLiteral("9950"), QStringLiteral("STARTING"));
         run.DoneItems = 0;
         run.StartTime = vb::formatClockDate(QDateTime::currentDateTime());
-        QDir().mkpath(run.AppPath + QStringLiteral("/Data"));
-        run.ListBase = run.AppPath + QStringLiteral("/Data/") + run.ListName;
+        // The lists are the user's own, in the Data folder the browser
+        // writes them to.
+        if (!MakeDownloadDataFolder()) {
+            std::fprintf(stderr, "Z5DownLoad: no Data folder of the user's own at \"%s\"\n",
+                         qPrintable(DownloadDataFolder()));
+            return 0;
+        }
+        run.ListBase = DownloadDataFolder() + QLatin1Char('/') + run.ListName;
         // Page items run in a second process of the program, started on the
         // first one.
         PageProcess pages(QCoreApplication::applicationFilePath());

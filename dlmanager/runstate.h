@@ -31,7 +31,7 @@ struct RunState {
 
     // The list and its files.
     QString ListName;
-    QString ListBase; // <AppPath>/Data/<ListName>
+    QString ListBase; // <the user's Data folder>/<ListName>
     QString listFile() const { return ListBase + QStringLiteral(".Z5P"); }
     QString logFile() const { return ListBase + QStringLiteral(".LOG"); }
     QString framesetFile() const { return ListBase + QStringLiteral(".HTM"); }

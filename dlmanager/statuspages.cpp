@@ -260,9 +260,6 @@ void StatusPages::WriteStatusBar(bool completed)
     f3Allowed_ = false;
     write(run_.frameFile(3), StatusBarPage(run_, completed, QDateTime::currentDateTime()), lastF3_);
     f3Allowed_ = true;
-    if (run_.StoppedByUser) {
-        QFile ack(run_.stopAckFile());
-        if (ack.open(QIODevice::WriteOnly))
-            ack.close();
-    }
+    if (run_.StoppedByUser)
+        CreatePrivateMarkFile(run_.stopAckFile());
 }

@@ -34,12 +34,16 @@ void logFailure(const QString& what)
     std::fprintf(stderr, "Z5: download list: %s\n", qPrintable(what));
 }
 
-} // namespace
-
-QString DownloadDataFolder()
+// A list that cannot be written is told, with the folder it was meant for.
+void tellNotWritten(const QString& folder)
 {
-    return QDir(platform::paths::programFolder()).filePath(QStringLiteral("Data"));
+    ShowMessage(GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9130"),
+                              QStringLiteral("The download list could not be written in this folder:")) +
+                    QLatin1Char('\n') + folder,
+                1, 0);
 }
+
+} // namespace
 
 bool IsHandableFolder(const QString& folder)
 {
@@ -147,15 +151,21 @@ QString ListHandOff::writeListFile(const QString& name, const QByteArray& bytes)
         if (!IsSafeListName(candidate))
             candidate = FreeDownloadListName(data, DownloadListName(QDateTime::currentDateTime(), QString()), value);
         QFile reserve(QDir(data).filePath(candidate + QStringLiteral(".Z5P")));
-        if (!reserve.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            continue;
+        if (!reserve.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            if (reserve.error() == QFileDevice::OpenError && QFile::exists(reserve.fileName()))
+                continue; // taken meanwhile: the next free name
+            logFailure(QStringLiteral("\"%1\" could not be made").arg(reserve.fileName()));
+            return {};
+        }
         reserve.close();
-        if (!platform::textfile::writeAtomically(reserve.fileName(), bytes)) {
+        if (!platform::textfile::writePrivateAtomically(reserve.fileName(), bytes)) {
             logFailure(QStringLiteral("\"%1\" could not be written").arg(reserve.fileName()));
+            reserve.remove();
             return {};
         }
         return candidate;
     }
+    logFailure(QStringLiteral("no free list name in \"%1\"").arg(data));
     return {};
 }
 
@@ -192,8 +202,9 @@ void ListHandOff::StartListDownload(ListKind kind, bool all, int32_t startIndex)
     }
     // 3.-5. The list file.
     const size_t k = ListKindIndex(kind);
-    if (!QDir().mkpath(DownloadDataFolder())) {
-        logFailure(QStringLiteral("no folder \"%1\"").arg(DownloadDataFolder()));
+    if (!MakeDownloadDataFolder()) {
+        logFailure(QStringLiteral("no folder \"%1\" of the user's own").arg(DownloadDataFolder()));
+        tellNotWritten(DownloadDataFolder());
         return;
     }
     std::vector<PlaylistRow> lines;
@@ -203,8 +214,10 @@ void ListHandOff::StartListDownload(ListKind kind, bool all, int32_t startIndex)
             lines.push_back(row->columns);
     const QByteArray bytes = FormatPlaylist(ListKindNumber(kind), 1, st_.ListDelayTime[k], ListDownloadOptions[k], lines);
     const QString name = writeListFile(DownloadListName(QDateTime::currentDateTime(), st_.ListFilePath[k]), bytes);
-    if (name.isEmpty())
+    if (name.isEmpty()) {
+        tellNotWritten(DownloadDataFolder());
         return;
+    }
     // 6. The list of handed lists.
     const QString value = ReadZ5Setting(HiveCurrentUser, kListsValue, QString());
     if (!SaveZ5Setting(HiveCurrentUser, kListsValue, AddDownloadListName(value, name)))
@@ -230,7 +243,7 @@ void ListHandOff::openStatusTab(const QString& name)
     waits_.when([frameset] { return QFile::exists(frameset); }, framesetWaitMs, 20, [this, base, frameset] {
         if (!QFile::exists(frameset)) {
             const QString temporary = frameset + QStringLiteral(".new");
-            if (platform::textfile::writeAtomically(temporary, DownloadStatusFrameset(base))
+            if (platform::textfile::writePrivateAtomically(temporary, DownloadStatusFrameset(base))
                 && !QFile::rename(temporary, frameset))
                 QFile::remove(temporary);
         }

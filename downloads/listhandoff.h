@@ -2,7 +2,8 @@
 
 // Handing a list of the side pane to the download manager: the list's
 // download folder set up first where an item has none, the list written to
-// "Data/<name>.Z5P", its name put first in the settings' list of handed
+// "<Data>/<name>.Z5P" of the user's Data folder, its name put first in the
+// settings' list of handed
 // lists, the download manager started on it, and its status page shown.
 
 #include "contracts/listkind.h"
@@ -18,9 +19,6 @@ class ServiceSet;
 namespace platform::forms {
 class Form;
 }
-
-// The program's "Data" folder.
-QString DownloadDataFolder();
 
 // A target folder a list item can be handed with: an absolute path.
 bool IsHandableFolder(const QString& folder);

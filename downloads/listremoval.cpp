@@ -3,8 +3,6 @@
 #include "core/downloadlists.h"
 #include "core/settingsstore.h"
 #include "downloads/downloadlistnames.h"
-#include "downloads/listhandoff.h"
-#include "platform/base/paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +14,7 @@ const QString kListsValue = QStringLiteral("Z5_DOWNLOADLIST");
 void removeList(const QString& name)
 {
     // The partials are found through the list file, so they go first.
-    RemoveDownloadListPartials(platform::paths::programFolder(), name);
+    RemoveDownloadListPartials(name);
     const QString base = QDir(DownloadDataFolder()).filePath(name);
     for (const QString& suffix : DownloadListSuffixes())
         QFile::remove(base + suffix);
@@ -30,7 +28,7 @@ void removeList(const QString& name)
 
 bool IsListRunning(const QString& name)
 {
-    return IsDownloadListRunning(platform::paths::programFolder(), name);
+    return IsDownloadListRunning(name);
 }
 
 ListRemoval::ListRemoval()

@@ -1,8 +1,8 @@
 #pragma once
 
-// Ending download lists for good: a list's files in "Data", the partial
-// files its items left in their folders and its name among the lists the
-// settings keep. A list a download manager still runs keeps all of them
+// Ending download lists for good: a list's files in the Data folder, the
+// partial files its items left in their folders and its name among the
+// lists the settings keep. A list a download manager still runs keeps all of them
 // until that run has ended; it is removed then.
 
 #include <QObject>
@@ -28,5 +28,5 @@ private:
     QTimer poll_;
 };
 
-// True while a download manager runs the list of the program's Data folder.
+// True while a download manager runs the list of the user's Data folder.
 bool IsListRunning(const QString& name);

@@ -41,8 +41,7 @@ QString listBase(const QString& name)
 
 void createEmpty(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!CreatePrivateMarkFile(path))
         std::fprintf(stderr, "Z5: download list: \"%s\" could not be written\n", qPrintable(path));
 }
 
@@ -108,8 +107,30 @@ void StatusCommands::HandleDownloadStatusEvent(const QString& url, int16_t brows
         closeTab(browserIndex);
 }
 
+bool StatusCommands::starting(const QString& name)
+{
+    const auto started = starting_.find(name);
+    if (started == starting_.end())
+        return false;
+    if (!started->second.hasExpired())
+        return true;
+    starting_.erase(started);
+    return false;
+}
+
+bool StatusCommands::running(const QString& name)
+{
+    return starting(name) || isRunning(name);
+}
+
 void StatusCommands::pause(const QString& name)
 {
+    // The page showed a run that has ended since: nothing is asked of a
+    // later run.
+    if (!running(name)) {
+        ShowMessage(lang("9133", "This download list is not running, so it can not be paused."), 1, 0);
+        return;
+    }
     createEmpty(listBase(name) + QStringLiteral(".Z5C1"));
     st_.PendingListPauses[name] = QDeadlineTimer(pauseHoldMs);
 }
@@ -130,13 +151,19 @@ bool StatusCommands::pausePending(const QString& name)
 
 void StatusCommands::resume(const QString& name)
 {
-    if (pausePending(name) || isRunning(name))
+    // A run just started may not hold its list yet: a second click meanwhile
+    // is the same resume.
+    if (starting(name))
         return;
-    // A run just started may not hold its list yet: no second one meanwhile.
-    if (const auto started = starting_.find(name); started != starting_.end()) {
-        if (!started->second.hasExpired())
-            return;
-        starting_.erase(started);
+    // Never a second run of a list: one still stopping, or one another
+    // page resumed, is told.
+    const bool stopping = pausePending(name);
+    if (stopping || isRunning(name)) {
+        ShowMessage(stopping ? lang("9134", "This download list is still stopping. Click Resume again once its status "
+                                            "shows it stopped.")
+                             : lang("9135", "This download list is already running."),
+                    1, 0);
+        return;
     }
     const QString base = listBase(name);
     if (!QFile::exists(base + QStringLiteral(".Z5P")))
@@ -190,7 +217,13 @@ void StatusCommands::afterRuns(const QStringList& names, std::function<void()> t
 
 void StatusCommands::stop(const QString& name, int16_t browserIndex)
 {
-    if (ShowMessage(lang("9048", "Are you sure you want to cancel download ?"), 2, 1) != 3)
+    // A page that still shows a stopped list while a run has taken it up
+    // again: the question says that the run is stopped too.
+    const QString question =
+        running(name) ? lang("9132", "This download list is running. Do you want to stop it and delete its list, log "
+                                     "and status pages?")
+                      : lang("9048", "Are you sure you want to cancel download ?");
+    if (ShowMessage(question, 2, 1) != 3)
         return;
     requestStop({name});
     afterRuns({name}, [this, name, browserIndex] {
@@ -246,7 +279,7 @@ void StatusCommands::clearStoppedLists(const QStringList& names)
     // its partials first, found through its list file.
     for (const QString& file : files)
         if (IsDownloadListFileName(file) && file.endsWith(QLatin1String(".Z5P")) && !isRunning(file.chopped(4)))
-            RemoveDownloadListPartials(platform::paths::programFolder(), file.chopped(4));
+            RemoveDownloadListPartials(file.chopped(4));
     for (const QString& file : files) {
         if (!IsDownloadListFileName(file))
             continue;

@@ -5,6 +5,9 @@
 // the download manager to stop, resume starts it again on the list, modify
 // loads the list back into the side pane, stop ends the list for good and
 // close only closes its tab. Clear Status stops and removes every list.
+// A page may show a state the list has left a moment ago: each command
+// looks at the list's run first, and one that no longer fits is told or
+// asked about in the words that fit.
 
 #include "downloads/listremoval.h"
 #include "downloads/polledwaits.h"
@@ -35,7 +38,7 @@ public:
     void ClearDownloadStatusList();
 
     // The list whose status frameset the page is: "" unless the page is
-    // "<program>/Data/<name>.HTM" with a safe list name.
+    // "<Data>/<name>.HTM" of the user's Data folder with a safe list name.
     static QString StatusPageListName(const QString& pageUrl);
 
     // How long a stop waits for the download manager to let go of a list,
@@ -66,6 +69,10 @@ private:
     void clearStoppedLists(const QStringList& names);
     // True when the list's pause is still pending (its answer not seen).
     bool pausePending(const QString& name);
+    // True while a run this window started may not hold its list yet.
+    bool starting(const QString& name);
+    // True while a run holds the list or is starting.
+    bool running(const QString& name);
 
     ExplorerState& st_;
     ServiceSet& services_;

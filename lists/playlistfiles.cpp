@@ -1,6 +1,7 @@
 #include "lists/playlistfiles.h"
 
 #include "contracts/services.h"
+#include "core/downloadlists.h"
 #include "core/globals.h"
 #include "core/language.h"
 #include "core/messagebox.h"
@@ -109,10 +110,12 @@ int16_t PlaylistFiles::SavePlaylistFile(const QString& givenPath, bool quiet, bo
             return 1;
         }
     }
-    // Download lists live in the program's Data folder: saving there leaves
-    // the remembered playlist folder alone.
-    const QString data = QDir::cleanPath(platform::paths::programFolder()) + QStringLiteral("/Data/");
-    if (!path.contains(data, Qt::CaseInsensitive))
+    // Download lists live in the user's Data folder: saving there leaves
+    // the remembered playlist folder alone, and the file, like the lists
+    // beside it, is the user's only.
+    const QString data = QDir::cleanPath(DownloadDataFolder()) + QLatin1Char('/');
+    const bool intoData = path.contains(data, Qt::CaseInsensitive);
+    if (!intoData)
         w_.LastFolders[8] = folderOf(path);
     if (!quiet)
         ShowWaitWindow(true, GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9039"),
@@ -126,7 +129,9 @@ int16_t PlaylistFiles::SavePlaylistFile(const QString& givenPath, bool quiet, bo
     for (int r = 1; r <= count; ++r)
         lines.push_back(rows.row(r)->columns);
     const QByteArray bytes = FormatPlaylist(ListKindNumber(k), current, w_.ListDelayTime[i], ListDownloadOptions[i], lines);
-    const bool written = platform::textfile::writeAtomically(platform::paths::toLocal(path), bytes);
+    const QString local = platform::paths::toLocal(path);
+    const bool written = intoData ? platform::textfile::writePrivateAtomically(local, bytes)
+                                  : platform::textfile::writeAtomically(local, bytes);
     if (!quiet || !written)
         ShowWaitWindow(false, QString());
     if (!written)

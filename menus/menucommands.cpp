@@ -9,6 +9,7 @@
 #include "core/quicklist.h"
 #include "platform/base/paths.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -247,8 +248,7 @@ std::vector<CommandRow> makeRows()
     add(row("MMEDIA", "MMEDIA_VIEWSTAT", [](Host& h, const Item& it) {
         const QString name = SafeListName(it.caption);
         if (!name.isEmpty())
-            h.navigateText(platform::paths::programPath(QStringLiteral("\\Data\\") + name + QStringLiteral(".HTM")),
-                           false);
+            h.navigateText(QDir(DownloadDataFolder()).filePath(name + QStringLiteral(".HTM")), false);
     }));
     add(deferredRow("MMEDIA", "MMEDIA_CLEARSTAT", QStringLiteral("ClearDownloadStatusList")));
     add(row("MMEDIA", "MMEDIA_IINFO", [](Host& h, const Item&) { h.toggleBar(QStringLiteral("MMEDIA_IINFO")); }));

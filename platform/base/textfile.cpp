@@ -99,7 +99,6 @@ bool replaceWithoutSync(const QString& path, const QByteArray& bytes)
         return false;
     if (temp.write(bytes) != bytes.size() || !temp.flush())
         return false;
-    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     const QByteArray from = QFile::encodeName(temp.fileName());
     const QByteArray to = QFile::encodeName(path);
     // A rename over an existing file makes some file systems (ext4) start

@@ -32,6 +32,7 @@ bool writePrivateAtomically(const QString& path, const QByteArray& bytes);
 
 // The same without waiting for the disk: for a file rewritten many times a
 // second (a status page) whose readers need a whole file, not a durable one.
+// The file is its owner's only (mode 0600), as the temporary file was made.
 // Waiting would also make the file system write out every other file's
 // pending data, such as a download in progress.
 bool replaceWithoutSync(const QString& path, const QByteArray& bytes);

@@ -14,6 +14,7 @@
 #include "platform/win/form.h"
 #include "platform/base/paths.h"
 
+#include "datafolder.h"
 #include "httpserver.h"
 #include "stageddownloader.h"
 #include "testenv.h"
@@ -76,7 +77,7 @@ protected:
         ASSERT_TRUE(namesReachTheServer);
         prog = testenv::freshDir(QStringLiteral("prog fä"));
         QDir(prog).mkpath("Common");
-        QDir(prog).mkpath("Data");
+        testenv::freshDataFolder();
         QDir(prog).mkpath("Other");
         QFile::copy(QStringLiteral(Z5_SOURCE_DIR "/data/Common/Z5_BlankPage.HTM"), prog + "/Common/Z5_BlankPage.HTM");
         platform::paths::setProgramFolder(prog);
@@ -173,10 +174,12 @@ protected:
     int liveViews() const { return form.surface()->findChildren<QWebEngineView*>().size(); }
     QString dataPage(const QString& name, const QByteArray& html)
     {
-        testenv::writeFile(prog + "/Data/" + name, html);
-        return QUrl::fromLocalFile(prog + "/Data/" + name).toString(QUrl::FullyEncoded);
+        testenv::writeFile(testenv::dataFile(name), html);
+        return QUrl::fromLocalFile(testenv::dataFile(name)).toString(QUrl::FullyEncoded);
     }
 
+    // The user's Data folder below a name with a blank and a non-ASCII letter.
+    testenv::DataHomeAt dataHome{QStringLiteral("data fä")};
     QString prog;
     testenv::HttpServer server;
     CallLog log;
@@ -275,7 +278,8 @@ TEST_F(EngineTabs, CommandLinksReachTheDownloadsOnlyFromDataPages)
     const QString local = dataPage("status.HTM", link);
     const QString localFrames = dataPage("frames.HTM", "<html><frameset cols='100%'><frame id='F1' name='F1' "
                                                        "src='status.HTM'></frameset></html>");
-    testenv::writeFile(prog + "/Other/link.htm", link);
+    QDir(DownloadDataFolder()).mkpath("../Other");
+    testenv::writeFile(testenv::dataFile("../Other/link.htm"), link);
     const QString foreignFramed = dataPage("foreign.HTM", "<html><frameset cols='100%'><frame id='F1' name='F1' "
                                                           "src='../Other/link.htm'></frameset></html>");
     const struct {
@@ -732,7 +736,7 @@ TEST_F(EngineTabs, ABindAskedWhileThePageStillLoadsWaitsForTheBridge)
 
 TEST_F(EngineTabs, StatusFramesReloadFromTheDataFolderInTheirOrder)
 {
-    const QString base = prog + "/Data/DL page";
+    const QString base = testenv::dataFile("DL page");
     auto frame = [](int k) {
         return QStringLiteral("<html><body>frame %1 <script>parent.loads && parent.loads.push('F%1');</script>"
                               "</body></html>")
@@ -806,6 +810,48 @@ TEST_F(EngineTabs, StatusFramesReloadFromTheDataFolderInTheirOrder)
     watchers.RefreshDownloadStatusFrames();
     EXPECT_FALSE(QFile::exists(base + ".Z5C2"));
     EXPECT_TRUE(state.PendingListPauses.empty());
+}
+
+// A status frame whose reload a navigation of the frame cut off (a button
+// of the bar clicked while the poll reloads it) still comes to show the
+// file as it is now, although the file does not change again.
+TEST_F(EngineTabs, AStatusFrameWhoseReloadWasCutOffIsReloadedAgain)
+{
+    const QString base = testenv::dataFile("DL cut");
+    auto frame = [](int k, const char* text) {
+        return QStringLiteral("<html><body id='b'>frame %1 %2</body></html>").arg(k).arg(QLatin1String(text)).toUtf8();
+    };
+    for (int k = 1; k <= 3; ++k)
+        testenv::writeFile(base + QStringLiteral("F%1.HTM").arg(k), frame(k, "stopped"));
+    const QString page = dataPage("DL cut.HTM", "<html><frameset rows='33%,33%,*'>"
+                                                "<frame id='F1' name='F1' src='DL%20cutF1.HTM'>"
+                                                "<frame id='F2' name='F2' src='DL%20cutF2.HTM'>"
+                                                "<frame id='F3' name='F3' src='DL%20cutF3.HTM'></frameset></html>");
+    ASSERT_TRUE(load(0, page));
+    const auto bar = [&] {
+        return pageValue(browser(0), "(function(){var d=document.getElementById('F3').contentDocument;"
+                                     "return d&&d.body?d.body.textContent:'';})()")
+            .toString();
+    };
+    ASSERT_TRUE(testenv::waitFor([&] { return bar().contains("stopped"); }));
+    TabWatchers watchers(state, *tabs);
+    watchers.frameLoadMs = 300;
+    watchers.RefreshDownloadStatusFrames();
+    ASSERT_TRUE(testenv::waitFor([&] { return bar().contains("stopped"); }));
+    QTest::qWait(500);
+
+    // The run's bar is written; the poll reloads it and a click in the bar
+    // navigates the frame at once (the command is refused by the gate).
+    testenv::writeFile(base + "F3.HTM", frame(3, "running"));
+    watchers.RefreshDownloadStatusFrames();
+    browser(0).runScript("document.getElementById('F3').contentWindow.location.href='EVENT:Z5_DLSTAT_RESUME';");
+    EXPECT_TRUE(testenv::waitFor(
+        [&] {
+            watchers.RefreshDownloadStatusFrames();
+            return bar().contains("running");
+        },
+        10000))
+        << bar().toStdString();
 }
 
 TEST_F(EngineTabs, WorkingOfflineBlocksRequestsUntilSwitchedBack)

@@ -5,8 +5,11 @@
 
 #include "browsing/tabstaterecord.h"
 #include "core/globals.h"
+#include "core/language.h"
 #include "platform/base/paths.h"
+#include "platform/win/prompt.h"
 
+#include "datafolder.h"
 #include "testenv.h"
 
 #include <QCoreApplication>
@@ -17,22 +20,30 @@
 
 namespace {
 
-// A program folder whose path holds a blank and a non-ASCII letter, with a
-// page in Data and one in Help.
+// A program folder and a user's data folder whose paths hold a blank and a
+// non-ASCII letter, with a page in Help and one in the user's Data folder,
+// and pages beside each.
 struct ProgramFolder {
     ProgramFolder()
     {
         root = testenv::freshDir(QStringLiteral("prog fä"));
-        QDir(root).mkpath("Data");
+        data = testenv::freshDataFolder();
         QDir(root).mkpath("Help");
         QDir(root).mkpath("Other");
-        testenv::writeFile(root + "/Data/list.HTM", "<html></html>");
+        QDir(root).mkpath("Data");
+        QDir(data).mkpath("../Other");
+        testenv::writeFile(data + "/list.HTM", "<html></html>");
         testenv::writeFile(root + "/Help/Index.htm", "<html></html>");
         testenv::writeFile(root + "/Other/page.htm", "<html></html>");
+        testenv::writeFile(root + "/Data/list.HTM", "<html></html>");
+        testenv::writeFile(data + "/../Other/page.htm", "<html></html>");
         platform::paths::setProgramFolder(root);
     }
     QString page(const QString& rel) const { return QUrl::fromLocalFile(root + rel).toString(QUrl::FullyEncoded); }
+    QString dataPage(const QString& rel) const { return QUrl::fromLocalFile(data + rel).toString(QUrl::FullyEncoded); }
+    testenv::DataHomeAt home{QStringLiteral("data fä")};
     QString root;
+    QString data;
 };
 
 void turnEventLoop()
@@ -49,9 +60,9 @@ TEST(NavigationGate, CommandsComeOnlyFromLocalProgramPages)
     const QString temp = platform::paths::privateTempFolder();
     testenv::writeFile(temp + "/~Z5_1234561.htm", "<html></html>");
     testenv::writeFile(temp + "/other.htm", "<html></html>");
-    testenv::writeFile(prog.root + "/Data/frame.HTM", "<html></html>");
+    testenv::writeFile(prog.data + "/frame.HTM", "<html></html>");
     using Kind = platform::browser::NavigationKind;
-    const QString data = prog.page("/Data/list.HTM");
+    const QString data = prog.dataPage("/list.HTM");
     const struct {
         const char* what;
         QString url;
@@ -68,10 +79,11 @@ TEST(NavigationGate, CommandsComeOnlyFromLocalProgramPages)
         {"a script of a Data page", "EVENT:Z5_X", data, Kind::Other},
         {"a form of a Data page", "EVENT:Z5_X", data, Kind::Form},
         {"a Data page with its own frames and an empty one", "EVENT:Z5_X", data, Kind::Link,
-         QStringList{data, prog.page("/Data/frame.HTM"), "about:blank"}, false, true},
+         QStringList{data, prog.dataPage("/frame.HTM"), "about:blank"}, false, true},
         {"http page", "EVENT:Z5_DLSTAT_PAUSE", "http://127.0.0.1:1/a.html"},
         {"another file of the program folder", "EVENT:Z5_DLSTAT_PAUSE", prog.page("/Other/page.htm")},
-        {"out of Data by ..", "EVENT:Z5_DLSTAT_PAUSE", prog.page("/Data/../Other/page.htm")},
+        {"a Data folder of the program folder", "EVENT:Z5_DLSTAT_PAUSE", prog.page("/Data/list.HTM")},
+        {"out of Data by ..", "EVENT:Z5_DLSTAT_PAUSE", prog.dataPage("/../Other/page.htm")},
         {"other temporary file", "EVENT:Z5_X", QUrl::fromLocalFile(temp + "/other.htm").toString()},
         {"no page yet", "EVENT:Z5_X", ""},
         {"a redirect while a Data page shows", "EVENT:Z5_DLSTAT_STOP", data, Kind::Redirect},
@@ -96,6 +108,49 @@ TEST(NavigationGate, CommandsComeOnlyFromLocalProgramPages)
         turnEventLoop();
         EXPECT_EQ(f.fakes.pageEvents, c.delivered ? QStringList({c.url}) : QStringList()) << c.what;
     }
+}
+
+// A command clicked while a frame of its page is being reloaded (the frame
+// cannot be read for a moment) is delivered once the page can be read
+// again; when it cannot be within the bound, the user is told.
+TEST(NavigationGate, ACommandWaitsForAFrameBeingReloadedOrIsTold)
+{
+    ProgramFolder prog;
+    const QString language = LanguageFilePath;
+    LanguageFilePath = QStringLiteral(Z5_SOURCE_DIR "/data/Language/English.ini");
+    ASSERT_FALSE(GetLangString("MESSAGE", "9131", "").isEmpty());
+    QStringList told;
+    platform::prompt::setResponder([&told](const platform::prompt::Prompt& p) -> std::optional<platform::prompt::Answer> {
+        told << p.text;
+        return platform::prompt::Answer{true, 1, {}};
+    });
+    const QString command = "EVENT:Z5_DLSTAT_RESUME";
+    for (const bool readableAgain : {true, false}) {
+        SCOPED_TRACE(readableAgain ? "readable again" : "never readable");
+        told.clear();
+        TabsFixture f;
+        f.open({"http://a/"});
+        f.tabs->commandWaitMs = 1500;
+        platform::browser::FakeBrowser* b = f.tabBrowser(1);
+        b->tagText = "0|3|0|0|0|-1";
+        b->location = prog.dataPage("/list.HTM");
+        b->unreadableFrame = true;
+        EXPECT_FALSE(b->gate(command, true, QString(), platform::browser::NavigationKind::Link));
+        QTest::qWait(300);
+        EXPECT_TRUE(f.fakes.pageEvents.isEmpty()) << "delivered while a frame could not be read";
+        if (readableAgain) {
+            b->unreadableFrame = false;
+            EXPECT_TRUE(testenv::waitFor([&] { return f.fakes.pageEvents == QStringList{command}; }, 5000));
+            EXPECT_TRUE(told.isEmpty());
+        } else {
+            EXPECT_TRUE(testenv::waitFor([&] { return !told.isEmpty(); }, 5000));
+            EXPECT_TRUE(f.fakes.pageEvents.isEmpty());
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told[0].contains(GetLangString("MESSAGE", "9131", ""))) << told[0].toStdString();
+        }
+    }
+    platform::prompt::setResponder({});
+    LanguageFilePath = language;
 }
 
 TEST(NavigationGate, TheSnippetViewPagesCommandsGoToTheListsWhateverFramesThePageHolds)

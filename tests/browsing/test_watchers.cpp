@@ -10,6 +10,7 @@
 #include "platform/base/paths.h"
 #include "platform/base/registry.h"
 
+#include "datafolder.h"
 #include "fakes.h"
 #include "testenv.h"
 
@@ -22,6 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
+#include <map>
+#include <set>
 #include <thread>
 
 namespace {
@@ -125,10 +130,8 @@ TEST(PopupBurst, PopupsWithoutAnAddressAreWaitedForUntilTheBurstSettles)
 
 TEST(StatusFrames, ChangedFramesReloadAndTheThirdReloadsAllInOrder)
 {
-    const QString program = testenv::freshDir(QStringLiteral("prog fä"));
-    platform::paths::setProgramFolder(program);
-    QDir(program).mkpath(QStringLiteral("Data"));
-    const QString base = program + QStringLiteral("/Data/DL one");
+    const testenv::DataHomeAt home(QStringLiteral("data fä"));
+    const QString base = testenv::freshDataFolder() + QStringLiteral("/DL one");
     for (const char* part : {".HTM", "F1.HTM", "F2.HTM", "F3.HTM"})
         testenv::writeFile(base + QString::fromLatin1(part), "x");
     WatchFixture f;
@@ -183,7 +186,76 @@ TEST(StatusFrames, ChangedFramesReloadAndTheThirdReloadsAllInOrder)
     QFile::remove(base + "F2.HTM");
     EXPECT_EQ(tick(), QStringList{"F2"});
     EXPECT_TRUE(tick().isEmpty());
-    platform::paths::setProgramFolder(QString());
+}
+
+// What a frame shows is looked at: a frame whose reload was cut off (a
+// click in it started a navigation of its own) still shows the file as it
+// was, and is asked again once the reload had its time; a frame showing
+// what it was asked for is left alone.
+TEST(StatusFrames, AFrameThatMissedItsReloadIsAskedAgain)
+{
+    const QString base = testenv::freshDataFolder() + QStringLiteral("/DL two");
+    for (const char* part : {".HTM", "F1.HTM", "F2.HTM", "F3.HTM"})
+        testenv::writeFile(base + QString::fromLatin1(part), "x");
+    WatchFixture f;
+    f.tabBrowser(0)->navigate2(QUrl::fromLocalFile(base + QStringLiteral(".HTM")).toString(QUrl::FullyEncoded));
+    f.model.SetCurrentTab(0);
+    FakeBrowser& page = *f.tabBrowser(0);
+    // The address each frame was last asked to load, and the frames whose
+    // reloads are cut off (they keep showing what they showed).
+    std::map<int, QString> asked;
+    std::map<int, QString> shown;
+    std::set<int> cutOff;
+    // The reloads the page was asked for (in order) since the tick began,
+    // taken into asked and shown as the page runs them.
+    const QRegularExpression reload(QStringLiteral(R"re(getElementById\("F(\d)"\);if\(e\)e\.src="([^"]*)")re"));
+    QStringList reloaded;
+    qsizetype taken = 0;
+    auto take = [&] {
+        for (; taken < page.scripts.size(); ++taken) {
+            const QRegularExpressionMatch m = reload.match(page.scripts[taken]);
+            if (!m.hasMatch())
+                continue;
+            const int k = m.captured(1).toInt();
+            reloaded << QStringLiteral("F%1").arg(k);
+            asked[k] = m.captured(2);
+            if (!cutOff.count(k))
+                shown[k] = asked[k];
+        }
+    };
+    page.scriptAnswer = [&](const QString& script) -> QString {
+        if (!script.contains(QLatin1String("contentWindow")))
+            return QString();
+        take();
+        QStringList out;
+        for (int k = 1; k <= 3; ++k)
+            out << QLatin1Char('"') + shown[k] + QLatin1Char('"');
+        return QLatin1Char('[') + out.join(QLatin1Char(',')) + QLatin1Char(']');
+    };
+    auto tick = [&] {
+        page.scripts.clear();
+        taken = 0;
+        reloaded.clear();
+        f.watchers.RefreshDownloadStatusFrames();
+        take();
+        return reloaded;
+    };
+    f.watchers.frameLoadMs = 60000;
+    cutOff = {3};
+    EXPECT_EQ(tick(), (QStringList{"F1", "F2", "F3", "F2", "F1"}));
+    EXPECT_TRUE(asked[3].contains(QLatin1String("F3.HTM?z5="))) << asked[3].toStdString();
+    // A reload still under way is not cut short by another.
+    EXPECT_TRUE(tick().isEmpty());
+    // Once the reloads have had their time, F3 is found showing what it
+    // showed before, and is asked again.
+    f.watchers.frameLoadMs = 0;
+    f.state.StatusFrameDates = {};
+    EXPECT_EQ(tick(), (QStringList{"F1", "F2", "F3", "F2", "F1"}));
+    cutOff.clear();
+    EXPECT_EQ(tick(), (QStringList{"F3", "F2", "F1"}));
+    EXPECT_EQ(shown[3], asked[3]);
+    EXPECT_TRUE(tick().isEmpty());
+    EXPECT_TRUE(tick().isEmpty());
 }
 
 TEST(ScrollFix, RunsInSingleViewUntilThePageIsComplete)

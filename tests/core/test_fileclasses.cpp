@@ -2,6 +2,9 @@
 #include "core/settingsstore.h"
 #include "platform/base/paths.h"
 
+#include "datafolder.h"
+
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,23 +114,28 @@ TEST(FileClasses, FileAndArchiveLinks)
     }
 }
 
-TEST(FileClasses, HelpAndDataPagesOfTheProgramFolder)
+TEST(FileClasses, HelpPagesOfTheProgramFolderAndDataPagesOfTheUser)
 {
     platform::paths::setProgramFolder(QStringLiteral("/opt/My Apps/Web"));
+    const testenv::DataHomeAt home(QStringLiteral("data fä"));
+    const QString data = DownloadDataFolder();
     const struct {
-        const char* url;
+        QString url;
         bool help, data;
     } cases[] = {
         {"file:///opt/My%20Apps/Web/Help/index.htm", true, false},
         {"/opt/My Apps/Web/Help/index.htm", true, false},
         {"/opt/My Apps/Web\\Help\\index.htm", true, false},
-        {"file:///opt/My%20Apps/Web/Data/list.htm", false, true},
         {"file:///opt/My%20Apps/Web/help/index.htm", false, false}, // case-sensitive
         {"http://h/Help/", false, false},
+        {QUrl::fromLocalFile(data + "/list.htm").toString(QUrl::FullyEncoded), false, true},
+        {data + "/list.htm", false, true},
+        {"file:///opt/My%20Apps/Web/Data/list.htm", false, false}, // the program folder holds no lists
+        {QUrl::fromLocalFile(data + "-other/list.htm").toString(QUrl::FullyEncoded), false, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(GetHelpPagePath(QString::fromUtf8(c.url)), c.help) << c.url;
-        EXPECT_EQ(GetDataPagePath(QString::fromUtf8(c.url)), c.data) << c.url;
+        EXPECT_EQ(GetHelpPagePath(c.url), c.help) << c.url.toStdString();
+        EXPECT_EQ(GetDataPagePath(c.url), c.data) << c.url.toStdString();
     }
     platform::paths::setProgramFolder(QString());
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 // The download manager program run as the browser starts it: a program
-// folder of the test's own, list files, runs and their logs and pages.
+// folder of the test's own, list files in the user's Data folder, runs and
+// their logs and pages.
 
 #include "dlmanager/partialfile.h"
 #include "dlmanager/runstate.h"
 #include "platform/base/registry.h"
 
+#include "datafolder.h"
 #include "nginxserver.h"
 #include "testenv.h"
 
@@ -60,7 +62,7 @@ protected:
     void SetUp() override
     {
         prog = testenv::freshDir(QStringLiteral("Z5"));
-        QDir().mkpath(prog + QStringLiteral("/Data"));
+        testenv::freshDataFolder();
         QDir().mkpath(prog + QStringLiteral("/Language"));
         QFile::copy(kStage + QStringLiteral("/Language/English.ini"), prog + QStringLiteral("/Language/English.ini"));
         testenv::writeFile(prog + QStringLiteral("/Z5.exe"), "");
@@ -78,7 +80,7 @@ protected:
         }
     }
 
-    QString data(const QString& name) const { return prog + QStringLiteral("/Data/") + name; }
+    QString data(const QString& name) const { return testenv::dataFile(name); }
 
     // The list file as the browser writes it: kind, index, delay, options,
     // four empty lines, then the item lines.

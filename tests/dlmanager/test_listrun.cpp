@@ -5,6 +5,7 @@
 #include "dlmanager/runstate.h"
 #include "platform/base/registry.h"
 
+#include "datafolder.h"
 #include "scriptedserver.h"
 #include "testenv.h"
 
@@ -18,12 +19,11 @@ struct ListRunFixture {
     ListRunFixture()
     {
         const QString app = testenv::freshDir(QStringLiteral("app"));
-        QDir().mkpath(app + QStringLiteral("/Data"));
         target = testenv::freshDir(QStringLiteral("target"));
         run.AppPath = app;
         run.CommonPath = app + QStringLiteral("/Common");
         run.ListName = QStringLiteral("L");
-        run.ListBase = app + QStringLiteral("/Data/L");
+        run.ListBase = testenv::freshDataFolder() + QStringLiteral("/L");
         run.StatusText = QStringLiteral("STARTING");
     }
 

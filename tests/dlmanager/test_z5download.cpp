@@ -435,10 +435,10 @@ TEST_F(Z5DownLoadProgram, AStopRequestEndsTheRunMidTransfer)
     char tag[256];
     const ssize_t n = ::getxattr(QFile::encodeName(target + QStringLiteral("/slow.bin~~~")).constData(), kPartialListAttribute,
                                  tag, sizeof tag);
-    EXPECT_EQ(QByteArray(tag, static_cast<qsizetype>(std::max<ssize_t>(n, 0))), DownloadListPartialTag(prog, QStringLiteral("s")));
+    EXPECT_EQ(QByteArray(tag, static_cast<qsizetype>(std::max<ssize_t>(n, 0))), DownloadListPartialTag(QStringLiteral("s")));
     ASSERT_TRUE(testenv::writeFile(target + QStringLiteral("/other.bin~~~"), "another list's"));
     ASSERT_TRUE(testenv::writeFile(target + QStringLiteral("/slow.bin"), "the user's"));
-    EXPECT_EQ(RemoveDownloadListPartials(prog, QStringLiteral("s")), 1);
+    EXPECT_EQ(RemoveDownloadListPartials(QStringLiteral("s")), 1);
     QStringList left = QDir(target).entryList(QDir::Files | QDir::Hidden);
     left.sort();
     EXPECT_EQ(left, (QStringList{"other.bin~~~", "slow.bin"}));
@@ -447,7 +447,7 @@ TEST_F(Z5DownLoadProgram, AStopRequestEndsTheRunMidTransfer)
 TEST_F(Z5DownLoadProgram, RunsThatMustNotStart)
 {
     writeList(QStringLiteral("busy"), {});
-    platform::NamedLock held(DownloadListLockName(prog, QStringLiteral("busy")));
+    platform::NamedLock held(DownloadListLockName(QStringLiteral("busy")));
     ASSERT_TRUE(held.tryLock());
     writeList(QStringLiteral("tab\tname"), {});
     struct Case {

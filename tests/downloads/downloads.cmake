@@ -1,7 +1,7 @@
 z5_add_test(test_downloads_names SOURCES test_listnames.cpp LIBS z5downloads)
 z5_add_test(test_downloads_window SOURCES ../lists/listsfixture.h ../browsing/fakebrowser.cpp test_optionsdialog.cpp
             test_handoff.cpp LIBS z5downloads z5dialogs Qt6::Test TIMEOUT 300)
-add_dependencies(test_downloads_window SK_Morvane_1 z5_stage_data)
+add_dependencies(test_downloads_window SK_Morvane_1 Z5DownLoad z5_stage_data)
 z5_add_test(test_downloads_fetcher SOURCES ../lists/listsfixture.h ../browsing/fakebrowser.cpp test_fetcher.cpp
             LIBS z5downloads z5dialogs Qt6::Test TIMEOUT 300)
 add_dependencies(test_downloads_fetcher SK_Morvane_1 z5_stage_data)

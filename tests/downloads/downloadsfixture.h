@@ -47,7 +47,7 @@ protected:
         ListsWindow::TearDown();
     }
 
-    QString data(const QString& file) const { return prog + "/Data/" + file; }
+    QString data(const QString& file) const { return testenv::dataFile(file); }
     // Each start of the download manager: its arguments.
     QList<QStringList> starts()
     {

@@ -2,6 +2,8 @@
 // page, with a stand-in download manager that writes down its arguments.
 
 #include "downloadsfixture.h"
+#include "nginxserver.h"
+#include "twousers.h"
 
 #include "core/downloadlists.h"
 #include "downloads/downloadlistnames.h"
@@ -12,6 +14,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <sys/stat.h>
 #include <sys/xattr.h>
 
 namespace {
@@ -119,6 +122,181 @@ TEST_F(HandOff, ItemsWithoutAnAbsoluteFolderAskForTheSetUpFirst)
     }
 }
 
+// The lists are the user's own: written into the Data folder of his data
+// folder (0700, a folder left open to others is closed), each file his
+// only, and nothing into the program folder.
+TEST_F(HandOff, TheListAndItsPageAreTheUsersOwnAndTheProgramFolderIsNotWritten)
+{
+    const QString folder = testenv::freshDataFolder();
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                  QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    const QStringList before = QDir(prog).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    fill(ListKind::DownloadFile, {{"f", "http://h/f?token=secret", "", "/dl"}});
+    services.Lists().SetCurrentListKind(ListKind::DownloadFile);
+    downloads->StartListDownload(ListKind::DownloadFile, true, 1);
+    const QStringList names = ListedDownloadLists(listed());
+    ASSERT_EQ(names.size(), 1);
+    ASSERT_TRUE(testenv::waitFor([&] { return QFile::exists(data(names[0] + ".HTM")); }, 10000));
+    const auto mode = [](const QString& path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 01000u;
+    };
+    EXPECT_EQ(mode(folder), 0700u);
+    for (const char* suffix : {".Z5P", ".HTM"})
+        EXPECT_EQ(mode(data(names[0] + suffix)), 0600u) << suffix;
+    downloads->HandlePageEvent("EVENT:Z5_DLSTAT_PAUSE", 1, QUrl::fromLocalFile(data(names[0] + ".HTM")).toString());
+    EXPECT_FALSE(QFile::exists(data(names[0] + ".Z5C1"))) << "no run to ask";
+    platform::NamedLock run(DownloadListLockName(names[0]));
+    ASSERT_TRUE(run.tryLock());
+    downloads->HandlePageEvent("EVENT:Z5_DLSTAT_PAUSE", 1, QUrl::fromLocalFile(data(names[0] + ".HTM")).toString());
+    EXPECT_EQ(mode(data(names[0] + ".Z5C1")), 0600u);
+    QStringList after = QDir(prog).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    after.removeAll("started.txt"); // the stand-in download manager's record
+    EXPECT_EQ(after, before);
+}
+
+// A list that cannot be written is told, with the folder it was meant for,
+// and nothing is handed.
+TEST_F(HandOff, AListThatCannotBeWrittenIsTold)
+{
+    const struct {
+        const char* what;
+        std::function<bool(const QString& folder)> block;
+    } cases[] = {
+        {"a file in the Data folder's place", [](const QString& folder) { return testenv::writeFile(folder, "x"); }},
+        {"a link in its place", [](const QString& folder) {
+             return QFile::link(testenv::freshDir(QStringLiteral("elsewhere")), folder);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = testenv::freshDataFolder();
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        ASSERT_TRUE(c.block(folder));
+        rows(ListKind::DownloadFile).clear();
+        fill(ListKind::DownloadFile, {{"f", "http://h/f", "", "/dl"}});
+        SaveZ5Setting(HiveCurrentUser, kValue, QString());
+        prompts.clear();
+        downloads->StartListDownload(ListKind::DownloadFile, true, 1);
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_TRUE(messages()[0].startsWith(GetLangString("MESSAGE", "9130", "x"))) << messages()[0].toStdString();
+        EXPECT_TRUE(messages()[0].endsWith(folder)) << messages()[0].toStdString();
+        EXPECT_EQ(listed(), QString());
+        EXPECT_EQ(rows(ListKind::DownloadFile).count(), 1) << "the list stays in the pane";
+        QFile::remove(folder);
+    }
+    QTest::qWait(300);
+    EXPECT_TRUE(starts().isEmpty());
+}
+
+
+// Two users of one program folder that neither may write each hand a list
+// to the real download manager, which fetches it: each list, its log and
+// its status pages are in the user's own Data folder, and neither user can
+// read the other's.
+TEST_F(HandOff, TwoUsersOfAReadOnlyProgramFolderEachDownloadAListTheOtherCannotRead)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "acting as two users needs root";
+    ASSERT_TRUE(twousers::makeFolders()); // the test's folders are opened to both users
+    const QString root = testenv::freshDir(QStringLiteral("shared"));
+    const QString program = root + "/Z5";
+    ASSERT_TRUE(twousers::makeFolder(root, 0, 0755));
+    // The program folder as installed: root's, with the download manager.
+    const QString stage = QStringLiteral(Z5_STAGE_DIR);
+    for (const QString& sub : {QString("Tool"), QString("Language"), QString("Common")})
+        ASSERT_TRUE(twousers::makeFolder(program + "/" + sub, 0, 0755));
+    ASSERT_TRUE(QFile::copy(stage + "/Tool/Z5DownLoad.exe", program + "/Tool/Z5DownLoad.exe"));
+    ASSERT_TRUE(QFile::copy(stage + "/Language/English.ini", program + "/Language/English.ini"));
+    for (const QString& lib : QDir(stage).entryList({"*.so"}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(stage + "/" + lib, program + "/" + lib));
+    ASSERT_TRUE(testenv::writeFile(program + "/Z5.exe", ""));
+    for (const QString& file : QDir(program).entryList(QDir::Files) + QStringList{"Tool/Z5DownLoad.exe", "Language/English.ini"})
+        ASSERT_EQ(::chmod(QFile::encodeName(program + "/" + file).constData(), file.endsWith(".exe") ? 0755 : 0644), 0);
+    ASSERT_TRUE(twousers::makeFolder(program, 0, 0755));
+    platform::paths::setProgramFolder(program);
+    const QString www = testenv::freshDir(QStringLiteral("www"));
+    ASSERT_TRUE(testenv::writeFile(www + "/f.bin", QByteArray(20000, 'f')));
+    testenv::NginxServer nginx;
+    ASSERT_TRUE(nginx.start(www));
+
+    struct User {
+        uid_t uid;
+        QString home;
+        QString name; // of the list handed
+        QStringList files; // the list's files in the user's Data folder
+    };
+    std::vector<User> users{{twousers::kUser, root + "/first", {}, {}}, {twousers::kOther, root + "/second", {}, {}}};
+    const auto envOf = [](const User& u) {
+        return QList<twousers::EnvVar>{{"HOME", QFile::encodeName(u.home)},
+                                       {"XDG_CONFIG_HOME", QFile::encodeName(u.home + "/config")},
+                                       {"XDG_DATA_HOME", QFile::encodeName(u.home + "/data")},
+                                       {"TMPDIR", QFile::encodeName(u.home + "/tmp")},
+                                       {"XDG_RUNTIME_DIR", QFile::encodeName(u.home + "/tmp")}};
+    };
+    for (User& u : users) {
+        SCOPED_TRACE(u.uid);
+        for (const QString& sub : {QString(), QString("/config"), QString("/data"), QString("/tmp"), QString("/target")})
+            ASSERT_TRUE(twousers::makeFolder(u.home + sub, u.uid, 0700));
+        const QString target = u.home + "/target";
+        const auto got = twousers::runAs(u.uid, envOf(u), [&] {
+            platform::registry::resetCache();
+            SaveZ5Setting(HiveLocalMachine, "Z5_APPLICATIONPATH", program);
+            rows(ListKind::DownloadFile).clear();
+            fill(ListKind::DownloadFile, {{"f.bin", nginx.base() + "/f.bin?token=" + QString::number(u.uid), "", target}});
+            services.Lists().SetCurrentListKind(ListKind::DownloadFile);
+            prompts.clear();
+            downloads->StartListDownload(ListKind::DownloadFile, true, 1);
+            const QString name = ListedDownloadLists(listed()).value(0);
+            // The run ends once the file is fetched and logged.
+            const bool ran = !name.isEmpty() && testenv::waitFor([&] {
+                return QFileInfo(target + "/f.bin").size() == 20000 && !IsDownloadListRunning(name) &&
+                       !testenv::readFile(testenv::dataFile(name + ".LOG")).isEmpty();
+            }, 60000);
+            return (name + "\n" + (ran ? "ran" : "did not run") + "\n" + prompts.join("|")).toUtf8();
+        });
+        ASSERT_TRUE(got.has_value());
+        const QStringList lines = QString::fromUtf8(*got).split('\n');
+        ASSERT_EQ(lines.size(), 3) << got->toStdString();
+        u.name = lines[0];
+        EXPECT_FALSE(u.name.isEmpty());
+        EXPECT_EQ(lines[1], "ran");
+        EXPECT_EQ(lines[2], "") << "nothing was told";
+        const QString data = u.home + "/data/Z5/Data";
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(data).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0700u);
+        EXPECT_EQ(st.st_uid, u.uid);
+        for (const QString& suffix : {QString(".Z5P"), QString(".LOG"), QString(".HTM"), QString("F1.HTM"),
+                                      QString("F2.HTM"), QString("F3.HTM")}) {
+            const QString file = data + "/" + u.name + suffix;
+            u.files << file;
+            ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0) << suffix.toStdString();
+            EXPECT_EQ(st.st_mode & 07777, 0600u) << suffix.toStdString();
+            EXPECT_EQ(st.st_uid, u.uid) << suffix.toStdString();
+        }
+        EXPECT_TRUE(testenv::readFile(data + "/" + u.name + ".Z5P").contains("token="));
+    }
+    // Each user tries to read the other's files.
+    for (const User& u : users) {
+        const User& other = u.uid == users[0].uid ? users[1] : users[0];
+        const auto read = twousers::runAs(u.uid, envOf(u), [&other] {
+            QByteArray out;
+            for (const QString& file : other.files) {
+                QFile f(file);
+                if (f.open(QIODevice::ReadOnly))
+                    out += QFile::encodeName(file) + " ";
+            }
+            return out;
+        });
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->toStdString(), "") << "read by " << u.uid;
+    }
+    EXPECT_TRUE(twousers::entriesOwnedBy(program, twousers::kUser).isEmpty());
+    EXPECT_TRUE(twousers::entriesOwnedBy(program, twousers::kOther).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(program + "/Data"));
+}
+
 using StatusPage = DownloadsWindow;
 
 namespace {
@@ -135,7 +313,7 @@ TEST_F(StatusPage, PauseAndResumeKeepOneRunPerList)
     const QString name = "0301 0905AM - a|b #1 %20 é";
     testenv::writeFile(data(name + ".Z5P"), "6\r\n1\r\n0\r\n011000\r\n\r\n\r\n\r\n\r\n");
     const QString page = pageOf(data(name + ".HTM"));
-    platform::NamedLock run(DownloadListLockName(prog, name));
+    platform::NamedLock run(DownloadListLockName(name));
     ASSERT_TRUE(run.tryLock());
 
     downloads->HandlePageEvent("EVENT:Z5_DLSTAT_pause", 3, page);
@@ -161,6 +339,62 @@ TEST_F(StatusPage, PauseAndResumeKeepOneRunPerList)
     downloads->HandlePageEvent("EVENT:Z5_DLSTAT_RESUME", 3, page);
     ASSERT_TRUE(waitForStarts(2));
 }
+
+// A page may show a state its list has left: each command looks at the
+// run first. A command that no longer fits is told, or asked about in the
+// words that fit; nothing is done without them.
+TEST_F(StatusPage, ACommandThatNoLongerFitsTheRunIsToldOrAskedInItsWords)
+{
+    const QString name = "0301 0905AM - stale";
+    const QString page = pageOf(data(name + ".HTM"));
+    const QString cancel = GetLangString("MESSAGE", "9048", "x");
+    const QString cancelRunning = GetLangString("MESSAGE", "9132", "x");
+    const struct {
+        const char* what;
+        const char* command;
+        bool held;      // a run holds the list
+        bool pausing;   // this window asked it to pause
+        QString message;
+        int starts;     // runs started
+        bool stopAsked; // a stop request left for the run
+    } cases[] = {
+        {"Cancel of a running list", "STOP", true, false, cancelRunning, 0, false},
+        {"Cancel of a stopped list", "STOP", false, false, cancel, 0, false},
+        {"Pause of a list no run holds", "PAUSE", false, false, GetLangString("MESSAGE", "9133", "x"), 0, false},
+        {"Pause of a running list", "PAUSE", true, false, QString(), 0, true},
+        {"Resume of a running list", "RESUME", true, false, GetLangString("MESSAGE", "9135", "x"), 0, false},
+        {"Resume of a list still stopping", "RESUME", true, true, GetLangString("MESSAGE", "9134", "x"), 0, true},
+        {"Resume of a stopped list", "RESUME", false, false, QString(), 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testenv::freshDataFolder();
+        QFile::remove(prog + "/started.txt");
+        for (const QString& suffix : {QString(".Z5P"), QString(".LOG"), QString(".HTM")})
+            testenv::writeFile(data(name + suffix), "6\r\n1\r\n0\r\n011000\r\n\r\n\r\n\r\n\r\n");
+        SaveZ5Setting(HiveCurrentUser, kValue, "|" + name);
+        window->PendingListPauses.clear();
+        platform::NamedLock run(DownloadListLockName(name));
+        if (c.held) {
+            ASSERT_TRUE(run.tryLock());
+        }
+        if (c.pausing)
+            downloads->HandlePageEvent("EVENT:Z5_DLSTAT_PAUSE", 1, page);
+        prompts.clear();
+        answers = {2}; // questions answered No
+        downloads->HandlePageEvent(QStringLiteral("EVENT:Z5_DLSTAT_") + c.command, 1, page);
+        EXPECT_EQ(messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_TRUE(QFile::exists(data(name + ".Z5P"))) << "the list stays";
+        EXPECT_EQ(listed(), "|" + name);
+        EXPECT_EQ(QFile::exists(data(name + ".Z5C1")), c.stopAsked);
+        if (c.starts) {
+            ASSERT_TRUE(waitForStarts(c.starts));
+        }
+        QTest::qWait(200);
+        EXPECT_EQ(starts().size(), c.starts);
+    }
+}
+
 
 TEST_F(StatusPage, StopDeletesExactlyThatListAndCloseOnlyClosesItsTab)
 {
@@ -268,7 +502,7 @@ TEST_F(StatusPage, AListStillRunningIsToldAndRemovedWhenItsRunEnds)
         bool clear;
     } cases[] = {{"Stop", false}, {"Clear Status", true}};
     for (const auto& c : cases) {
-        auto run = std::make_unique<platform::NamedLock>(DownloadListLockName(prog, name));
+        auto run = std::make_unique<platform::NamedLock>(DownloadListLockName(name));
         ASSERT_TRUE(run->tryLock());
         prompts.clear();
         answers = {3};
@@ -326,11 +560,11 @@ TEST_F(StatusPage, AnEndedListTakesItsOwnPartialsOnly)
                                                  ",\r\n")
                                                     .toUtf8());
         SaveZ5Setting(HiveCurrentUser, kValue, "|" + name);
-        tagged("g.bin~~~", DownloadListPartialTag(prog, name));
-        tagged("g (2).bin~~~", DownloadListPartialTag(prog, name));
-        tagged("h.bin~~~", DownloadListPartialTag(prog, "0302 1000PM"));
+        tagged("g.bin~~~", DownloadListPartialTag(name));
+        tagged("g (2).bin~~~", DownloadListPartialTag(name));
+        tagged("h.bin~~~", DownloadListPartialTag("0302 1000PM"));
         tagged("i.bin~~~", {});
-        tagged("g.bin", DownloadListPartialTag(prog, name)); // no partial's name
+        tagged("g.bin", DownloadListPartialTag(name)); // no partial's name
         ASSERT_TRUE(QFile::link(folder + "/g.bin~~~", folder + "/link.bin~~~"));
         answers = {3};
         if (c.clear)
@@ -355,7 +589,7 @@ TEST_F(StatusPage, ClearStatusStopsEveryListAndKeepsPlaylists)
     testenv::writeFile(data("notes.txt"), "x");
     SaveZ5Setting(HiveCurrentUser, kValue, "|" + names[0] + "|" + names[1]);
     // A list still run: its files stay, the others go.
-    platform::NamedLock run(DownloadListLockName(prog, names[1]));
+    platform::NamedLock run(DownloadListLockName(names[1]));
     ASSERT_TRUE(run.tryLock());
     fakes.tabBrowsers = {0, 1, 2, 3};
     fakes.tabLocations = {pageOf(data(names[0] + ".HTM")), "http://h/", pageOf(data(names[1] + ".HTM")),

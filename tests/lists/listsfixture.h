@@ -20,6 +20,7 @@
 #include "platform/win/listview.h"
 #include "platform/win/prompt.h"
 
+#include "datafolder.h"
 #include "recordingservices.h"
 #include "qtprinters.h"
 #include "testenv.h"
@@ -60,7 +61,7 @@ protected:
         LanguageFilePath = QStringLiteral(Z5_SOURCE_DIR "/data/Language/English.ini");
         prog = testenv::freshDir(QStringLiteral("prog"));
         testenv::copyTree(QStringLiteral(Z5_STAGE_DIR "/Common"), prog + QStringLiteral("/Common"));
-        QDir().mkpath(prog + QStringLiteral("/Data"));
+        testenv::freshDataFolder();
         platform::paths::setProgramFolder(prog);
         SaveZ5Setting(HiveCurrentUser, QStringLiteral("DIS_MAXIMIZE"), QStringLiteral("False"));
         SaveZ5Setting(HiveCurrentUser, QStringLiteral("DIS_PLAYLIST"), paneShown ? QStringLiteral("True") : QStringLiteral("False"));

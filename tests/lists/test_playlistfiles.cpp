@@ -190,12 +190,14 @@ TEST_F(ListsWindow, SavingWritesTheCurrentRowAndRemembersFoldersOutsideData)
     EXPECT_EQ(window->LastFolders[8], QStringLiteral("/remembered/"));
     EXPECT_EQ(WaitWindow(), nullptr);
 
-    // Into the program's Data folder (any letter case): the folder stays.
-    const QString data = prog + QStringLiteral("/DATA");
-    QDir(prog).rename(QStringLiteral("Data"), QStringLiteral("DATA"));
+    // Into the user's Data folder (any letter case): the folder stays.
+    const QString data = QFileInfo(DownloadDataFolder()).path() + QStringLiteral("/DATA");
+    ASSERT_TRUE(QDir().rename(DownloadDataFolder(), data));
     platform::prompt::setResponder(answerPicker(QStringLiteral("save"), {data + QStringLiteral("/0301 1205AM.Z5P")}));
     EXPECT_EQ(playlists().SavePlaylistFile(QString(), false, true), 0);
     EXPECT_TRUE(QFile::exists(data + QStringLiteral("/0301 1205AM.Z5P")));
+    EXPECT_EQ(QFile::permissions(data + QStringLiteral("/0301 1205AM.Z5P")) & (QFile::ReadGroup | QFile::ReadOther), 0)
+        << "the user's only, as the lists beside it";
     EXPECT_EQ(window->LastFolders[8], QStringLiteral("/remembered/"));
     platform::prompt::setResponder(answerPicker(QStringLiteral("save"), {dir + QStringLiteral("/other.z5p")}));
     EXPECT_EQ(playlists().SavePlaylistFile(QString(), false, true), 0);

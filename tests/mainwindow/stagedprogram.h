@@ -21,7 +21,7 @@ inline testing::AssertionResult installProgramCopy(QString& prog, QString& fonts
     const QString stage = QStringLiteral(Z5_STAGE_DIR);
     prog = freshDir(QStringLiteral("Z5"));
     for (const QString& sub : {QStringLiteral("Common"), QStringLiteral("Language"), QStringLiteral("Skin"),
-                               QStringLiteral("Help"), QStringLiteral("Data"), QStringLiteral("Tool")})
+                               QStringLiteral("Help"), QStringLiteral("Tool")})
         copyTree(stage + QLatin1Char('/') + sub, prog + QLatin1Char('/') + sub);
     for (const QString& f : QDir(stage).entryList({QStringLiteral("*.so"), QStringLiteral("Z51.DAT")}, QDir::Files))
         QFile::copy(stage + QLatin1Char('/') + f, prog + QLatin1Char('/') + f);

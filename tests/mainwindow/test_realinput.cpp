@@ -5,9 +5,14 @@
 // is read from the X server (window geometry, screenshots) and from the
 // program's own probe answers (layout, menu and tooltip state).
 
+#include "core/downloadlists.h"
+#include "core/globals.h"
+#include "core/language.h"
+#include "platform/base/namedlock.h"
 #include "platform/base/paths.h"
 #include "platform/base/registry.h"
 
+#include "datafolder.h"
 #include "httpserver.h"
 #include "mediafiles.h"
 #include "nginxserver.h"
@@ -1245,6 +1250,7 @@ protected:
         www = testenv::freshDir(QStringLiteral("www"));
         target = testenv::freshDir(QStringLiteral("target"));
         lists = testenv::freshDir(QStringLiteral("lists"));
+        testenv::freshDataFolder();
         setUserSetting(QStringLiteral("Z5_DOWNLOADLIST"), QString());
         // The download manager works only for a folder that holds the browser.
         testenv::writeFile(prog + QStringLiteral("/Z5.exe"), "");
@@ -1256,7 +1262,7 @@ protected:
         RealInput::TearDown();
     }
 
-    QString data(const QString& file) const { return prog + QStringLiteral("/Data/") + file; }
+    QString data(const QString& file) const { return testenv::dataFile(file); }
 
     // A download list file of the served files, each to the target folder.
     QString writeList(const QString& name, const QStringList& files)
@@ -1269,21 +1275,22 @@ protected:
         return path;
     }
 
+    // The status bar's button of that picture on the screen now.
+    std::optional<QPoint> shownButton(const char* picture)
+    {
+        const QImage pic(prog + QStringLiteral("/Common/") + QLatin1String(picture));
+        const Probe p = probe();
+        const QRect view = p.controls.count(QStringLiteral("PicHolder(0)"))
+                               ? p.controls.at(QStringLiteral("PicHolder(0)")).translated(p.window.topLeft())
+                               : p.window;
+        return findPicture(x->grab(), pic, view);
+    }
+
     // The status bar's button of that picture on the screen, once it shows.
     std::optional<QPoint> statusButton(const char* picture, int ms = 30000)
     {
-        const QImage pic(prog + QStringLiteral("/Common/") + QLatin1String(picture));
         std::optional<QPoint> at;
-        testenv::waitFor(
-            [&] {
-                const Probe p = probe();
-                const QRect view = p.controls.count(QStringLiteral("PicHolder(0)"))
-                                       ? p.controls.at(QStringLiteral("PicHolder(0)")).translated(p.window.topLeft())
-                                       : p.window;
-                at = findPicture(x->grab(), pic, view);
-                return at.has_value();
-            },
-            ms);
+        testenv::waitFor([&] { return (at = shownButton(picture)).has_value(); }, ms);
         return at;
     }
 
@@ -1448,6 +1455,80 @@ TEST_F(RealDownloads, APagesDownloadItsKilledProcessAndItsHistoryUnderRealClicks
     ASSERT_FALSE(p.disabled.count(QStringLiteral("cmdWBControl(2)"))) << "Back is enabled";
     x->click(p.centre(QStringLiteral("cmdWBControl(2)")));
     EXPECT_TRUE(testenv::waitFor([&] { return server.requestsFor("/links.html") == 3; }, 30000)) << "one click goes back";
+}
+
+// The status bar of a paused list, clicked as a hurried user would: Cancel
+// while a run holds the list (the bar still shows the list stopped) asks
+// the question of a running list and deletes nothing unanswered; then
+// Resume three times, 60 ms apart. Whatever frame reloads the clicks cut
+// off, the bar comes to show the state the run's files show (running),
+// within a few polls, and stays with it.
+TEST_F(RealDownloads, HurriedClicksOnAPausedListLeaveTheBarShowingTheRunsState)
+{
+    const QStringList files = {QStringLiteral("one.bin"), QStringLiteral("two.bin")};
+    for (int i = 0; i < files.size(); ++i) {
+        QByteArray bytes(900 * 1024, Qt::Uninitialized);
+        QRandomGenerator(70u + static_cast<quint32>(i)).fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+        ASSERT_TRUE(testenv::writeFile(www + QLatin1Char('/') + files[i], bytes));
+    }
+    ASSERT_TRUE(nginx.start(www, QStringLiteral("limit_rate 60k;")));
+    ASSERT_TRUE(start({writeList(QStringLiteral("hurried.z5p"), files)}));
+    const QString pane = QStringLiteral("APPLabel(4)");
+    Probe p = waitProbe([&](const Probe& q) { return q.visible.count(pane) && q.visible.at(pane) && q.visible.at(QStringLiteral("cmdPLControl(6)")); });
+    ASSERT_TRUE(p.visible.count(pane) && p.visible.at(pane));
+    x->click(p.centre(QStringLiteral("cmdPLControl(6)")));
+    ASSERT_TRUE(testenv::waitFor([&] { return !downloadRuns(prog).empty(); }, 30000)) << "no download manager started";
+    const QString name = listed().split(QLatin1Char('|'), Qt::SkipEmptyParts).value(0);
+    ASSERT_FALSE(name.isEmpty());
+
+    const std::optional<QPoint> pause = statusButton("Z5_Pause.bmp");
+    ASSERT_TRUE(pause) << "the status bar's Pause never showed";
+    x->click(*pause);
+    ASSERT_TRUE(testenv::waitFor([&] { return downloadRuns(prog).empty(); }, 30000)) << "the run did not end on Pause";
+    const std::optional<QPoint> cancel = statusButton("Z5_Stop.bmp");
+    ASSERT_TRUE(cancel) << "the status bar's Cancel never showed";
+
+    // Cancel while a run holds the list again: the question says so, and
+    // unanswered it deletes nothing.
+    {
+        platform::NamedLock run(DownloadListLockName(name));
+        ASSERT_TRUE(run.tryLock());
+        LanguageFilePath = prog + QStringLiteral("/Language/English.ini");
+        const QString cancelQuestion = GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9132"), QString());
+        ASSERT_FALSE(cancelQuestion.isEmpty());
+        x->click(*cancel);
+        EXPECT_TRUE(testenv::waitFor(
+            [&] { return QString::fromUtf8(testenv::readFile(work + QStringLiteral("/prompts.txt"))).contains(cancelQuestion); },
+            20000))
+            << testenv::readFile(work + QStringLiteral("/prompts.txt")).toStdString();
+        QTest::qWait(1000);
+        for (const QString& suffix : {QStringLiteral(".Z5P"), QStringLiteral(".LOG"), QStringLiteral(".HTM")})
+            EXPECT_TRUE(QFile::exists(data(name + suffix))) << suffix.toStdString();
+        EXPECT_FALSE(QFile::exists(data(name + QStringLiteral(".Z5C1"))));
+        EXPECT_TRUE(listed().contains(name));
+    }
+
+    // Resume, three times 60 ms apart.
+    const std::optional<QPoint> resume = statusButton("Z5_Resume.bmp");
+    ASSERT_TRUE(resume) << "the status bar's Resume never showed";
+    for (int i = 0; i < 3; ++i) {
+        x->click(*resume);
+        QTest::qWait(60);
+    }
+    std::map<qint64, QStringList> runs;
+    ASSERT_TRUE(testenv::waitFor([&] { return !(runs = downloadRuns(prog)).empty(); }, 30000)) << "no run on Resume";
+    EXPECT_EQ(runs.size(), 1u);
+    ASSERT_TRUE(testenv::waitFor(
+        [&] { return testenv::readFile(data(name + QStringLiteral("F3.HTM"))).contains("Z5PAUSE"); }, 30000))
+        << "the run never wrote its bar";
+    // The bar shows the run's state within a few polls, and keeps it.
+    EXPECT_TRUE(statusButton("Z5_Pause.bmp", 10000).has_value()) << "the bar still shows the list stopped";
+    QTest::qWait(1500);
+    keepShot(x->grab(), QStringLiteral("realdownloads-hurried.png"));
+    EXPECT_TRUE(shownButton("Z5_Pause.bmp").has_value());
+    EXPECT_FALSE(shownButton("Z5_Resume.bmp").has_value());
+    EXPECT_FALSE(shownButton("Z5_Stop.bmp").has_value());
+    EXPECT_EQ(downloadRuns(prog).size(), 1u);
 }
 
 // The audio list and the media toolbar under the real mouse: a double click

@@ -1,3 +1,4 @@
+#include "core/downloadlists.h"
 #include "core/globals.h"
 #include "core/shellnames.h"
 #include "mainwindow/explorerstate.h"
@@ -138,7 +139,7 @@ TEST(MenuDispatch, RowsReachTheirTargets)
         {"MLISTVIEWEDIT", "MLISTVIEWEDIT3", "", {"deferred:ClearCurrentList(True)"}},
         {"MOPTION", "MOPTION_MOD2", "", {"editListFile(2)"}},
         {"MOPTION", "MOPTION_EXE3", "Work", {"quickList(3,Work)"}},
-        {"MMEDIA", "MMEDIA_VIEWSTAT", "Music", {"navigate(" + platform::paths::programPath("\\Data\\Music.HTM") + ",0)"}},
+        {"MMEDIA", "MMEDIA_VIEWSTAT", "Music", {"navigate(" + DownloadDataFolder() + "/Music.HTM,0)"}},
         {"MMEDIA", "MMEDIA_VIEWSTAT", "../x", {}},
         {"MMEDIA", "MMEDIA_VIEWSTAT", "a\\..\\..\\b", {}},
         {"MMEDIA", "MMEDIA_VIEWSET6", "", {"showImageViewerTab()"}},

@@ -45,7 +45,7 @@ protected:
     {
         ASSERT_TRUE(schemeRegistered);
         prog = testenv::freshDir(QStringLiteral("Z5"));
-        for (const char* sub : {"Common", "Language", "Skin", "Help", "Data"})
+        for (const char* sub : {"Common", "Language", "Skin", "Help"})
             testenv::copyTree(QStringLiteral(Z5_STAGE_DIR "/") + sub, prog + "/" + sub);
         platform::paths::setProgramFolder(prog);
         ASSERT_EQ(platform::com::registerServer(prog + "/Skin/SK_Morvane_1.dll").status,

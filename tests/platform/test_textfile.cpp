@@ -36,7 +36,8 @@ TEST(TextFile, AReplacedPageIsWholeAndNothingElseIsLeftOrTouched)
         case InTheWay::Nothing: break;
         case InTheWay::Page:
             ASSERT_TRUE(testenv::writeFile(page, "old page"));
-            ASSERT_TRUE(QFile::setPermissions(page, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            ASSERT_TRUE(QFile::setPermissions(page, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                        QFileDevice::ReadGroup | QFileDevice::ReadOther));
             ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
             break;
         case InTheWay::LinkOutside:
@@ -59,7 +60,8 @@ TEST(TextFile, AReplacedPageIsWholeAndNothingElseIsLeftOrTouched)
             EXPECT_EQ(testenv::readFile(page), QByteArray("new page"));
             EXPECT_EQ(info.permissions() & (QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup |
                                             QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
-                      QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+                      QFileDevice::ReadUser | QFileDevice::WriteUser)
+                << "the page is its owner's only";
         } else {
             EXPECT_EQ(testenv::readFile(page + QStringLiteral("/inside")), QByteArray("inside"));
         }

@@ -12,6 +12,7 @@
 #include "platform/base/com.h"
 #include "platform/base/paths.h"
 
+#include "datafolder.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -23,8 +24,8 @@
 namespace testenv {
 
 // The skin registered, the language set and a fresh program folder named
-// name (with the staged Common pictures and a Data folder) made the
-// program's; its path, or "" when the skin could not be registered.
+// name (with the staged Common pictures) made the program's, the user's
+// Data folder emptied; its path, or "" when the skin could not be registered.
 inline QString prepareProgramFolder(const QString& name)
 {
     if (platform::com::registerServer(QStringLiteral(Z5_STAGE_DIR "/Skin/SK_Morvane_1.dll")).status
@@ -34,7 +35,7 @@ inline QString prepareProgramFolder(const QString& name)
     LanguageFilePath = QStringLiteral(Z5_SOURCE_DIR "/data/Language/English.ini");
     const QString prog = freshDir(name);
     copyTree(QStringLiteral(Z5_STAGE_DIR "/Common"), prog + QStringLiteral("/Common"));
-    QDir().mkpath(prog + QStringLiteral("/Data"));
+    freshDataFolder();
     platform::paths::setProgramFolder(prog);
     SaveZ5Setting(HiveCurrentUser, QStringLiteral("DIS_MAXIMIZE"), QStringLiteral("False"));
     SaveZ5Setting(HiveCurrentUser, QStringLiteral("DIS_PLAYLIST"), QStringLiteral("True"));

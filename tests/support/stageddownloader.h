@@ -12,12 +12,12 @@
 
 namespace testenv {
 
-// Copies the download manager, the libraries and the language and data
-// folders of the staged program into prog; false when a piece is missing.
+// Copies the download manager, the libraries and the language folder of
+// the staged program into prog; false when a piece is missing.
 inline bool stageDownloadManager(const QString& prog)
 {
     const QString stage = QStringLiteral(Z5_STAGE_DIR);
-    for (const QString& sub : {QStringLiteral("Tool"), QStringLiteral("Language"), QStringLiteral("Data")})
+    for (const QString& sub : {QStringLiteral("Tool"), QStringLiteral("Language")})
         copyTree(stage + QLatin1Char('/') + sub, prog + QLatin1Char('/') + sub);
     for (const QString& f : QDir(stage).entryList({QStringLiteral("*.so")}, QDir::Files)) {
         QFile::remove(prog + QLatin1Char('/') + f);

@@ -29,9 +29,10 @@ constexpr uid_t kOther = 65533; // the other user
 // An environment variable and its value; nullopt removes it.
 using EnvVar = QPair<QByteArray, std::optional<QByteArray>>;
 
-// Runs fn in a child process as kUser with env applied; what fn returns,
-// or nullopt when the child could not become the user or did not finish.
-inline std::optional<QByteArray> runAsUser(const QList<EnvVar>& env, const std::function<QByteArray()>& fn)
+// Runs fn in a child process as uid (with that number as its group) with
+// env applied; what fn returns, or nullopt when the child could not become
+// the user or did not finish.
+inline std::optional<QByteArray> runAs(uid_t uid, const QList<EnvVar>& env, const std::function<QByteArray()>& fn)
 {
     int out[2];
     if (::pipe(out) != 0)
@@ -41,7 +42,7 @@ inline std::optional<QByteArray> runAsUser(const QList<EnvVar>& env, const std::
         return std::nullopt;
     if (pid == 0) {
         ::close(out[0]);
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kUser) != 0 || ::setuid(kUser) != 0)
+        if (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)
             ::_exit(2);
         for (const EnvVar& v : env) {
             if (v.second)
@@ -70,6 +71,12 @@ inline std::optional<QByteArray> runAsUser(const QList<EnvVar>& env, const std::
     if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
     return result;
+}
+
+// runAs for the program's user.
+inline std::optional<QByteArray> runAsUser(const QList<EnvVar>& env, const std::function<QByteArray()>& fn)
+{
+    return runAs(kUser, env, fn);
 }
 
 inline bool makeFolder(const QString& path, uid_t owner, mode_t mode)
