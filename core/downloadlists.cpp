@@ -104,12 +104,10 @@ int RemoveDownloadListPartials(const QString& programFolder, const QString& list
     if (!bytes)
         return 0;
     QStringList folders;
-    const QStringList lines = QString::fromUtf8(*bytes).split(QLatin1Char('\n'));
+    const QString text = QString::fromUtf8(*bytes);
+    const QList<QStringView> lines = SplitListLines(text);
     for (qsizetype i = kListHeaderLines; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        const QString folder = platform::paths::toLocal(DecodeListLine(line).value(3).trimmed());
+        const QString folder = platform::paths::toLocal(DecodeListLine(lines[i]).value(3).trimmed());
         if (QDir::isAbsolutePath(folder) && !folders.contains(folder))
             folders << folder;
     }
