@@ -71,8 +71,6 @@ namespace {
 
 // A list file is read up to this size, as the download manager reads it.
 constexpr qint64 kListReadLimit = 64 * 1024 * 1024;
-// The item lines start after the list's eight header lines.
-constexpr qsizetype kListHeaderLines = 8;
 
 // True when path is a plain file of the user's, with no other link, that
 // carries tag as its list.
@@ -105,7 +103,7 @@ int RemoveDownloadListPartials(const QString& programFolder, const QString& list
         return 0;
     QStringList folders;
     const QString text = QString::fromUtf8(*bytes);
-    const QList<QStringView> lines = SplitListLines(text);
+    const QList<QStringView> lines = SplitListLines(text, kListHeaderLines);
     for (qsizetype i = kListHeaderLines; i < lines.size(); ++i) {
         const QString folder = platform::paths::toLocal(DecodeListLine(lines[i]).value(3).trimmed());
         if (QDir::isAbsolutePath(folder) && !folders.contains(folder))

@@ -80,7 +80,7 @@ qsizetype closingQuote(QStringView text, qsizetype from)
 
 } // namespace
 
-QList<QStringView> SplitListLines(QStringView text)
+QList<QStringView> SplitListLines(QStringView text, qsizetype plainLines)
 {
     // A quoted column is searched for its closing quote once; one that
     // never closes can only be the first such (every quote after it then
@@ -92,7 +92,7 @@ QList<QStringView> SplitListLines(QStringView text)
     qsizetype i = 0;
     while (i < n) {
         const QChar c = text[i];
-        if (columnStart && c == u'"') {
+        if (columnStart && c == u'"' && lines.size() >= plainLines) {
             const qsizetype close = closingQuote(text, i + 1);
             columnStart = false;
             i = close < 0 ? i + 1 : close + 1;

@@ -12,6 +12,10 @@
 #include <QStringList>
 #include <QStringView>
 
+// A list file (a playlist, a download list) begins with eight header
+// lines; its item lines follow.
+inline constexpr qsizetype kListHeaderLines = 8;
+
 QString EncodeListLine(const QStringList& columns);
 QStringList DecodeListLine(QStringView line);
 
@@ -19,6 +23,7 @@ QStringList DecodeListLine(QStringView line);
 // CR each end a line, except inside a column written in double quotes,
 // whose line breaks belong to the column; a quote that never closes holds
 // to the end of its line only, as a line without line breaks in its columns
-// reads. A text ending in a line end has no empty line after it. The views
-// point into text.
-QList<QStringView> SplitListLines(QStringView text);
+// reads. The first plainLines lines (a file's header, which has no columns)
+// end at their first line end whatever they hold. A text ending in a line
+// end has no empty line after it. The views point into text.
+QList<QStringView> SplitListLines(QStringView text, qsizetype plainLines = 0);

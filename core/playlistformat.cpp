@@ -85,7 +85,7 @@ QString DecodeListText(const QByteArray& bytes)
 std::optional<PlaylistContent> ParsePlaylist(const QByteArray& bytes)
 {
     const QString text = DecodeListText(bytes.contains('\0') ? withoutNuls(bytes) : bytes);
-    const QList<QStringView> lines = SplitListLines(text);
+    const QList<QStringView> lines = SplitListLines(text, kListHeaderLines);
     // Line 1 names the kind, or the file is no playlist.
     const auto number = vb::toNumber(lines.value(0).toString());
     const std::optional<int16_t> kind = number ? vb::toInt16(*number) : std::nullopt;
@@ -93,9 +93,9 @@ std::optional<PlaylistContent> ParsePlaylist(const QByteArray& bytes)
         return std::nullopt;
     PlaylistContent content;
     content.kind = *kind;
-    for (qsizetype i = 0; i < lines.size() && i < 8; ++i)
+    for (qsizetype i = 0; i < lines.size() && i < kListHeaderLines; ++i)
         content.header[static_cast<size_t>(i)] = lines[i].toString();
-    for (qsizetype i = 8; i < lines.size(); ++i) {
+    for (qsizetype i = kListHeaderLines; i < lines.size(); ++i) {
         const QStringView line = lines[i];
         // A line of blanks only is no row.
         if (std::all_of(line.begin(), line.end(), [](QChar c) { return c == u' '; }))

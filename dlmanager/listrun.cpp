@@ -28,7 +28,7 @@ QStringList splitLines(const QByteArray& bytes)
 {
     const QString text = QString::fromUtf8(bytes);
     QStringList lines;
-    for (const QStringView line : SplitListLines(text))
+    for (const QStringView line : SplitListLines(text, kListHeaderLines))
         lines << line.toString();
     return lines;
 }

@@ -86,4 +86,9 @@ TEST(ListLine, ATextIsCutAtEveryLineEndOutsideQuotedColumns)
             lines << line.toString();
         EXPECT_EQ(lines, c.lines);
     }
+    // A header's lines have no columns: a quote there opens nothing.
+    QStringList lines;
+    for (const QStringView line : SplitListLines(u"\"1\n\"2\n\"a\nb\"\n", 2))
+        lines << line.toString();
+    EXPECT_EQ(lines, (QStringList{"\"1", "\"2", "\"a\nb\""}));
 }

@@ -138,6 +138,15 @@ TEST(PlaylistFile, RowsTakeFiveColumnsAndBlankLinesAreSkipped)
     EXPECT_EQ(shortFile->header[1], QStringLiteral("3"));
     EXPECT_TRUE(shortFile->header[3].isEmpty());
     EXPECT_EQ(PlaylistOptions(shortFile->header[3]), QStringLiteral("      "));
+
+    // A quote in a header line opens no column: the header keeps its eight
+    // lines and the rows are read after them.
+    const auto quotes = ParsePlaylist("1\n\n\"\n\"1\n\"\n\n\n\n\"a\nb\",c\r\nd\n");
+    ASSERT_TRUE(quotes);
+    EXPECT_EQ(quotes->header[3], QStringLiteral("\"1"));
+    ASSERT_EQ(quotes->rows.size(), 2u);
+    EXPECT_EQ(quotes->rows[0], (PlaylistRow{"a\nb", "c", "", "", ""}));
+    EXPECT_EQ(quotes->rows[1][0], QStringLiteral("d"));
 }
 
 TEST(PlaylistFile, HeaderValuesAreReadWithinBounds)
