@@ -38,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include <unistd.h>
 
@@ -333,17 +334,21 @@ TEST_F(WindowNavigation, UpWithoutADesktopFolderGoesToTheHomeFolder)
     ASSERT_TRUE(waitForUrl(folderUrl(top)));
     click(window->cmdWBControl[9]); // Up
     EXPECT_TRUE(waitForUrl(folderUrl(QDir::homePath()))) << shownUrl().toStdString();
-    // What the page says, once it says something.
-    QString text;
+    // What the page says, once it says something (an answer may come after
+    // the wait: it writes into a text that outlives the test).
+    const auto said = std::make_shared<QString>();
     testenv::waitFor(
         [&] {
             if (QWebEngineView* v = topView())
-                v->page()->toPlainText([&text](const QString& t) { text = t; });
-            return text.contains(QDir::homePath());
+                v->page()->toPlainText([said](const QString& t) { *said = t; });
+            QTest::qWait(100);
+            return said->contains(QDir::homePath());
         },
         20000);
+    const QString text = *said;
     EXPECT_TRUE(text.contains(QDir::homePath())) << text.toStdString();
-    EXPECT_FALSE(text.contains(QLatin1String("couldn't be accessed"))) << text.toStdString();
+    // The engine's page: "Your file couldn’t be accessed".
+    EXPECT_FALSE(text.contains(QLatin1String("be accessed"))) << text.toStdString();
     const QString shots = qEnvironmentVariable("Z5_SCREENSHOT_DIR", QStringLiteral(Z5_BINARY_DIR "/screenshots"));
     QDir().mkpath(shots);
     window->window()->grab().save(shots + QStringLiteral("/navigation-up-without-desktop.png"));
