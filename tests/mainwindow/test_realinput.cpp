@@ -1908,34 +1908,37 @@ public:
         process_.kill();
         process_.waitForFinished(10000);
     }
-    // Its window on the screen, once it shows at the place asked for.
+    // Its window on the screen, once it shows right of the program's
+    // window (which ends at x = 900), where it was asked to show.
     std::optional<QRect> window()
     {
-        const QRect wanted(950, 300, 200, 150);
         std::optional<QRect> shown;
+        bool moved = false;
         testenv::XSession::waitUntil(
             [&] {
                 process_.waitForReadyRead(50);
                 output_ += process_.readAllStandardOutput();
-                const std::vector<testenv::XSession::Window> windows = x_.windowsOf(process_.processId());
-                for (const auto& w : windows)
+                for (const auto& w : x_.windowsOf(process_.processId()))
                     if (w.viewable && !w.overrideRedirect)
                         shown = w.rect;
-                if (shown && *shown != wanted)
-                    x_.moveResize(process_.processId(), wanted);
-                return output_.contains("ready") && shown == wanted;
+                // A window manager may place it elsewhere: asked once more.
+                if (shown && shown->left() < 900 && !moved) {
+                    x_.moveResize(process_.processId(), QRect(950, 300, 200, 150));
+                    moved = true;
+                }
+                return output_.contains("ready") && shown && shown->left() >= 900;
             },
             30000);
-        return shown;
+        return shown && shown->left() >= 900 ? shown : std::nullopt;
     }
     // Drags from the source's window to `to` with the real pointer, in
     // small steps and with time between them, as a hand drags; how the
-    // drag ended, or "" when the source never said.
+    // drag ended, or what went wrong.
     QByteArray dragTo(QPoint to)
     {
         const std::optional<QRect> from = window();
         if (!from)
-            return {};
+            return "the drag source never showed its window";
         output_.clear();
         x_.moveTo(from->center());
         testenv::XSession::pause(300);
@@ -1960,7 +1963,8 @@ public:
             },
             20000);
         const qsizetype at = output_.indexOf("dropped ");
-        return at < 0 ? QByteArray() : output_.mid(at, output_.indexOf('\n', at) - at);
+        return at < 0 ? QByteArray("the drag source never told how its drag ended")
+                      : output_.mid(at, output_.indexOf('\n', at) - at);
     }
 
 private:
