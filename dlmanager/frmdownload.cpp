@@ -14,6 +14,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 
+#include <cstdio>
+
 namespace browser = platform::browser;
 
 namespace {
@@ -53,9 +55,16 @@ void frmDownload::createProfile()
         platform::wininet::setProcessProxy(proxy);
     }
     // No storage name: off the record, nothing of the pages stays on disk,
-    // and lists running side by side share nothing.
+    // and lists running side by side share nothing. A page of elsewhere
+    // asks nothing of this machine; this process has nothing else to do
+    // while a name its page asks for is looked up.
     profile_ = new QWebEngineProfile();
-    platform::wininet::attachProfile(profile_);
+    platform::wininet::attachProfile(profile_, [this](const platform::wininet::PageRequest& request) {
+        const QString why = guard_.refusal(request.requester, request.url);
+        if (!why.isEmpty())
+            refused(request.url.toString(QUrl::FullyEncoded), why, request.topLevel);
+        return why;
+    });
     QWebEngineSettings* s = profile_->settings();
     s->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
     s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
@@ -78,6 +87,17 @@ void frmDownload::downloadRequested(QWebEngineDownloadRequest* download)
         if (token.expired() || *serial_ != serial || !events_.navigateError)
             return;
         events_.navigateError(url);
+    });
+}
+
+void frmDownload::refused(const QString& url, const QString& why, bool topLevel)
+{
+    std::fprintf(stderr, "Z5DownLoad: %s: %s\n", qPrintable(url.left(300)), qPrintable(why));
+    // Told from the event loop, not from inside the engine's call.
+    const int serial = *serial_;
+    QTimer::singleShot(0, profile_, [this, serial, url, why, topLevel, token = std::weak_ptr<int>(serial_)] {
+        if (!token.expired() && *serial_ == serial && events_.requestRefused)
+            events_.requestRefused(url, why, topLevel);
     });
 }
 

@@ -1,5 +1,8 @@
 #include "downloads/hiddenpage.h"
 
+#include "platform/net/hostresolver.h"
+#include "platform/net/redirectrule.h"
+#include "platform/net/thismachineguard.h"
 #include "platform/web/browser.h"
 #include "platform/web/wininet.h"
 
@@ -17,6 +20,8 @@
 #include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineSettings>
 
+#include <cstdio>
+
 namespace browser = platform::browser;
 
 namespace {
@@ -33,6 +38,29 @@ CookieMirror& cookieMirror()
 {
     static CookieMirror* mirror = new CookieMirror;
     return *mirror;
+}
+
+// The rule of the hidden pages' requests; never waits for a lookup.
+platform::net::ThisMachineGuard& fetchGuard()
+{
+    static platform::net::ThisMachineGuard* guard = new platform::net::ThisMachineGuard(0);
+    return *guard;
+}
+
+// Why a request of a hidden page is refused ("" when it goes), logged.
+QString refusal(const QUrl& requester, const QUrl& url)
+{
+    const QString why = fetchGuard().refusal(requester, url);
+    if (!why.isEmpty())
+        std::fprintf(stderr, "Z5: hidden page: %s: %s\n", qPrintable(url.toString(QUrl::FullyEncoded).left(300)),
+                     qPrintable(why));
+    return why;
+}
+
+bool isWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
 browser::NavigationKind kindOf(QWebEnginePage::NavigationType type)
@@ -62,7 +90,8 @@ QWebEngineProfile* FetchProfile()
     static QWebEngineProfile* profile = [] {
         // No storage name: off the record, nothing of the hidden pages stays on disk.
         auto* p = new QWebEngineProfile();
-        platform::wininet::attachProfile(p);
+        platform::wininet::attachProfile(
+            p, [](const platform::wininet::PageRequest& request) { return refusal(request.requester, request.url); });
         p->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
         // Nothing is ever saved by the engine here.
         QObject::connect(p, &QWebEngineProfile::downloadRequested, p, [](QWebEngineDownloadRequest* d) { d->cancel(); });
@@ -85,6 +114,16 @@ QByteArray FetchCookieHeader(const QString& address)
         header += c.toRawForm(QNetworkCookie::NameAndValueOnly);
     }
     return header;
+}
+
+bool PageOnThisMachine(const QUrl& address)
+{
+    if (address.isLocalFile())
+        return true;
+    return platform::net::SurelyThisMachine(address.host(), [](const QString& host) {
+        const auto answer = platform::net::HostResolver::known(host);
+        return answer ? answer->addresses : platform::net::HostAddresses();
+    });
 }
 
 HiddenPage::HiddenPage(QObject* parent) : QWebEnginePage(FetchProfile(), parent)
@@ -155,7 +194,7 @@ HiddenPage::HiddenPage(QObject* parent) : QWebEnginePage(FetchProfile(), parent)
             ready_ = browser::ReadyComplete;
             if (events_.navigateError)
                 events_.navigateError(address);
-        } else if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus) {
+        } else if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus && !waiting_) {
             ready_ = browser::ReadyComplete;
         }
     });
@@ -170,12 +209,41 @@ HiddenPage::~HiddenPage()
 void HiddenPage::Navigate2(const QString& url)
 {
     const QString canonical = browser::canonicalUrl(url);
-    if (!canonical.isEmpty())
-        load(QUrl(canonical));
+    if (canonical.isEmpty())
+        return;
+    // The address the fetcher was given is judged as its own: no page asks for it.
+    const QUrl address(canonical);
+    loadWhenLookedUp(address, address);
+}
+
+void HiddenPage::loadWhenLookedUp(const QUrl& url, const QUrl& from)
+{
+    const quint64 load = ++loads_;
+    if (!isWebAddress(url) || platform::net::HostResolver::known(url.host())) {
+        waiting_ = false;
+        QWebEnginePage::load(url);
+        return;
+    }
+    waiting_ = true;
+    ready_ = browser::ReadyLoading;
+    platform::net::HostResolver::lookup(url.host(), this, [this, load, url, from](const platform::net::HostAnswer&) {
+        if (load != loads_)
+            return;
+        waiting_ = false;
+        if (!refusal(from, url).isEmpty()) {
+            ready_ = browser::ReadyComplete;
+            if (events_.navigateError)
+                events_.navigateError(url.toString(QUrl::FullyEncoded));
+            return;
+        }
+        QWebEnginePage::load(url);
+    });
 }
 
 void HiddenPage::Stop()
 {
+    ++loads_;
+    waiting_ = false;
     triggerAction(QWebEnginePage::Stop);
 }
 
@@ -192,7 +260,15 @@ bool HiddenPage::acceptNavigationRequest(const QUrl& url, NavigationType type, b
         return false;
     if (events_.beforeNavigate2)
         events_.beforeNavigate2(request);
-    return !request.cancel;
+    if (request.cancel)
+        return false;
+    // The page goes to a name not looked up yet: it goes once the name is
+    // looked up and the page may go there.
+    if (isMainFrame && isWebAddress(url) && !platform::net::HostResolver::known(url.host())) {
+        loadWhenLookedUp(url, this->url());
+        return false;
+    }
+    return true;
 }
 
 QWebEnginePage* HiddenPage::createWindow(WebWindowType)

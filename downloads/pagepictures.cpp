@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <QWebEngineScript>
 
+#include <cstdio>
 #include <unistd.h>
 
 using platform::net::ImageFetch;
@@ -100,6 +101,8 @@ void PagePictures::start(HiddenPage& page, const PagePicturesJob& job, std::func
     index_ = 0;
     anomalies_ = 0;
     pageIsLocal_ = QUrl(job.pageUrl).isLocalFile();
+    // A page of elsewhere has no picture asked of this machine.
+    fetch_.setRefuseThisMachine(!PageOnThisMachine(QUrl(job.pageUrl)));
     fetch_.setReferer(job.pageUrl);
     fetch_.setProxy(job.proxy.enabled ? job.proxy.host : QString(), job.proxy.port, job.proxy.bypass);
     fetch_.setOffline(job.proxy.offline);
@@ -172,6 +175,8 @@ void PagePictures::fetched(const QString& sourceName, ImageFetch::Result result)
         if (type)
             bytes = readAll(result.fd, kMaxPictureBytes);
     }
+    if (result.refused)
+        std::fprintf(stderr, "Z5: hidden page: %s\n", qPrintable(result.error));
     if (result.fd >= 0)
         ::close(result.fd);
     if (!result.tempPath.isEmpty())
