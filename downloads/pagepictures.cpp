@@ -160,7 +160,11 @@ void PagePictures::next()
             continue;
         fetch_.setCookieHeader(FetchCookieHeader(source));
         const QString folder = QFileInfo(job_.prefix).absolutePath();
-        fetch_.start(source, folder, [this, name](ImageFetch::Result r) { fetched(name, std::move(r)); });
+        fetch_.start(source, folder, [this, name, source](ImageFetch::Result r) {
+            if (r.refused)
+                std::fprintf(stderr, "Z5: hidden page: %s: %s\n", qPrintable(source.left(300)), qPrintable(r.error));
+            fetched(name, std::move(r));
+        });
         return;
     }
     finish(Result::NoMatch);
@@ -175,8 +179,6 @@ void PagePictures::fetched(const QString& sourceName, ImageFetch::Result result)
         if (type)
             bytes = readAll(result.fd, kMaxPictureBytes);
     }
-    if (result.refused)
-        std::fprintf(stderr, "Z5: hidden page: %s\n", qPrintable(result.error));
     if (result.fd >= 0)
         ::close(result.fd);
     if (!result.tempPath.isEmpty())

@@ -436,7 +436,7 @@ TEST_F(Z5DownLoadProgram, ARedirectToANameOfThisMachineIsRefused)
                 << rows[0].toStdString();
         }
         EXPECT_TRUE(nginx.accessLog().isEmpty()) << nginx.accessLog().join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(proxy.log().mid(proxied), QStringList{"GET " + elsewhere});
+        EXPECT_EQ(proxy.log().mid(proxied).join(QLatin1Char('\n')).toStdString(), QString("GET " + elsewhere).toStdString());
         const QStringList left = QDir(target).entryList(QDir::Files | QDir::Hidden);
         EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
     }

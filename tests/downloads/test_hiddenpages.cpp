@@ -353,6 +353,20 @@ TEST(HiddenPage, APageOfElsewhereAsksNothingOfThisMachine)
     EXPECT_TRUE(here.accessLog().isEmpty()) << here.accessLog().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(site.requestsFor(QStringLiteral("/exfil")), 0);
 
+    // Nor does the site send the page itself there: the load fails.
+    for (const QString& to : local) {
+        SCOPED_TRACE(to.toStdString());
+        site.redirect(QStringLiteral("/away"), (to + QStringLiteral("/f.html")).toUtf8());
+        bool failed = false, completed = false;
+        page.events().navigateError = [&](const QString&) { failed = true; };
+        page.events().documentComplete = [&](const QString&) { completed = true; };
+        page.Navigate2(QStringLiteral("http://remote.z5.test:%1/away").arg(site.port()));
+        ASSERT_TRUE(testenv::waitFor([&] { return failed || completed; }, 20000));
+        EXPECT_TRUE(failed);
+        page.events() = {};
+    }
+    EXPECT_TRUE(here.accessLog().isEmpty()) << here.accessLog().join(QLatin1Char('\n')).toStdString();
+
     // A page of this machine.
     ASSERT_TRUE(testenv::writeFile(root + QStringLiteral("/list.html"),
                                    QStringLiteral("<html><body><img src='/local.gif'><img src='%1/b.gif'></body></html>")
