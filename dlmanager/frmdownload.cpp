@@ -106,6 +106,7 @@ void frmDownload::navigate2(const QString& url, Events events)
     createProfile();
     dropControl();
     events_ = std::move(events);
+    lastLoad_.clear();
     const int serial = ++*serial_;
     const std::weak_ptr<int> token = serial_;
     auto current = [this, serial, token] { return !token.expired() && *serial_ == serial; };
@@ -119,9 +120,23 @@ void frmDownload::navigate2(const QString& url, Events events)
             return;
         }
         WBMain->setSilent(true);
+        // A navigation the page makes, or a redirect, is judged here, before
+        // it leaves: the engine follows a redirect before it asks the request
+        // rule. A redirect of the page comes from the address it loaded last.
+        const QUrl address(r.url);
+        if (r.kind != browser::NavigationKind::Typed) {
+            const QUrl from = r.topLevel && r.kind == browser::NavigationKind::Redirect ? lastLoad_ : QUrl(r.pageUrl);
+            if (const QString why = guard_.refusal(from, address); !why.isEmpty()) {
+                refused(r.url, why, r.topLevel);
+                r.cancel = true;
+                return;
+            }
+        }
         Navigation n{r.url, r.topLevel, false};
         events_.beforeNavigate2(n);
         r.cancel = n.cancel;
+        if (r.topLevel && !r.cancel)
+            lastLoad_ = address;
     };
     e.newWindow2 = [this, current](browser::NewWindowRequest& r) {
         r.cancel = true;

@@ -49,5 +49,6 @@ private:
     // the event loop.
     std::vector<platform::browser::Browser*> dropped_;
     Events events_;
+    QUrl lastLoad_; // the address the page's last load asked for
     std::shared_ptr<int> serial_ = std::make_shared<int>(0);
 };

@@ -18,6 +18,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineQuotaRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
+#include <QTimer>
 #include <QWebEngineSettings>
 
 #include <cstdio>
@@ -174,8 +175,11 @@ HiddenPage::HiddenPage(QObject* parent) : QWebEnginePage(FetchProfile(), parent)
                      [](const QUrl&, QAuthenticator* authenticator, const QString&) { *authenticator = QAuthenticator(); });
     QObject::connect(this, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
         HiddenPage* target = events_.newWindow2 ? events_.newWindow2() : nullptr;
-        if (target && target != this)
+        if (target && target != this) {
+            // Its first load is this page's asking.
+            target->openedBy_ = url();
             request.openIn(target);
+        }
     });
     QObject::connect(this, &QWebEnginePage::loadStarted, this, [this] { ready_ = browser::ReadyLoading; });
     QObject::connect(this, &QWebEnginePage::loadProgress, this, [this](int progress) {
@@ -208,6 +212,7 @@ HiddenPage::~HiddenPage()
 
 void HiddenPage::Navigate2(const QString& url)
 {
+    openedBy_.clear();
     const QString canonical = browser::canonicalUrl(url);
     if (canonical.isEmpty())
         return;
@@ -231,9 +236,7 @@ void HiddenPage::loadWhenLookedUp(const QUrl& url, const QUrl& from)
             return;
         waiting_ = false;
         if (!refusal(from, url).isEmpty()) {
-            ready_ = browser::ReadyComplete;
-            if (events_.navigateError)
-                events_.navigateError(url.toString(QUrl::FullyEncoded));
+            refuseLoad(url);
             return;
         }
         QWebEnginePage::load(url);
@@ -262,13 +265,42 @@ bool HiddenPage::acceptNavigationRequest(const QUrl& url, NavigationType type, b
         events_.beforeNavigate2(request);
     if (request.cancel)
         return false;
-    // The page goes to a name not looked up yet: it goes once the name is
-    // looked up and the page may go there.
-    if (isMainFrame && isWebAddress(url) && !platform::net::HostResolver::known(url.host())) {
-        loadWhenLookedUp(url, this->url());
-        return false;
+    // A navigation of the page or a frame that the fetcher did not start
+    // itself is judged here, before it leaves: the engine follows a
+    // redirect before it asks the request rule. A redirect comes from the
+    // address loaded last; anything else from the page shown.
+    if (isWebAddress(url) && type != NavigationTypeTyped) {
+        const QUrl from = isMainFrame && !openedBy_.isEmpty() ? openedBy_
+                          : isMainFrame && type == NavigationTypeRedirect ? lastLoad_
+                                                                          : this->url();
+        if (isMainFrame && !platform::net::HostResolver::known(url.host())) {
+            // It goes once the name is looked up and the page may go there.
+            loadWhenLookedUp(url, from);
+            return false;
+        }
+        if (!refusal(from, url).isEmpty()) {
+            if (isMainFrame)
+                refuseLoad(url);
+            return false;
+        }
+    }
+    if (isMainFrame) {
+        lastLoad_ = url;
+        openedBy_.clear();
     }
     return true;
+}
+
+void HiddenPage::refuseLoad(const QUrl& url)
+{
+    ++loads_;
+    waiting_ = false;
+    ready_ = browser::ReadyComplete;
+    // Told from the event loop, not from inside the engine's call.
+    QTimer::singleShot(0, this, [this, load = loads_, address = url.toString(QUrl::FullyEncoded)] {
+        if (load == loads_ && events_.navigateError)
+            events_.navigateError(address);
+    });
 }
 
 QWebEnginePage* HiddenPage::createWindow(WebWindowType)

@@ -75,9 +75,13 @@ private:
     // Loads url once its name is looked up; a navigation of the page at
     // from is judged first, as the page's requests are.
     void loadWhenLookedUp(const QUrl& url, const QUrl& from);
+    // A load refused: the page stays, and the owner is told it failed.
+    void refuseLoad(const QUrl& url);
 
     Events events_;
     platform::browser::ReadyState ready_ = platform::browser::ReadyUninitialized;
     quint64 loads_ = 0;    // counts loads and stops: a lookup for an earlier one is dropped
     bool waiting_ = false; // a load waits for its lookup
+    QUrl lastLoad_;        // the address the page's last load asked for
+    QUrl openedBy_;        // the page that opened this one as its popup, until it loads
 };

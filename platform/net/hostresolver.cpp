@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QHostInfo>
+#include <QSet>
 #include <QTimer>
 
 #include <arpa/inet.h>
@@ -48,7 +49,7 @@ std::optional<HostAnswer> mapped(const QString& name)
             if (const std::optional<QHostAddress> address = AddressLiteral(text))
                 answer.addresses << *address;
         if (answer.addresses.isEmpty())
-            answer.error = QStringLiteral("Host %1 not found").arg(name);
+            answer.error = QStringLiteral("Host not found");
         return answer;
     }
     return std::nullopt;
@@ -71,16 +72,30 @@ struct Kept {
     QDeadlineTimer until;
 };
 
-std::mutex keptMutex;
+// Never destroyed: a lookup thread that outlived its wait may still keep
+// its answer while the process ends.
+std::mutex& keptMutex()
+{
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+
 QHash<QString, Kept>& keptAnswers()
 {
-    static QHash<QString, Kept> kept;
-    return kept;
+    static auto* kept = new QHash<QString, Kept>;
+    return *kept;
+}
+
+// The names whose lookup a wait gave up on, still running.
+QSet<QString>& lateLookups()
+{
+    static auto* late = new QSet<QString>;
+    return *late;
 }
 
 void keep(const QString& name, const HostAnswer& answer)
 {
-    std::lock_guard<std::mutex> guard(keptMutex);
+    std::lock_guard<std::mutex> guard(keptMutex());
     QHash<QString, Kept>& kept = keptAnswers();
     if (kept.size() >= kMaxKept) {
         kept.removeIf([](const QHash<QString, Kept>::iterator& it) { return it->until.hasExpired(); });
@@ -140,7 +155,7 @@ std::optional<HostAnswer> HostResolver::known(const QString& host)
     const QString name = normalName(host);
     if (std::optional<HostAnswer> own = ownAnswer(name))
         return own;
-    std::lock_guard<std::mutex> guard(keptMutex);
+    std::lock_guard<std::mutex> guard(keptMutex());
     const auto it = keptAnswers().constFind(name);
     if (it == keptAnswers().constEnd() || it->until.hasExpired())
         return std::nullopt;
@@ -205,17 +220,33 @@ std::optional<HostAnswer> HostResolver::wait(const QString& host, int ms)
         keep(name, *test);
         return test;
     }
+    {
+        // A name that did not answer in time is not waited for again while
+        // its lookup still runs.
+        std::lock_guard<std::mutex> guard(keptMutex());
+        if (lateLookups().contains(name))
+            return std::nullopt;
+    }
     auto promise = std::make_shared<std::promise<HostAnswer>>();
     std::future<HostAnswer> future = promise->get_future();
     // The thread may outlive the wait: it keeps the answer for later callers.
     std::thread([name, promise] {
-        const HostAnswer answer = answerOf(QHostInfo::fromName(name));
-        keep(name, answer);
-        promise->set_value(answer);
+        const HostAnswer found = answerOf(QHostInfo::fromName(name));
+        keep(name, found);
+        {
+            std::lock_guard<std::mutex> guard(keptMutex());
+            lateLookups().remove(name);
+        }
+        promise->set_value(found);
     }).detach();
-    if (future.wait_for(std::chrono::milliseconds(ms)) != std::future_status::ready)
-        return std::nullopt;
-    return future.get();
+    if (future.wait_for(std::chrono::milliseconds(ms)) == std::future_status::ready)
+        return future.get();
+    std::lock_guard<std::mutex> guard(keptMutex());
+    // Unless it answered just now.
+    if (const auto it = keptAnswers().constFind(name); it != keptAnswers().constEnd() && !it->until.hasExpired())
+        return it->answer;
+    lateLookups().insert(name);
+    return std::nullopt;
 }
 
 } // namespace platform::net

@@ -433,7 +433,7 @@ TEST_F(PageItems, APageOfElsewhereAsksNothingOfThisMachine)
     ASSERT_TRUE(testenv::writeFile(www + QStringLiteral("/page.html"),
                                    testenv::pageAskingThisMachine(here, QStringLiteral("<img src='/pic.gif'>"))));
     testenv::NginxServer site;
-    ASSERT_TRUE(site.start(www));
+    ASSERT_TRUE(site.start(www, QStringLiteral("location = /away { return 302 %1/f.html; }").arg(here[2])));
     testenv::HttpProxy proxy;
     proxy.route(QStringLiteral("origin.z5.test"), site.port());
     proxy.route(QStringLiteral("home.z5.test"), nginx.port());
@@ -459,8 +459,10 @@ TEST_F(PageItems, APageOfElsewhereAsksNothingOfThisMachine)
             setProxy(proxy.port(), QString());
         const QString folder = testenv::freshDir(QStringLiteral("to-") + QLatin1String(c.site));
         const QString list = QStringLiteral("far-") + QLatin1String(c.site);
-        writeList(list, {item(QStringLiteral("far"), QStringLiteral("http://%1:%2/page.html").arg(QLatin1String(c.site)).arg(site.port()),
-                              folder)});
+        const QString siteBase = QStringLiteral("http://%1:%2").arg(QLatin1String(c.site)).arg(site.port());
+        // The page, and an address of the site that sends the item here.
+        writeList(list, {item(QStringLiteral("far"), siteBase + QStringLiteral("/page.html"), folder),
+                         item(QStringLiteral("away"), siteBase + QStringLiteral("/away"), folder)});
         const qsizetype served = site.accessLog().size();
         // The proxy answers from this process's event loop.
         QProcess* p = start(list + QStringLiteral("||||||||||0"));
@@ -471,9 +473,10 @@ TEST_F(PageItems, APageOfElsewhereAsksNothingOfThisMachine)
         EXPECT_EQ(asked.filter(QStringLiteral("GET /page.html")).size(), 1) << asked.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(filesIn(folder), c.files);
         const QStringList rows = logRows(list);
-        ASSERT_EQ(rows.size(), 1);
+        ASSERT_EQ(rows.size(), 2);
         EXPECT_TRUE(rows[0].contains(QStringLiteral("requests to this machine refused: "))) << rows[0].toStdString();
         EXPECT_TRUE(rows[0].contains(here[0] + QLatin1Char('/'))) << rows[0].toStdString();
+        EXPECT_TRUE(rows[1].contains(QStringLiteral("FAILED: away - Error: home.z5.test is on this machine"))) << rows[1].toStdString();
         EXPECT_FALSE(proxy.requested(QStringLiteral("home.z5.test")));
     }
 }

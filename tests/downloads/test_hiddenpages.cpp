@@ -365,6 +365,16 @@ TEST(HiddenPage, APageOfElsewhereAsksNothingOfThisMachine)
         EXPECT_TRUE(failed);
         page.events() = {};
     }
+    // Nor by a popup it opens.
+    site.serve(QStringLiteral("/opener.html"),
+               QStringLiteral("<html><body><script>window.open('%1/f.html');</script></body></html>").arg(local[0]).toUtf8());
+    HiddenPage companion;
+    bool popupFailed = false;
+    companion.events().navigateError = [&](const QString&) { popupFailed = true; };
+    page.events().newWindow2 = [&] { return &companion; };
+    ASSERT_TRUE(load(page, QStringLiteral("http://remote.z5.test:%1/opener.html").arg(site.port())));
+    EXPECT_TRUE(testenv::waitFor([&] { return popupFailed; }, 20000));
+    page.events() = {};
     EXPECT_TRUE(here.accessLog().isEmpty()) << here.accessLog().join(QLatin1Char('\n')).toStdString();
 
     // A page of this machine.
