@@ -224,7 +224,8 @@ void HiddenPage::Navigate2(const QString& url)
 void HiddenPage::loadWhenLookedUp(const QUrl& url, const QUrl& from)
 {
     const quint64 load = ++loads_;
-    if (!isWebAddress(url) || platform::net::HostResolver::known(url.host())) {
+    // Offline nothing is looked up: the load is refused as every request is.
+    if (!isWebAddress(url) || platform::wininet::isOffline() || platform::net::HostResolver::known(url.host())) {
         waiting_ = false;
         QWebEnginePage::load(url);
         return;
