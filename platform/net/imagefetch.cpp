@@ -90,6 +90,7 @@ void ImageFetch::setProxy(const QString& host, quint16 port, const QStringList& 
 void ImageFetch::start(const QString& address, const QString& folder, std::function<void(Result)> done)
 {
     abort();
+    ++fetches_;
     done_ = std::move(done);
     writeError_.clear();
     const QUrl url(address);
@@ -133,6 +134,28 @@ void ImageFetch::start(const QString& address, const QString& folder, std::funct
         return;
     }
 
+    if (!refuseThisMachine_) {
+        send(url);
+        return;
+    }
+    const quint64 fetch = fetches_;
+    HostResolver::lookup(url.host(), this, [this, fetch, url](const HostAnswer& answer) {
+        if (fetch != fetches_ || !done_)
+            return;
+        if (MayBeThisMachine(url.host(), [&](const QString&) { return answer.addresses; })) {
+            Result r;
+            r.error = QStringLiteral("%1 is on this machine, and the page is not: refused").arg(url.host());
+            r.refused = true;
+            finish(r);
+            return;
+        }
+        send(url);
+    });
+    limit_.start(timeLimitMs_);
+}
+
+void ImageFetch::send(const QUrl& url)
+{
     QNetworkRequest request(url);
     if (!referer_.isEmpty() && !holdsLineBreak(referer_.toUtf8()))
         request.setRawHeader("Referer", QUrl(referer_).toEncoded());
@@ -147,19 +170,12 @@ void ImageFetch::start(const QString& address, const QString& folder, std::funct
     QObject::connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& next) {
         if (reply_ != reply)
             return;
-        // Never from https down to http, and never from elsewhere to this machine.
-        QString refusal = RedirectRefusal(current_, next);
-        if (refusal.isEmpty() && current_.scheme().toLower() == QLatin1String("https") &&
-            next.scheme().toLower() != QLatin1String("https"))
-            refusal = QStringLiteral("redirected from https to %1: refused").arg(next.scheme());
-        if (!refusal.isEmpty()) {
-            Result r;
-            r.error = refusal;
-            finish(r);
-            return;
-        }
-        current_ = next;
-        Q_EMIT reply->redirectAllowed();
+        // Each redirect is judged on where both addresses lead.
+        HostResolver::lookupAll({current_.host(), next.host()}, this,
+                                [this, reply, next, fetch = fetches_](const HostLookup& lookup) {
+                                    if (fetch == fetches_)
+                                        redirectLookedUp(reply, next, lookup);
+                                });
     });
     reply->setReadBufferSize(256 * 1024);
     QObject::connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
@@ -206,7 +222,30 @@ void ImageFetch::start(const QString& address, const QString& folder, std::funct
         }
         finish(r);
     });
-    limit_.start(timeLimitMs_);
+    if (!limit_.isActive())
+        limit_.start(timeLimitMs_);
+}
+
+void ImageFetch::redirectLookedUp(QNetworkReply* reply, const QUrl& next, const HostLookup& lookup)
+{
+    if (reply_ != reply)
+        return;
+    // Never from elsewhere to this machine, for a page of elsewhere never
+    // to this machine at all, and never from https down to http.
+    Result r;
+    r.error = RedirectRefusal(current_, next, lookup);
+    if (r.error.isEmpty() && refuseThisMachine_ && MayBeThisMachine(next.host(), lookup))
+        r.error = QStringLiteral("redirected from %1 to this machine (%2): refused").arg(current_.host(), next.host());
+    r.refused = !r.error.isEmpty();
+    if (r.error.isEmpty() && current_.scheme().toLower() == QLatin1String("https") &&
+        next.scheme().toLower() != QLatin1String("https"))
+        r.error = QStringLiteral("redirected from https to %1: refused").arg(next.scheme());
+    if (!r.error.isEmpty()) {
+        finish(r);
+        return;
+    }
+    current_ = next;
+    Q_EMIT reply->redirectAllowed();
 }
 
 bool ImageFetch::writeAll(const char* p, qsizetype left)
@@ -276,6 +315,7 @@ void ImageFetch::finish(Result result)
 
 void ImageFetch::abort()
 {
+    ++fetches_;
     done_ = nullptr;
     cleanUp();
 }
