@@ -281,8 +281,4 @@ public:
 
 // The tabs and web browsing as the other subsystems reach them: each part
 // above, for whoever uses it.
-class ITabsService : public ITabCommands, public ITabWindow, public ITabPages, public ITabViewers {
-public:
-    // "null" for the do-nothing stand-in, another name for a real one.
-    virtual const char* implementationName() const = 0;
-};
+class ITabsService : public ITabCommands, public ITabWindow, public ITabPages, public ITabViewers {};

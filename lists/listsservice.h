@@ -34,8 +34,6 @@ public:
     ListsService(const ListsService&) = delete;
     ListsService& operator=(const ListsService&) = delete;
 
-    const char* implementationName() const override { return "lists"; }
-
     ListStores& stores() { return *stores_; }
     ListPaneDisplay& display() { return *display_; }
     ListPaneLayout& layout() { return *layout_; }

@@ -50,7 +50,7 @@ protected:
 
     void TearDown() override
     {
-        services.SetMedia(nullptr);
+        services.SetMedia(&fakes);
         media.reset();
         ListsWindow::TearDown();
     }
