@@ -72,14 +72,10 @@ enum class PopupMode : uint8_t {
     HandBack = 4,
 };
 
-// The mode a stored number names, and back.
+// The mode a stored number names.
 constexpr PopupMode PopupModeOf(uint8_t number)
 {
     return static_cast<PopupMode>(number);
-}
-constexpr uint8_t PopupModeNumber(PopupMode mode)
-{
-    return static_cast<uint8_t>(mode);
 }
 
 // Which tabs CloseTabs closes.

@@ -44,7 +44,6 @@ public:
     WebSnippets& snippets() { return *snippets_; }
     SnippetView& snippetView() { return *snippetView_; }
     Favorites& favorites() { return *favorites_; }
-    ListPlaySteps& playSteps() { return *playSteps_; }
     ListViewEvents& listEvents() { return *events_; }
     ListFileDeletion& deletion() { return *deletion_; }
     ListStates& states() { return *states_; }
