@@ -52,8 +52,6 @@ public:
     ExplorerTabs(frmExplorer& window, ServiceSet& services);
     ~ExplorerTabs() override;
 
-    const char* implementationName() const override { return "browsing"; }
-
     TabModel& tabModel() { return model_; }
     TabBrowsing& model() { return tabs_; }
     TabStrip& strip() { return strip_; }

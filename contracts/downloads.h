@@ -13,7 +13,6 @@
 class IDownloadsService {
 public:
     virtual ~IDownloadsService() = default;
-    virtual const char* implementationName() const = 0;
 
     // A command address ("EVENT:Z5_...") that a user's click on a local
     // program page sent; the tab browser it came from and the address of

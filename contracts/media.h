@@ -11,7 +11,6 @@
 class IMediaService {
 public:
     virtual ~IMediaService() = default;
-    virtual const char* implementationName() const = 0;
 
     // ---- Players ----
     // The master volume; the first call keeps the volume found.

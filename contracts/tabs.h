@@ -72,14 +72,10 @@ enum class PopupMode : uint8_t {
     HandBack = 4,
 };
 
-// The mode a stored number names, and back.
+// The mode a stored number names.
 constexpr PopupMode PopupModeOf(uint8_t number)
 {
     return static_cast<PopupMode>(number);
-}
-constexpr uint8_t PopupModeNumber(PopupMode mode)
-{
-    return static_cast<uint8_t>(mode);
 }
 
 // Which tabs CloseTabs closes.
@@ -281,8 +277,4 @@ public:
 
 // The tabs and web browsing as the other subsystems reach them: each part
 // above, for whoever uses it.
-class ITabsService : public ITabCommands, public ITabWindow, public ITabPages, public ITabViewers {
-public:
-    // "null" for the do-nothing stand-in, another name for a real one.
-    virtual const char* implementationName() const = 0;
-};
+class ITabsService : public ITabCommands, public ITabWindow, public ITabPages, public ITabViewers {};

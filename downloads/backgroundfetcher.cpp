@@ -75,7 +75,6 @@ void BackgroundFetcher::StartFetchSlot(int16_t slot, int32_t itemIndex)
     record.address = column(1);
     record.referrer = column(2);
     record.targetFolder = column(3);
-    record.urlPath.clear();
     record.tag = QString::number(slot);
 
     const QString& address = record.address;

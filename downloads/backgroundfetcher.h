@@ -138,7 +138,7 @@ private:
     std::array<std::unique_ptr<FetchSocket>, kNetSlots> WSBACK_;
     std::array<std::unique_ptr<HiddenPage>, kBrowsers> WBBACK_;
     std::array<std::unique_ptr<PagePictures>, kNetSlots> pictures_;
-    bool busyProgress_ = false; // BusyFlags(12): the progress event runs
+    bool busyProgress_ = false; // a progress event runs: one coming meanwhile is dropped
     ProxySetting fetchProxy_;   // as ReadFetchProxy read it
     // Result pages written and sent to their tab, not loaded yet: each
     // page's path, by the browser it was sent to.

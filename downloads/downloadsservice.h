@@ -18,8 +18,6 @@ public:
     // Each part gets the pieces of the window it works on.
     DownloadsService(frmExplorer& window, ServiceSet& services);
 
-    const char* implementationName() const override { return "downloads"; }
-
     void HandlePageEvent(const QString& url, int16_t browserIndex, const QString& pageUrl) override;
     void StartListDownload(ListKind kind, bool all, int32_t startIndex) override;
     void ShowDownloadSetup(ListKind kind) override;

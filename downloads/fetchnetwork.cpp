@@ -169,8 +169,6 @@ QString BackgroundFetcher::CrackFetchUrl(int16_t slot)
     t.referer = record.referrer;
     record.name = name;
     record.address = cracker.HostName() + cracker.URLPath();
-    record.urlPath = cracker.URLPath();
-    record.host = cracker.HostName();
     return name.mid(1);
 }
 
@@ -208,9 +206,6 @@ void BackgroundFetcher::FinishFetchSlot(int16_t slot, bool failed)
 {
     FetchSlot& record = slots_[slot];
     const FetchSocket& socket = WSBACK(slot);
-    record.partial = socket.partial();
-    record.resume = socket.resume();
-    record.headerDone = socket.headerDone();
     if (!failed) {
         CopyFetchedFile(slot);
         return;

@@ -92,7 +92,6 @@ void FetchSocket::WSBACK_Connect()
     if (!active_)
         return;
     headerDone_ = false;
-    resume_ = false;
     total_ = -1;
     received_ = file_.size();
     resume_ = received_ > 0;

@@ -73,9 +73,6 @@ public:
     void OpenMasterVolume(int32_t& minimum, int32_t& maximum);
     bool ApplyMixerVolume(int32_t value);
 
-    bool volumeGlides() const;
-    bool positionGlides() const;
-
 private:
     bool volumeStep();
     void endVolumeGlide();

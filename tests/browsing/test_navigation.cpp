@@ -17,6 +17,7 @@
 
 #include "httpserver.h"
 #include "qtprinters.h"
+#include "standins.h"
 #include "testenv.h"
 
 #include <QApplication>
@@ -100,6 +101,7 @@ protected:
                            "; test\r\n127.0.0.1=" + server.address("/search?q=").toUtf8() + "\r\n");
         SaveZ5Setting(HiveCurrentUser, QStringLiteral("DIS_MAXIMIZE"), QStringLiteral("False"));
         SaveZ5Setting(HiveCurrentUser, QStringLiteral("OPENLINKWITHNEWTAB"), QStringLiteral("0"));
+        services.SetMenus(&menus);
         program = std::make_unique<BrowserProgram>(services, BrowserProgram::Parts{true, false});
         window = &program->window();
         window->show();
@@ -183,6 +185,7 @@ protected:
     testenv::HttpServer server;
     QString prog;
     ServiceSet services;
+    StandInMenus menus;
     std::unique_ptr<BrowserProgram> program;
     frmExplorer* window = nullptr;
 };

@@ -42,7 +42,7 @@ protected:
     }
     void TearDown() override
     {
-        services.SetDownloads(nullptr);
+        services.SetDownloads(&fakes);
         downloads.reset();
         ListsWindow::TearDown();
     }

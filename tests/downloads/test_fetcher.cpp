@@ -64,7 +64,6 @@ TEST_F(Fetcher, ALocalPictureGoesStraightToItsCell)
              {QStringLiteral("c.wmf"), wmf},
              {QStringLiteral("gone.png"), pictures + QStringLiteral("/gone.png")},
              {QStringLiteral("url.png"), QUrl::fromLocalFile(png).toString()}});
-    fetcher().slots()[1].host = QStringLiteral("kept host");
     fakes.calls.clear();
     for (int i = 1; i <= 5; ++i)
         fetcher().StartFetchSlot(static_cast<int16_t>(i), i);
@@ -83,8 +82,6 @@ TEST_F(Fetcher, ALocalPictureGoesStraightToItsCell)
     EXPECT_EQ(record.address, png);
     EXPECT_EQ(record.referrer, QStringLiteral("http://ref/"));
     EXPECT_EQ(record.targetFolder, QStringLiteral("/dl"));
-    EXPECT_EQ(record.urlPath, QString());
-    EXPECT_EQ(record.host, QStringLiteral("kept host"));
     EXPECT_EQ(record.tag, QStringLiteral("1"));
     EXPECT_EQ(downloads->FetchSlotAddress(1), std::optional<QString>(png));
     EXPECT_EQ(downloads->FetchSlotAddress(FetchSlots::Count), std::nullopt);

@@ -88,9 +88,9 @@ protected:
 
     void TearDown() override
     {
-        services.SetMedia(nullptr);
+        services.SetMedia(&fakes);
         media.reset();
-        services.SetLists(nullptr);
+        services.SetLists(&fakes);
         lists.reset();
         window.reset();
     }
@@ -252,7 +252,7 @@ TEST_F(Player, TheTickMovesTheKnobAndEndsTheItemOnlyAtItsEnd)
         EXPECT_EQ(audioItem(), c.ends ? 2 : 1);
         EXPECT_EQ(audioState(), ListPlayState::Playing);
         EXPECT_FLOAT_EQ(window->PositionKnobX[kAudio], c.knob);
-        services.SetMedia(nullptr);
+        services.SetMedia(&fakes);
         media.reset();
     }
 }
@@ -332,7 +332,7 @@ TEST_F(Player, TheSavedMasterVolumeIsTakenOnceAndGivenBackOnlyAfterAChange)
             window->Form_Unload();
             EXPECT_TRUE(m.calls.contains(QStringLiteral("set 40000")));
         }
-        services.SetMedia(nullptr);
+        services.SetMedia(&fakes);
         media.reset();
     }
 }

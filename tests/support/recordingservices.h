@@ -43,20 +43,15 @@ public:
         set_.SetDownloads(this);
         set_.SetDialogs(this);
     }
+    // Leaves the set empty where this fake still serves.
     ~RecordingServices() override
     {
-        if (&set_.Tabs() == this)
-            set_.SetTabs(nullptr);
-        if (&set_.Menus() == this)
-            set_.SetMenus(nullptr);
-        if (&set_.Lists() == this)
-            set_.SetLists(nullptr);
-        if (&set_.Media() == this)
-            set_.SetMedia(nullptr);
-        if (&set_.Downloads() == this)
-            set_.SetDownloads(nullptr);
-        if (&set_.Dialogs() == this)
-            set_.SetDialogs(nullptr);
+        set_.PutBack<ITabsService>(&ServiceSet::SetTabs, this, nullptr);
+        set_.PutBack<IMenusService>(&ServiceSet::SetMenus, this, nullptr);
+        set_.PutBack<IListsService>(&ServiceSet::SetLists, this, nullptr);
+        set_.PutBack<IMediaService>(&ServiceSet::SetMedia, this, nullptr);
+        set_.PutBack<IDownloadsService>(&ServiceSet::SetDownloads, this, nullptr);
+        set_.PutBack<IDialogsService>(&ServiceSet::SetDialogs, this, nullptr);
     }
     RecordingServices(const RecordingServices&) = delete;
     RecordingServices& operator=(const RecordingServices&) = delete;
@@ -102,8 +97,6 @@ public:
                                                ListPlayState::NotPlaying};
     std::array<int16_t, 7> listViewerBrowser{-1, -1, -1, -1, -1, -1, -1};
     std::array<int16_t, 7> listStepBrowser{-1, -1, -1, -1, -1, -1, -1};
-
-    const char* implementationName() const override { return "recording fake"; }
 
     // Tabs
     int16_t TabCount() const override { return static_cast<int16_t>(tabBrowsers.size()); }
