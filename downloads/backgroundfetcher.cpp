@@ -99,7 +99,7 @@ void BackgroundFetcher::StartFetchSlot(int16_t slot, int32_t itemIndex)
 
 void BackgroundFetcher::StopAllFetches()
 {
-    st_.FetchStopped = -1;
+    viewerFetch_.stopped = true;
     ResetFetchProgress();
     const int inUse = std::max<int>(1, st_.ImagesPerView);
     for (int i = 0; i < inUse && i < FetchSlots::Count; ++i) {
@@ -109,16 +109,41 @@ void BackgroundFetcher::StopAllFetches()
     }
 }
 
+void BackgroundFetcher::BeginViewerFetch(bool newPage)
+{
+    if (newPage) {
+        viewerFetch_.imagesLoaded = 0;
+        viewerFetch_.emptyCells = 0;
+    }
+    viewerFetch_.active = true;
+    viewerFetch_.stopped = false;
+}
+
+void BackgroundFetcher::CountEmptyViewerCell()
+{
+    ++viewerFetch_.emptyCells;
+}
+
+bool BackgroundFetcher::CountViewerImageIn()
+{
+    if (st_.ImagesPerView > 1) {
+        ++viewerFetch_.imagesLoaded;
+        if (viewerFetch_.imagesLoaded < st_.ImagesPerView)
+            return false;
+    }
+    return true;
+}
+
 void BackgroundFetcher::ResetFetchProgress()
 {
-    st_.ViewerFetchActive = 0;
+    viewerFetch_.active = false;
     controls_.progressBar.setValue(0);
     FetchProgressMax = 0;
 }
 
 void BackgroundFetcher::SetFetchProgressMax()
 {
-    if (st_.FetchStopped != 0)
+    if (viewerFetch_.stopped)
         return;
     platform::forms::ProgressBar& bar = controls_.progressBar;
     if (st_.ImagesPerView < 2) {
@@ -136,7 +161,7 @@ void BackgroundFetcher::SetFetchProgressMax()
 
 void BackgroundFetcher::UpdateFetchProgress()
 {
-    if (st_.FetchStopped != 0)
+    if (viewerFetch_.stopped)
         return;
     platform::forms::ProgressBar& bar = controls_.progressBar;
     if (st_.ImagesPerView < 2) {
@@ -152,7 +177,7 @@ void BackgroundFetcher::UpdateFetchProgress()
 
 void BackgroundFetcher::WriteFetchResultPage(int16_t slot, const QString& path, bool resize)
 {
-    if (st_.FetchStopped != 0 || !FetchSlots::validSlot(slot))
+    if (viewerFetch_.stopped || !FetchSlots::validSlot(slot))
         return;
     clsGetInfo info;
     int width = 0;

@@ -51,6 +51,26 @@ void DownloadsService::StopAllFetches()
     fetcher_.StopAllFetches();
 }
 
+void DownloadsService::BeginViewerFetch(bool newPage)
+{
+    fetcher_.BeginViewerFetch(newPage);
+}
+
+void DownloadsService::CountEmptyViewerCell()
+{
+    fetcher_.CountEmptyViewerCell();
+}
+
+bool DownloadsService::CountViewerImageIn()
+{
+    return fetcher_.CountViewerImageIn();
+}
+
+int16_t DownloadsService::EmptyViewerCells() const
+{
+    return fetcher_.viewerFetch().emptyCells;
+}
+
 void DownloadsService::TabPageLoaded(int16_t browserIndex, const QString& url)
 {
     fetcher_.ResultPageLoaded(browserIndex, url);

@@ -26,6 +26,10 @@ public:
     void StartFetchSlot(int16_t slot, int32_t itemIndex) override;
     void ResetFetchProgress() override;
     void StopAllFetches() override;
+    void BeginViewerFetch(bool newPage) override;
+    void CountEmptyViewerCell() override;
+    bool CountViewerImageIn() override;
+    int16_t EmptyViewerCells() const override;
     void TabPageLoaded(int16_t browserIndex, const QString& url) override;
     std::optional<QString> FetchSlotAddress(int16_t slot) const override;
 

@@ -221,7 +221,7 @@ void BackgroundFetcher::FinishFetchSlot(int16_t slot, bool failed)
 
 void BackgroundFetcher::CopyFetchedFile(int16_t slot)
 {
-    if (st_.FetchStopped != 0 || slot < 0 || slot >= kNetSlots)
+    if (viewerFetch_.stopped || slot < 0 || slot >= kNetSlots)
         return;
     const FetchSlot& record = slots_[slot];
     const QString& itemName = record.name;
@@ -354,14 +354,14 @@ HiddenPage* BackgroundFetcher::WBBACK_NewWindow2(int16_t index)
 void BackgroundFetcher::WBBACK_DocumentComplete(int16_t index, const QString& url)
 {
     const int16_t slot = slotOfBrowser(index);
-    if (!slotWorking(slot) || st_.FetchStopped != 0)
+    if (!slotWorking(slot) || viewerFetch_.stopped)
         return;
     FetchSlot& record = slots_[slot];
     if (record.mode == FetchMode::ClickPage) {
         const uint64_t generation = record.generation;
         ClickLinkByText(slot, [this, slot, index, url, generation](int result) {
             FetchSlot& clicked = slots_[slot];
-            if (result != 0 || clicked.generation != generation || st_.FetchStopped != 0)
+            if (result != 0 || clicked.generation != generation || viewerFetch_.stopped)
                 return;
             clicked.mode = FetchMode::Clicked;
             if (!sameAddress(url, clicked.referrer))
@@ -428,7 +428,7 @@ void BackgroundFetcher::DownloadPageImages(int16_t index)
 void BackgroundFetcher::WBBACK_ProgressChange(int16_t index, int progress, int progressMax)
 {
     const int16_t slot = slotOfBrowser(index);
-    if (!slotWorking(slot) || st_.FetchStopped != 0 || st_.ViewerFetchActive == 0 || busyProgress_)
+    if (!slotWorking(slot) || viewerFetch_.stopped || !viewerFetch_.active || busyProgress_)
         return;
     FetchSlot& record = slots_[slot];
     if (record.mode == FetchMode::ClickPage)
@@ -449,7 +449,7 @@ void BackgroundFetcher::WBBACK_ProgressChange(int16_t index, int progress, int p
 void BackgroundFetcher::WBBACK_NavigateError(int16_t index, const QString&)
 {
     const int16_t slot = slotOfBrowser(index);
-    if (slotWorking(slot) && st_.FetchStopped == 0)
+    if (slotWorking(slot) && !viewerFetch_.stopped)
         PauseOnFetchError(slot);
 }
 

@@ -398,6 +398,11 @@ public:
     void PrepareFetchSlots() override { rec("PrepareFetchSlots"); }
     void StartFetchSlot(int16_t s, int32_t i) override { add(QStringLiteral("StartFetchSlot(%1,%2)").arg(s).arg(i)); }
     void ResetFetchProgress() override { rec("ResetFetchProgress"); }
+    void BeginViewerFetch(bool newPage) override { rec("BeginViewerFetch", newPage ? 1 : 0); }
+    void CountEmptyViewerCell() override { rec("CountEmptyViewerCell"); }
+    // Every page here is of one image.
+    bool CountViewerImageIn() override { return true; }
+    int16_t EmptyViewerCells() const override { return 0; }
     void TabPageLoaded(int16_t browserIndex, const QString& url) override
     {
         add(QStringLiteral("TabPageLoaded(%1,%2)").arg(browserIndex).arg(url));

@@ -222,6 +222,10 @@ public:
     void StartFetchSlot(int16_t, int32_t) override {}
     void ResetFetchProgress() override {}
     void StopAllFetches() override {}
+    void BeginViewerFetch(bool) override {}
+    void CountEmptyViewerCell() override {}
+    bool CountViewerImageIn() override { return true; }
+    int16_t EmptyViewerCells() const override { return 0; }
     void TabPageLoaded(int16_t, const QString&) override {}
     std::optional<QString> FetchSlotAddress(int16_t) const override { return QString(); }
 };
