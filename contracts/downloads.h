@@ -23,6 +23,9 @@ public:
     virtual void StartListDownload(ListKind kind, bool all, int32_t startIndex) = 0;
     virtual void ShowDownloadSetup(ListKind kind) = 0;
     virtual void ClearDownloadStatusList() = 0;
+    // The status poll took the download manager's answer to the list's
+    // pause: the list may be resumed.
+    virtual void ListPauseAcknowledged(const QString& listName) = 0;
 
     // ---- The background fetcher ----
     // Prepares the background fetching of the current list.

@@ -31,6 +31,11 @@ void DownloadsService::ClearDownloadStatusList()
     status_.ClearDownloadStatusList();
 }
 
+void DownloadsService::ListPauseAcknowledged(const QString& listName)
+{
+    status_.ListPauseAcknowledged(listName);
+}
+
 void DownloadsService::PrepareFetchSlots()
 {
     fetcher_.PrepareFetchSlots();

@@ -22,6 +22,7 @@ public:
     void StartListDownload(ListKind kind, bool all, int32_t startIndex) override;
     void ShowDownloadSetup(ListKind kind) override;
     void ClearDownloadStatusList() override;
+    void ListPauseAcknowledged(const QString& listName) override;
     void PrepareFetchSlots() override;
     void StartFetchSlot(int16_t slot, int32_t itemIndex) override;
     void ResetFetchProgress() override;

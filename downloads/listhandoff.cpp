@@ -248,6 +248,6 @@ void ListHandOff::openStatusTab(const QString& name)
                 QFile::remove(temporary);
         }
         services_.Tabs().NavigateCurrentTab(QUrl::fromLocalFile(frameset).toString(QUrl::FullyEncoded));
-        st_.StatusFrameDates = {};
+        services_.Tabs().ReloadStatusFramesAtNextPoll();
     });
 }

@@ -218,6 +218,7 @@ public:
     void ClearGroupStop() override { groupStop = false; }
     void SetProgressBrowser(int16_t b) override { rec("SetProgressBrowser", b); }
     int16_t LastFittingTab() const override { return lastFittingTab; }
+    void ReloadStatusFramesAtNextPoll() override { rec("ReloadStatusFramesAtNextPoll"); }
     QString ClickedElementHtml() const override { return clickedElementHtml; }
     void UpdateTabTitle(int button) override { add(QStringLiteral("UpdateTabTitle(%1)").arg(button)); }
     void RefreshCurrentTabChrome() override { rec("RefreshCurrentTabChrome"); }
@@ -395,6 +396,7 @@ public:
     }
     void ShowDownloadSetup(ListKind k) override { rec("ShowDownloadSetup", k); }
     void ClearDownloadStatusList() override { rec("ClearDownloadStatusList"); }
+    void ListPauseAcknowledged(const QString& name) override { add("ListPauseAcknowledged(" + name + ")"); }
     void PrepareFetchSlots() override { rec("PrepareFetchSlots"); }
     void StartFetchSlot(int16_t s, int32_t i) override { add(QStringLiteral("StartFetchSlot(%1,%2)").arg(s).arg(i)); }
     void ResetFetchProgress() override { rec("ResetFetchProgress"); }
