@@ -22,7 +22,6 @@
 class HiddenPage;
 class PagePictures;
 
-struct ExplorerState;
 class ServiceSet;
 
 namespace platform::forms {
@@ -36,6 +35,14 @@ struct FetcherControls {
     platform::forms::Timer& imageShowTimer;    // the image list's slide-show timer
 };
 
+// The window's options the fetcher follows, read as the window keeps them.
+struct FetcherSettings {
+    const uint8_t& imagesPerView;   // the viewer's cells a page
+    const int16_t& autoImageResize; // not 0: a picture is fitted into its cell
+    const int16_t& showImageInfo;   // not 0: a picture's facts go to the status line
+    const QString& tempPagePrefix;  // the slots' temporary files start so (set when the window loads)
+};
+
 // The fetch of the viewer's page, as the fetcher keeps it.
 struct ViewerFetch {
     bool stopped = false;     // set by StopAllFetches, cleared by the lists' next play step
@@ -46,9 +53,7 @@ struct ViewerFetch {
 
 class BackgroundFetcher {
 public:
-    // The window's state gives the viewer's cells (ImagesPerView), its
-    // fetch flags and the temporary-page prefix.
-    BackgroundFetcher(ExplorerState& state, FetcherControls controls, ServiceSet& services);
+    BackgroundFetcher(FetcherControls controls, FetcherSettings settings, ServiceSet& services);
     ~BackgroundFetcher();
     BackgroundFetcher(const BackgroundFetcher&) = delete;
     BackgroundFetcher& operator=(const BackgroundFetcher&) = delete;
@@ -151,8 +156,8 @@ private:
     // The picture fits its cell, as the window's option says.
     bool resizeImages() const;
 
-    ExplorerState& st_;
     FetcherControls controls_;
+    FetcherSettings settings_;
     ServiceSet& services_;
     FetchSlots slots_;
     ViewerFetch viewerFetch_;

@@ -1,12 +1,8 @@
 #include "downloads/downloadsservice.h"
 
-#include "mainwindow/bartoggles.h"
-#include "mainwindow/frmexplorer.h"
-
-DownloadsService::DownloadsService(frmExplorer& window, ServiceSet& services)
-    : handOff_(window, window, services),
-      status_(window, services, handOff_, [&window] { TogglePlayList(window, SidePaneToggle::Show); }),
-      fetcher_(window, FetcherControls{*window.WBProgressBar, window.AppTimer[apptimer::ImageShow]}, services)
+DownloadsService::DownloadsService(const DownloadsWindowPieces& window, ServiceSet& services)
+    : handOff_(window.handOff, services), status_(services, handOff_, window.showSidePane),
+      fetcher_(window.fetcherControls, window.fetcherSettings, services)
 {
 }
 

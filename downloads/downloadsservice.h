@@ -10,13 +10,20 @@
 #include "downloads/listhandoff.h"
 #include "downloads/statuscommands.h"
 
-class frmExplorer;
 class ServiceSet;
+
+// The pieces of the window the downloads work on, each part its own.
+struct DownloadsWindowPieces {
+    HandOffWindow handOff;
+    // Brings the lists pane out, for a list loaded back from its status page.
+    std::function<void()> showSidePane;
+    FetcherControls fetcherControls;
+    FetcherSettings fetcherSettings;
+};
 
 class DownloadsService : public IDownloadsService {
 public:
-    // Each part gets the pieces of the window it works on.
-    DownloadsService(frmExplorer& window, ServiceSet& services);
+    DownloadsService(const DownloadsWindowPieces& window, ServiceSet& services);
 
     void HandlePageEvent(const QString& url, int16_t browserIndex, const QString& pageUrl) override;
     void StartListDownload(ListKind kind, bool all, int32_t startIndex) override;

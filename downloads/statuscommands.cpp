@@ -11,7 +11,6 @@
 #include "downloads/listhandoff.h"
 #include "downloads/listremoval.h"
 #include "core/playlistformat.h"
-#include "mainwindow/explorerstate.h"
 #include "platform/base/paths.h"
 #include "platform/base/textfile.h"
 #include "platform/win/listrows.h"
@@ -66,9 +65,8 @@ void tellStillRunning(const QStringList& names)
 
 } // namespace
 
-StatusCommands::StatusCommands(ExplorerState& state, ServiceSet& services, ListHandOff& handOff,
-                               std::function<void()> showSidePane)
-    : st_(state), services_(services), handOff_(handOff), showSidePane_(std::move(showSidePane))
+StatusCommands::StatusCommands(ServiceSet& services, ListHandOff& handOff, std::function<void()> showSidePane)
+    : services_(services), handOff_(handOff), showSidePane_(std::move(showSidePane))
 {
 }
 

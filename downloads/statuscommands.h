@@ -20,15 +20,13 @@
 #include <functional>
 #include <map>
 
-struct ExplorerState;
 class ListHandOff;
 class ServiceSet;
 
 class StatusCommands {
 public:
     // showSidePane brings the lists pane out for a list loaded back.
-    StatusCommands(ExplorerState& state, ServiceSet& services, ListHandOff& handOff,
-                   std::function<void()> showSidePane);
+    StatusCommands(ServiceSet& services, ListHandOff& handOff, std::function<void()> showSidePane);
 
     // An "EVENT:Z5_DLSTAT_..." address from the page pageUrl of the tab
     // browser browserIndex.
@@ -76,7 +74,6 @@ private:
     // True while a run holds the list or is starting.
     bool running(const QString& name);
 
-    ExplorerState& st_;
     ServiceSet& services_;
     ListHandOff& handOff_;
     std::function<void()> showSidePane_;
