@@ -1,5 +1,6 @@
 #include "app/browserprogram.h"
 
+#include "app/windowpieces.h"
 #include "browsing/explorertabs.h"
 #include "dialogs/dialogsservice.h"
 #include "downloads/downloadsservice.h"
@@ -49,7 +50,7 @@ BrowserProgram::BrowserProgram(ServiceSet& services, Parts parts) : services_(se
         restore_.push_back(install<IMediaService>(services, media_.get(), &ServiceSet::SetMedia));
     }
     if (parts.downloads) {
-        downloads_ = std::make_unique<DownloadsService>(*window_, services);
+        downloads_ = std::make_unique<DownloadsService>(DownloadsPiecesOf(*window_), services);
         restore_.push_back(install<IDownloadsService>(services, downloads_.get(), &ServiceSet::SetDownloads));
     }
     if (parts.dialogs) {

@@ -257,6 +257,9 @@ public:
     virtual void SetProgressBrowser(int16_t browserIndex) = 0;
     // The last tab whose button fits the tab strip.
     virtual int16_t LastFittingTab() const = 0;
+    // At its next poll the download status page shown reloads every frame
+    // whose file is there (a list was handed over or resumed).
+    virtual void ReloadStatusFramesAtNextPoll() = 0;
     // The outerHTML of the element under the last press in the current page.
     virtual QString ClickedElementHtml() const = 0;
 };

@@ -324,7 +324,7 @@ void FileItem::WSMain_Connect()
                           QStringLiteral(" - Size: ") + QString::number(ReceivedBytes);
         request_.validator = partial_.origin().validator;
     }
-    const QByteArray bytes = net::BuildFileRequest(request_);
+    const QByteArray bytes = net::RequestBytes(net::BuildFileRequest(request_));
     if (bytes.isEmpty() || !socket_.SendData(bytes)) {
         fail(ExternalText("9964", "Failed to connect") + QStringLiteral(" - ") + cracker_.URLFileName());
         return;

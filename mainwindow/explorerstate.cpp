@@ -32,8 +32,6 @@ void ExplorerState::Initialize(float twipsScale)
     TabModelWords.fill(0);
     CloseRequested = 0;
     NavigationHeld.set(true);
-    PendingListPauses.clear();
-    StatusFrameDates = {};
     PositionKnobGlide.set(false);
     VolumeKnobGlide.set(false);
     TickCounter = 0;

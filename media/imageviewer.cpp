@@ -261,12 +261,10 @@ void ImageViewer::ShowViewerImage(int i, const QString& path, int widthPx, int h
 bool ImageViewer::OnViewerImagesLoaded()
 {
     ExplorerState& f = w_.state;
-    if (f.ImagesPerView > 1) {
-        ++f.ImagesLoadedCount;
-        if (f.ImagesLoadedCount < f.ImagesPerView)
-            return false;
-    }
-    m_.services.Downloads().ResetFetchProgress();
+    IDownloadsService& fetcher = m_.services.Downloads();
+    if (!fetcher.CountViewerImageIn())
+        return false;
+    fetcher.ResetFetchProgress();
     IListsService& lists = m_.services.Lists();
     if (lists.ListPlayStateOf(ListKind::Image) != ListPlayState::Playing)
         return true;
@@ -274,7 +272,7 @@ bool ImageViewer::OnViewerImagesLoaded()
         slideShows_.SetTimerEnabled(ListKind::Image, true);
         return true;
     }
-    for (int j = 1; j <= f.EmptyViewerCellCount; ++j)
+    for (int j = 1; j <= fetcher.EmptyViewerCells(); ++j)
         ClearViewerImage(f.ImagesPerView - j);
     lists.ShowListCount(true);
     slideShows_.Pause(ListKind::Image);

@@ -1,6 +1,7 @@
 #include "platform/net/imagefetch.h"
 
 #include "platform/base/proxybypass.h"
+#include "platform/net/filerequest.h"
 #include "platform/net/redirectrule.h"
 
 #include <QDir>
@@ -31,11 +32,6 @@ constexpr const char* kTemporaryPrefix = ".z5image-";
 QString tooLarge(qint64 cap)
 {
     return QStringLiteral("the image is larger than %1 bytes").arg(cap);
-}
-
-bool holdsLineBreak(QByteArrayView s)
-{
-    return s.contains('\r') || s.contains('\n') || s.contains('\0');
 }
 
 } // namespace
@@ -156,13 +152,27 @@ void ImageFetch::start(const QString& address, const QString& folder, std::funct
 
 void ImageFetch::send(const QUrl& url)
 {
-    QNetworkRequest request(url);
-    if (!referer_.isEmpty() && !holdsLineBreak(referer_.toUtf8()))
-        request.setRawHeader("Referer", QUrl(referer_).toEncoded());
-    if (!cookies_.isEmpty() && !holdsLineBreak(cookies_))
-        request.setRawHeader("Cookie", cookies_);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)"));
-    request.setRawHeader("Accept-Encoding", "identity");
+    FileRequest asked;
+    asked.carrier = RequestCarrier::QtNetwork;
+    asked.absoluteAddress = url.toString(QUrl::FullyEncoded);
+    // A value that would split the request is left out, not the picture.
+    if (!HoldsLineBreakOrNul(referer_))
+        asked.referer = referer_;
+    if (!HoldsLineBreakOrNul(cookies_))
+        asked.cookies = cookies_;
+    const HttpRequest built = BuildFileRequest(asked);
+    if (built.isNull()) {
+        Result r;
+        r.error = QStringLiteral("the request could not be built");
+        QTimer::singleShot(0, this, [this, r, fetch = fetches_] {
+            if (fetch == fetches_)
+                finish(r);
+        });
+        return;
+    }
+    QNetworkRequest request(QUrl::fromEncoded(built.target));
+    for (const HttpField& field : built.fields)
+        request.setRawHeader(field.name, field.value);
     request.setMaximumRedirectsAllowed(5);
     QNetworkReply* reply = manager_.get(request);
     reply_ = reply;

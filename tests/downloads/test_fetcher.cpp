@@ -164,10 +164,10 @@ TEST_F(Fetcher, AfterAStopNothingIsShown)
     window->ImagesPerView = 2;
     for (int slot : {0, 1})
         testenv::writeFile(FetchTempStem(window->TempPagePrefix, slot) + QStringLiteral("part.jpg"), "x");
-    window->ViewerFetchActive = -1;
+    fetcher().BeginViewerFetch(false);
     fetcher().StopAllFetches();
-    EXPECT_NE(window->FetchStopped, 0);
-    EXPECT_EQ(window->ViewerFetchActive, 0);
+    EXPECT_TRUE(fetcher().viewerFetch().stopped);
+    EXPECT_FALSE(fetcher().viewerFetch().active);
     EXPECT_TRUE(FetchTempFiles(window->TempPagePrefix, 0).isEmpty());
     EXPECT_TRUE(FetchTempFiles(window->TempPagePrefix, 1).isEmpty());
     fakes.calls.clear();

@@ -86,6 +86,8 @@ TEST(ImageFetch, CapSchemesAndWhatIsSent)
     ASSERT_FALSE(heads.isEmpty());
     EXPECT_TRUE(heads.first().contains("\r\nReferer: http://page.example/a%20b.html\r\n")) << heads.first().constData();
     EXPECT_TRUE(heads.first().contains("\r\nCookie: k=v; s=t\r\n"));
+    EXPECT_TRUE(heads.first().contains("\r\nUser-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)\r\n"
+                                       "Accept-Encoding: identity\r\n"));
     // Nothing of a failed fetch stays in the folder.
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }

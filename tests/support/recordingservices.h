@@ -218,6 +218,7 @@ public:
     void ClearGroupStop() override { groupStop = false; }
     void SetProgressBrowser(int16_t b) override { rec("SetProgressBrowser", b); }
     int16_t LastFittingTab() const override { return lastFittingTab; }
+    void ReloadStatusFramesAtNextPoll() override { rec("ReloadStatusFramesAtNextPoll"); }
     QString ClickedElementHtml() const override { return clickedElementHtml; }
     void UpdateTabTitle(int button) override { add(QStringLiteral("UpdateTabTitle(%1)").arg(button)); }
     void RefreshCurrentTabChrome() override { rec("RefreshCurrentTabChrome"); }
@@ -395,9 +396,15 @@ public:
     }
     void ShowDownloadSetup(ListKind k) override { rec("ShowDownloadSetup", k); }
     void ClearDownloadStatusList() override { rec("ClearDownloadStatusList"); }
+    void ListPauseAcknowledged(const QString& name) override { add("ListPauseAcknowledged(" + name + ")"); }
     void PrepareFetchSlots() override { rec("PrepareFetchSlots"); }
     void StartFetchSlot(int16_t s, int32_t i) override { add(QStringLiteral("StartFetchSlot(%1,%2)").arg(s).arg(i)); }
     void ResetFetchProgress() override { rec("ResetFetchProgress"); }
+    void BeginViewerFetch(bool newPage) override { rec("BeginViewerFetch", newPage ? 1 : 0); }
+    void CountEmptyViewerCell() override { rec("CountEmptyViewerCell"); }
+    // Every page here is of one image.
+    bool CountViewerImageIn() override { return true; }
+    int16_t EmptyViewerCells() const override { return 0; }
     void TabPageLoaded(int16_t browserIndex, const QString& url) override
     {
         add(QStringLiteral("TabPageLoaded(%1,%2)").arg(browserIndex).arg(url));

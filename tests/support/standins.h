@@ -76,6 +76,7 @@ public:
     void ClearGroupStop() override {}
     void SetProgressBrowser(int16_t) override {}
     int16_t LastFittingTab() const override { return -1; }
+    void ReloadStatusFramesAtNextPoll() override {}
     QString ClickedElementHtml() const override { return {}; }
     void MailPageLink() override {}
     void EditListFile(int16_t) override {}
@@ -218,10 +219,15 @@ public:
     void StartListDownload(ListKind, bool, int32_t) override {}
     void ShowDownloadSetup(ListKind) override {}
     void ClearDownloadStatusList() override {}
+    void ListPauseAcknowledged(const QString&) override {}
     void PrepareFetchSlots() override {}
     void StartFetchSlot(int16_t, int32_t) override {}
     void ResetFetchProgress() override {}
     void StopAllFetches() override {}
+    void BeginViewerFetch(bool) override {}
+    void CountEmptyViewerCell() override {}
+    bool CountViewerImageIn() override { return true; }
+    int16_t EmptyViewerCells() const override { return 0; }
     void TabPageLoaded(int16_t, const QString&) override {}
     std::optional<QString> FetchSlotAddress(int16_t) const override { return QString(); }
 };
