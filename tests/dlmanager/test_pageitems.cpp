@@ -425,16 +425,18 @@ TEST_F(PageItems, APageOfElsewhereAsksNothingOfThisMachine)
         here << QStringLiteral("http://%1:%2").arg(host).arg(nginx.port());
 
     // home.z5.test resolves to this machine, for the program and the engine
-    // alike. remote.z5.test is a site elsewhere (192.0.2.10), which the
-    // program's connections reach on a loopback server; the engine is not
-    // left to hold back a page of it on its own, as it does not for a page
-    // it deems secure.
-    const testenv::HostMap names("home.z5.test=127.0.0.1,::1 remote.z5.test=192.0.2.10");
+    // alike; flip.z5.test resolved elsewhere when the program looked it up,
+    // and here when the engine did. remote.z5.test is a site elsewhere
+    // (192.0.2.10), which the program's connections reach on a loopback
+    // server; the engine is not left to hold back a page of it on its own,
+    // as it does not for a page it deems secure.
+    const testenv::HostMap names("home.z5.test=127.0.0.1,::1 flip.z5.test=192.0.2.30 remote.z5.test=192.0.2.10");
     const ScopedEnv elsewhere("PLATFORM_TEST_NET", "127.0.0.1");
     const ScopedEnv engine("QTWEBENGINE_CHROMIUM_FLAGS",
                            qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") +
                                " --disable-features=BlockInsecurePrivateNetworkRequests"
-                               " \"--host-resolver-rules=MAP remote.z5.test 192.0.2.10, MAP home.z5.test 127.0.0.1\"");
+                               " \"--host-resolver-rules=MAP remote.z5.test 192.0.2.10, MAP home.z5.test 127.0.0.1,"
+                               " MAP flip.z5.test 127.0.0.1\"");
 
     // A page of this machine loads its pictures from this machine.
     const QByteArray localPage = QStringLiteral("<html><body><img src='/e.gif'><img src='%1/b.gif'>"
@@ -453,16 +455,18 @@ TEST_F(PageItems, APageOfElsewhereAsksNothingOfThisMachine)
     EXPECT_FALSE(mine[0].contains(QStringLiteral("refused"))) << mine[0].toStdString();
 
     // The site elsewhere: a page asking this machine by its addresses, pages
-    // asking it by the site's addresses that send it there (hopN.html by
-    // /hopN), and where their script sends what it read.
+    // asking it by the site's addresses that send it there (askN.html by
+    // /hopN) and by the name that changed its answer, and where their script
+    // sends what they read.
     const QString www = testenv::freshDir(QStringLiteral("site"));
     ASSERT_TRUE(testenv::writeFile(www + QStringLiteral("/pic.gif"), picture("GIF", 0x445566)));
     ASSERT_TRUE(testenv::writeFile(www + QStringLiteral("/page.html"),
                                    testenv::pageAskingThisMachine(here, QStringLiteral("<img src='/pic.gif'>"))));
-    for (qsizetype i = 0; i < hosts.size(); ++i)
-        ASSERT_TRUE(testenv::writeFile(www + QStringLiteral("/hop%1.html").arg(i),
-                                       testenv::pageAskingThisMachine({QStringLiteral("/hop%1").arg(i)},
-                                                                      QStringLiteral("<img src='/pic.gif'>"))));
+    const QStringList askers = {QStringLiteral("/hop0"), QStringLiteral("/hop1"), QStringLiteral("/hop2"),
+                                QStringLiteral("http://flip.z5.test:%1").arg(nginx.port())};
+    for (qsizetype i = 0; i < askers.size(); ++i)
+        ASSERT_TRUE(testenv::writeFile(www + QStringLiteral("/ask%1.html").arg(i),
+                                       testenv::pageAskingThisMachine({askers[i]}, QStringLiteral("<img src='/pic.gif'>"))));
     testenv::NginxServer site;
     ASSERT_TRUE(site.start(www, QStringLiteral("location = /away { return 302 %1/f.html; }\n").arg(here[2]) +
                                     hopsTo(QString::number(nginx.port()))));
@@ -475,15 +479,16 @@ TEST_F(PageItems, APageOfElsewhereAsksNothingOfThisMachine)
         const char* site;
         bool proxied;
         QStringList files; // the site's picture, fetched through the proxy
-        // What the rows of hop0..2 name of the redirects they refused.
-        QStringList hopsRefused;
+        // What the row of each askN.html names of what it refused ("": the
+        // proxy looks the name up, and the rule no longer sees it).
+        QStringList askersRefused;
     } cases[] = {
         {"straight to the site", "remote.z5.test", false, {},
          {QStringLiteral("127.0.0.1:%1").arg(nginx.port()), QStringLiteral("[::1]:%1").arg(nginx.port()),
-          QStringLiteral("127.0.0.1:%1").arg(nginx.port())}},
+          QStringLiteral("127.0.0.1:%1").arg(nginx.port()), QStringLiteral("127.0.0.1:%1").arg(nginx.port())}},
         {"through the proxy", "origin.z5.test", true, {"pic.gif"},
          {QStringLiteral("127.0.0.1:%1").arg(nginx.port()), QStringLiteral("[::1]:%1").arg(nginx.port()),
-          here[2] + QStringLiteral("/")}},
+          here[2] + QStringLiteral("/"), QString()}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -496,9 +501,9 @@ TEST_F(PageItems, APageOfElsewhereAsksNothingOfThisMachine)
         // The pages, an address of the site that sends the item here, and
         // then a page of this machine.
         QStringList items = {item(QStringLiteral("far"), siteBase + QStringLiteral("/page.html"), folder)};
-        for (qsizetype i = 0; i < hosts.size(); ++i)
-            items << item(QStringLiteral("hop%1").arg(i), siteBase + QStringLiteral("/hop%1.html").arg(i),
-                          testenv::freshDir(QStringLiteral("hop%1-%2").arg(i).arg(QLatin1String(c.site))));
+        for (qsizetype i = 0; i < askers.size(); ++i)
+            items << item(QStringLiteral("ask%1").arg(i), siteBase + QStringLiteral("/ask%1.html").arg(i),
+                          testenv::freshDir(QStringLiteral("ask%1-%2").arg(i).arg(QLatin1String(c.site))));
         items << item(QStringLiteral("away"), siteBase + QStringLiteral("/away"), folder)
               << item(QStringLiteral("here"), here[0] + QStringLiteral("/list.html"), thenHere);
         writeList(list, items);
@@ -517,18 +522,21 @@ TEST_F(PageItems, APageOfElsewhereAsksNothingOfThisMachine)
         EXPECT_EQ(filesIn(folder), c.files);
         EXPECT_EQ(filesIn(thenHere), localPictures);
         const QStringList rows = logRows(list);
-        ASSERT_EQ(rows.size(), 6) << rows.join(QLatin1Char('\n')).toStdString();
+        const qsizetype away = 1 + askers.size(), thenLocal = away + 1;
+        ASSERT_EQ(rows.size(), thenLocal + 1) << rows.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(rows[0].contains(QStringLiteral("requests to this machine refused: "))) << rows[0].toStdString();
         EXPECT_TRUE(rows[0].contains(here[0] + QLatin1Char('/'))) << rows[0].toStdString();
-        for (qsizetype i = 0; i < hosts.size(); ++i) {
-            EXPECT_EQ(asked.filter(QStringLiteral("GET /hop%1.html").arg(i)).size(), 1) << asked.join(QLatin1Char('\n')).toStdString();
+        for (qsizetype i = 0; i < askers.size(); ++i) {
+            EXPECT_EQ(asked.filter(QStringLiteral("GET /ask%1.html").arg(i)).size(), 1) << asked.join(QLatin1Char('\n')).toStdString();
             const QString& row = rows[1 + i];
-            EXPECT_TRUE(row.contains(QStringLiteral("requests to this machine refused: ")) && row.contains(c.hopsRefused[i]))
-                << c.hopsRefused[i].toStdString() << " in " << row.toStdString();
+            if (!c.askersRefused[i].isEmpty()) {
+                EXPECT_TRUE(row.contains(QStringLiteral("requests to this machine refused: ")) && row.contains(c.askersRefused[i]))
+                    << c.askersRefused[i].toStdString() << " in " << row.toStdString();
+            }
         }
-        EXPECT_TRUE(rows[4].contains(QStringLiteral("FAILED: away - Error: home.z5.test is on this machine"))) << rows[4].toStdString();
-        EXPECT_TRUE(rows[5].contains(QStringLiteral("Z5_Mark.bmp"))) << rows[5].toStdString();
-        EXPECT_FALSE(rows[5].contains(QStringLiteral("refused"))) << rows[5].toStdString();
+        EXPECT_TRUE(rows[away].contains(QStringLiteral("FAILED: away - Error: home.z5.test is on this machine"))) << rows[away].toStdString();
+        EXPECT_TRUE(rows[thenLocal].contains(QStringLiteral("Z5_Mark.bmp"))) << rows[thenLocal].toStdString();
+        EXPECT_FALSE(rows[thenLocal].contains(QStringLiteral("refused"))) << rows[thenLocal].toStdString();
         EXPECT_FALSE(proxy.requested(QStringLiteral("home.z5.test")));
     }
 }
