@@ -175,8 +175,15 @@ void TabWatchers::RefreshDownloadStatusFrames()
         if (!stamp[k].isEmpty())
             address.setQuery(stampQuery(stamp[k]));
         const QString id = QStringLiteral("F%1").arg(k);
-        b->runScript(QStringLiteral("(function(){var e=document.getElementById(%1);if(e)e.src=%2;})();")
-                         .arg(jsString(id), jsString(address.toString(QUrl::FullyEncoded))));
+        // The page may not have made its frames yet: each then loads its
+        // file by the page's own address, and reads it after this stamp.
+        b->evaluateScript(
+            QStringLiteral("(function(){var e=document.getElementById(%1);if(e)e.src=%2;return e?'set':'absent';})()")
+                .arg(jsString(id), jsString(address.toString(QUrl::FullyEncoded))),
+            [weak = std::weak_ptr<bool>(alive_), this, k, file = path[k], asked = stamp[k]](const QString& answer) {
+                if (weak.lock() && answer == QLatin1String("absent"))
+                    plainLoads_[k] = {file, asked};
+            });
         frameStamps_[k] = stamp[k];
         frameAsked_[k] = QDeadlineTimer(frameLoadMs);
     };
@@ -222,9 +229,17 @@ void TabWatchers::takeShownFrames(const QString& page, const QString& json)
             continue;
         // A reload the frame never got (a click in it started another
         // navigation, which cut the reload off) is asked again.
-        if (QUrl(address.toString()).query() != stampQuery(asked))
+        const QUrl url(address.toString());
+        if (url.query() != stampQuery(asked) && !showsPlainLoadOfAsked(k, url))
             frameStamps_[k] = QStringLiteral("?");
     }
+}
+
+bool TabWatchers::showsPlainLoadOfAsked(int k, const QUrl& shown) const
+{
+    const PlainLoad& plain = plainLoads_[k];
+    return !plain.stamp.isEmpty() && plain.stamp == frameStamps_[k] && shown.isLocalFile() && !shown.hasQuery()
+           && QDir::cleanPath(shown.toLocalFile()) == QDir::cleanPath(plain.file);
 }
 
 void TabWatchers::FixScrollOfCurrentPage()

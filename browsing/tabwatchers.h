@@ -11,6 +11,7 @@
 
 #include <QDeadlineTimer>
 #include <QString>
+#include <QUrl>
 
 #include <array>
 #include <memory>
@@ -43,6 +44,9 @@ private:
     // a time.
     void lookAtShownFrames(IBrowser& b, const QString& page);
     void takeShownFrames(const QString& page, const QString& json);
+    // True when frame k shows the file by the page's own address (no stamp)
+    // loaded after the stamp asked was taken.
+    bool showsPlainLoadOfAsked(int k, const QUrl& shown) const;
 
     ExplorerState& st_;
     TabBrowsing& tabs_;
@@ -56,6 +60,14 @@ private:
     // When each frame was last asked to reload, and when the next look at
     // the frames may be taken.
     std::array<QDeadlineTimer, 4> frameAsked_{};
+    // A frame the page had not made yet when it was asked to reload loads
+    // its file by the page's own address, later: it shows the writing of
+    // the stamp taken then, unless the stamp has changed since.
+    struct PlainLoad {
+        QString file;
+        QString stamp;
+    };
+    std::array<PlainLoad, 4> plainLoads_{};
     QDeadlineTimer lookDue_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

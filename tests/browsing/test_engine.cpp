@@ -854,6 +854,62 @@ TEST_F(EngineTabs, AStatusFrameWhoseReloadWasCutOffIsReloadedAgain)
         << bar().toStdString();
 }
 
+// The poll may reach a status page before the page has made its frames:
+// the frames then load their files by the page's own addresses, after the
+// poll took the files' stamps. Such a frame shows what the poll asked for
+// and is not loaded again (a reload would swallow a click on the bar just
+// shown); a file written later still reloads its frame.
+TEST_F(EngineTabs, StatusFramesMadeAfterThePollAreNotLoadedAgain)
+{
+    const QString base = testenv::dataFile("DL late");
+    auto frame = [](int k, const char* text) {
+        return QStringLiteral("<html><body>frame %1 %2</body></html>").arg(k).arg(QLatin1String(text)).toUtf8();
+    };
+    for (int k = 1; k <= 3; ++k)
+        testenv::writeFile(base + QStringLiteral("F%1.HTM").arg(k), frame(k, "running"));
+    ASSERT_TRUE(load(0, dataPage("DL late.HTM", "<html><body></body></html>")));
+    QStringList asked;
+    auto& events = browser(0).browserEvents();
+    auto gate = events.beforeNavigate2;
+    events.beforeNavigate2 = [&asked, gate](NavigationRequest& r) {
+        if (!r.topLevel)
+            asked << QUrl(r.url).fileName().mid(7, 2);
+        gate(r);
+    };
+    TabWatchers watchers(state, *tabs, services);
+    watchers.frameLoadMs = 300;
+    watchers.RefreshDownloadStatusFrames();
+    QTest::qWait(300);
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(' ').toStdString();
+
+    // The page makes its frames now, each on its file's own address.
+    browser(0).runScript("for(var k=1;k<=3;k++){var f=document.createElement('iframe');f.id='F'+k;"
+                         "f.src='DL%20lateF'+k+'.HTM';document.body.appendChild(f);}");
+    const auto text = [&](int k) {
+        return pageValue(browser(0), QStringLiteral("(function(){var d=document.getElementById('F%1').contentDocument;"
+                                                    "return d&&d.body?d.body.textContent:'';})()")
+                                         .arg(k))
+            .toString();
+    };
+    ASSERT_TRUE(testenv::waitFor([&] { return text(1).contains("running") && text(3).contains("running"); }));
+    // Polls well past the time a reload may take: nothing is loaded again.
+    for (int tick = 0; tick < 20; ++tick) {
+        watchers.RefreshDownloadStatusFrames();
+        QTest::qWait(100);
+    }
+    EXPECT_EQ(asked, (QStringList{"F1", "F2", "F3"}));
+
+    // The bar's file is written: its frame shows it.
+    testenv::writeFile(base + "F3.HTM", frame(3, "stopped"));
+    EXPECT_TRUE(testenv::waitFor(
+        [&] {
+            watchers.RefreshDownloadStatusFrames();
+            return text(3).contains("stopped");
+        },
+        10000))
+        << text(3).toStdString();
+}
+
 TEST_F(EngineTabs, WorkingOfflineBlocksRequestsUntilSwitchedBack)
 {
     server.serve("/on.html", "<html><body>on</body></html>");
