@@ -114,7 +114,7 @@ void playerTick(frmExplorer& f)
     // behind another list is watched only for its end.
     const ListKind shown = lists.CurrentListKind();
     IMediaService& media = f.services().Media();
-    if (!f.PositionKnobGlide && f.ButtonReleased())
+    if (!f.PositionKnobGlide && f.Latch().Released())
         media.MediaTimerTick(shown);
     if (audio && shown != ListKind::Audio && media.IsAudioStopped())
         media.OnAudioItemEnded();

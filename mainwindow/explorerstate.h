@@ -8,6 +8,7 @@
 #include "core/busyflag.h"
 #include "contracts/timerstage.h"
 #include "core/mainsettings.h"
+#include "mainwindow/buttonlatch.h"
 #include "mainwindow/windowlayout.h"
 
 #include <QDeadlineTimer>
@@ -105,13 +106,12 @@ struct ExplorerState : MainSettings {
     // What the 100-ms timer does at its next tick.
     TimerStage CurrentTimerStage() const { return timerStage_; }
     void SetTimerStage(TimerStage stage) { timerStage_ = stage; }
-    // The mouse button of the last press on one of the window's buttons,
-    // captions, tabs or lists is up again (the key poll sees it too): held
-    // buttons repeat and knobs glide until then.
-    bool ButtonReleased() const { return buttonReleased_; }
-    void SetButtonReleased(bool released) { buttonReleased_ = released; }
+    // The latch of the last press on one of the window's buttons, captions,
+    // tabs or lists: held buttons repeat and knobs glide until its release.
+    ButtonLatch& Latch() { return latch_; }
+    const ButtonLatch& Latch() const { return latch_; }
 
 private:
     TimerStage timerStage_ = TimerStage::FirstTick;
-    bool buttonReleased_ = false;
+    ButtonLatch latch_;
 };

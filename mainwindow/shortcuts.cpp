@@ -103,8 +103,8 @@ void Shortcuts::PollHotKeys()
     }
     if (reinterpret_cast<quintptr>(input::activeWindow()) != f.MainHwnd)
         return;
-    if (!f.ButtonReleased() && !mouseButtonDown())
-        f.SetButtonReleased(true);
+    if (f.Latch().Held() && !mouseButtonDown())
+        f.Latch().Release();
     if (escapeToWindow(f)) {
         f.services().Tabs().StopEverything();
         return;

@@ -68,7 +68,7 @@ void MediaService::wireSliderTracks()
     auto& boxes = window_.ImageBox.events();
     boxes.mouseDown = [this, other = boxes.mouseDown](int i, int button, int shift, double x, double y) {
         if (i == imagebox::VolumeTrack || i == imagebox::PositionTrack) {
-            window_.SetButtonReleased(false);
+            window_.Latch().Press();
             if (i == imagebox::VolumeTrack)
                 sliders_->DragVolumeKnob(1, static_cast<float>(x));
             else

@@ -99,7 +99,7 @@ void MediaSliders::DragVolumeKnob(uint8_t mode, float X)
         volumeKind_ = k;
         volumeTarget_ = X + t[MinX] - t[HalfKnob] - t[KnobWidth] / 2;
         volumeCur_ = w_.volumeKnobX[ListKindIndex(k)];
-        volumeGlide_->start(kGlide, [this] { return volumeStep(); }, [this] { return !w_.state.ButtonReleased(); },
+        volumeGlide_->start(kGlide, [this] { return volumeStep(); }, [this] { return w_.state.Latch().Held(); },
                             [this] { endVolumeGlide(); });
         return;
     }
@@ -199,7 +199,7 @@ void MediaSliders::DragPositionKnob(uint8_t mode, float X)
             positionCur_ = stepTowards(positionCur_, positionTarget_);
             moveKnob(kPositionKnob, positionCur_);
             return true;
-        }, [this] { return !w_.state.ButtonReleased(); }, [this] { endPositionGlide(); });
+        }, [this] { return w_.state.Latch().Held(); }, [this] { endPositionGlide(); });
         return;
     }
     positionCur_ = X + w_.positionKnobX[ListKindIndex(k)] - t[HalfKnob];

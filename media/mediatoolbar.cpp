@@ -333,12 +333,12 @@ void MediaToolbar::cmdMediaControl_MouseMove(int index, int button, double x, do
 
 bool MediaToolbar::held(int index) const
 {
-    return !f_.ButtonReleased() && pointerOver && pointerOver(index);
+    return f_.Latch().Held() && pointerOver && pointerOver(index);
 }
 
 void MediaToolbar::cmdMediaControl_MouseDown(int index, int button)
 {
-    f_.SetButtonReleased(false);
+    f_.Latch().Press();
     SetMediaButtonPicture(static_cast<int16_t>(index), 2);
     IListsService& lists = m_.services.Lists();
     switch (index) {
@@ -429,7 +429,7 @@ bool MediaToolbar::stepDelay(int index)
 void MediaToolbar::cmdMediaControl_MouseUp(int index, double x, double y)
 {
     frmExplorer& f = f_;
-    f.SetButtonReleased(true);
+    f.Latch().Release();
     // The release ends a held button's loop before its command runs.
     hold_->stop();
     SetMediaButtonPicture(static_cast<int16_t>(index), 4);

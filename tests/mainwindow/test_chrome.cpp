@@ -774,13 +774,13 @@ TEST_F(Chrome, HousekeepingAndPlayerTicksCallTheirRoutinesInOrder)
         {"audio in front", [](frmExplorer& w, RecordingServices& s) {
              s.SetListPlayState(ListKind::Audio, ListPlayState::Playing);
              s.SetCurrentListKind(ListKind::Audio);
-             w.SetButtonReleased(true);
+             w.Latch().Release();
              s.audioStopped = true;
          }, 2, {QStringLiteral("MediaTimerTick(1)")}},
         {"audio behind the image list ended", [](frmExplorer& w, RecordingServices& s) {
              s.SetListPlayState(ListKind::Audio, ListPlayState::Playing);
              s.SetCurrentListKind(ListKind::Image);
-             w.SetButtonReleased(false);
+             w.Latch().Press();
              s.audioStopped = true;
          }, 2, {QStringLiteral("OnAudioItemEnded")}},
         {"image slide show", [](frmExplorer& w, RecordingServices& s) {
@@ -1049,10 +1049,10 @@ TEST_F(Chrome, TheMenuBarCaptionsLightUnderThePointerAndAPressOpensTheirMenu)
 
     f.AppTimer[0].setEnabled(false);
     f.SetTimerStage(TimerStage::Housekeeping);
-    f.SetButtonReleased(true);
+    f.Latch().Release();
     fakes.calls.clear();
     QTest::mousePress(handle(), Qt::LeftButton, {}, centreOf(f.cmdMenu[2]));
-    EXPECT_FALSE(f.ButtonReleased());
+    EXPECT_FALSE(f.Latch().Released());
     EXPECT_EQ(f.cmdMenu[2].foreColor(), open);
     EXPECT_EQ(f.CurrentTimerStage(), TimerStage::MenuBarPopup);
     EXPECT_EQ(f.OpenMenuIndex, 2);

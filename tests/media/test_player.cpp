@@ -353,11 +353,11 @@ TEST_F(Player, WithoutACardTheKnobSetsThePlayersVolume)
     // click held glides to the quarter mark (X is the pointer on the track).
     media->DragVolumeKnob(2, 2000);
     EXPECT_EQ(status(QStringLiteral("volume")), 1000);
-    window->SetButtonReleased(true);
+    window->Latch().Release();
     media->DragVolumeKnob(1, 375 + 60 + 60);
     ASSERT_TRUE(testenv::waitFor([&] { return !window->VolumeKnobGlide; }, 10000));
     EXPECT_FLOAT_EQ(window->VolumeKnobX[kAudio], 2490);
-    window->SetButtonReleased(false);
+    window->Latch().Press();
     media->DragVolumeKnob(1, 375 + 120);
     ASSERT_TRUE(testenv::waitFor([&] { return !window->VolumeKnobGlide; }, 20000));
     EXPECT_FLOAT_EQ(window->VolumeKnobX[kAudio], 1375);

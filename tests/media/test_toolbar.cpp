@@ -245,7 +245,7 @@ TEST_F(Toolbar, PlayPauseStopNextAndBackRunOnTheReleaseOverTheButton)
     bar().cmdMediaControl_MouseDown(2, LeftButton);
     bar().cmdMediaControl_MouseUp(2, -10, -10);
     EXPECT_EQ(state(ListKind::Audio), ListPlayState::PlayerClosed);
-    EXPECT_TRUE(window->ButtonReleased());
+    EXPECT_TRUE(window->Latch().Released());
 
     // Change Playlist: left goes up and wraps, right goes down and wraps.
     lists->SetCurrentListKind(ListKind::DownloadFile);
