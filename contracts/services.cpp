@@ -58,12 +58,12 @@ std::vector<ServiceSet::Listing> ServiceSet::Implementations() const
                "SelectGroupFolder AddToFavorites AddSelectionLinksToFolder CreateDesktopShortcut WriteUrlShortcut "
                "CaptureSelectionAsSnippet ShowSnippetViewPage RewriteSnippetFile HandleSnippetPageEvent")},
         {QStringLiteral("IMediaService"), name(Media()),
-         split("ApplyMixerVolume StopAllPlayers StopAudio StopVideo CloseAudioPlayer MediaTimerTick IsAudioStopped IsVideoStopped "
-               "OnAudioItemEnded OnVideoItemEnded PlayPreviousItem PlayNextItem PlaySelectedItem PauseList StopList "
+         split("ApplyMixerVolume StopAllPlayers StopAudio StopVideo CloseAudioPlayer TickPlayers "
+               "PlayPreviousItem PlayNextItem PlaySelectedItem PauseList StopList "
                "CloseVideoPlayer PrepareVideoView PlaceVideoView StopImageList LayoutImageViewer RelayoutImageViewer "
                "ClearViewerImages OnViewerImagesLoaded SetPageScrollOn HideImageViewer ShowViewerImage ClearViewerImage "
                "ShowMediaToolbarForKind HideMediaToolbar "
-               "RefreshMediaButtonPictures SetMediaButtonPicture SetMediaButtonToolTip UpdateTransportButtons "
+               "RefreshMediaButtonPictures SetMediaButtonPicture SetMediaButtonToolTip LeaveMediaButton UpdateTransportButtons "
                "DragVolumeKnob DragPositionKnob SetSliderTrackPictures SpecialFolderDisplayName")},
         {QStringLiteral("IDownloadsService"), name(Downloads()),
          split("HandlePageEvent StartListDownload ShowDownloadSetup ClearDownloadStatusList PrepareFetchSlots "

@@ -181,11 +181,7 @@ public:
     void StopAudio() override {}
     void StopVideo() override {}
     void CloseAudioPlayer() override {}
-    void MediaTimerTick(ListKind) override {}
-    bool IsAudioStopped() override { return false; }
-    bool IsVideoStopped() override { return false; }
-    void OnAudioItemEnded() override {}
-    void OnVideoItemEnded() override {}
+    void TickPlayers() override {}
     void PlayPreviousItem(int16_t) override {}
     void PlayNextItem(int16_t) override {}
     void PlaySelectedItem(int16_t) override {}
@@ -208,6 +204,7 @@ public:
     void RefreshMediaButtonPictures() override {}
     void SetMediaButtonPicture(int16_t, int16_t) override {}
     void SetMediaButtonToolTip(int16_t) override {}
+    void LeaveMediaButton(int16_t) override {}
     void UpdateTransportButtons() override {}
     void DragVolumeKnob(uint8_t, float) override {}
     void DragPositionKnob(uint8_t, float) override {}

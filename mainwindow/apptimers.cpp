@@ -103,25 +103,6 @@ void WatchMenuBarPopup(frmExplorer& f)
     unloadWhenClosing(f);
 }
 
-void playerTick(frmExplorer& f)
-{
-    const IListsService& lists = f.services().Lists();
-    const bool audio = lists.ListPlayStateOf(ListKind::Audio) == ListPlayState::Playing;
-    const bool video = lists.ListPlayStateOf(ListKind::Video) == ListPlayState::Playing;
-    if (!audio && !video)
-        return;
-    // The list in front is followed by the media tick, a player running
-    // behind another list is watched only for its end.
-    const ListKind shown = lists.CurrentListKind();
-    IMediaService& media = f.services().Media();
-    if (!f.PositionKnobGlide && f.Latch().Released())
-        media.MediaTimerTick(shown);
-    if (audio && shown != ListKind::Audio && media.IsAudioStopped())
-        media.OnAudioItemEnded();
-    if (video && shown != ListKind::Video && media.IsVideoStopped())
-        media.OnVideoItemEnded();
-}
-
 // The list of a slide-show timer.
 ListKind listOfSlideShowTimer(int timer)
 {
@@ -173,7 +154,7 @@ void AppTimer_Timer(frmExplorer& f, int index)
 {
     if (index != apptimer::Housekeeping) {
         if (index == apptimer::Media)
-            playerTick(f);
+            f.services().Media().TickPlayers();
         else if (listOfSlideShowTimer(index) != ListKind::None)
             slideShowTick(f, index);
         return;

@@ -34,8 +34,6 @@ void ExplorerState::Initialize(float twipsScale)
     NavigationHeld.set(true);
     PendingListPauses.clear();
     StatusFrameDates = {};
-    PositionKnobGlide.set(false);
-    VolumeKnobGlide.set(false);
     TickCounter = 0;
     HeaderWords.fill(0);
     MenuBarActive = 0;

@@ -69,9 +69,6 @@ struct ExplorerState : MainSettings {
     // (entries 1 to 3); emptied, the next status poll reloads every frame
     // whose file is there.
     std::array<QString, 4> StatusFrameDates{};
-    // The position and the volume knob of the media row glide.
-    BusyFlag PositionKnobGlide;
-    BusyFlag VolumeKnobGlide;
     int16_t TickCounter = 0;
     std::array<int16_t, 3> HeaderWords{};
     Flag MenuBarActive = 0;

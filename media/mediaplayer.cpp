@@ -105,33 +105,36 @@ void MediaPlayer::ClosePlayer(PlayerOutput& out)
         m_.refreshControls();
 }
 
-void MediaPlayer::Tick(ListKind kind)
+void MediaPlayer::TickPlayers(bool shownWaits)
+{
+    const ListKind shown = m_.services.Lists().CurrentListKind();
+    if (!shownWaits)
+        tick(shown, true);
+    for (const ListKind kind : {ListKind::Audio, ListKind::Video})
+        if (kind != shown)
+            tick(kind, false);
+}
+
+void MediaPlayer::tick(ListKind kind, bool shown)
 {
     PlayerOutput* out = engine_.output(kind);
-    IListsService& lists = m_.services.Lists();
-    if (!out || lists.ListPlayStateOf(kind) != ListPlayState::Playing || engine_.Opening())
+    if (!out || m_.services.Lists().ListPlayStateOf(kind) != ListPlayState::Playing || engine_.Opening())
         return;
     // The position step.
     const int32_t position = engine_.Position(*out);
-    // The end-of-item step, and the advance.
-    if (itemEnded(*out, position)) {
+    // The end-of-item step, and the advance. A player without an item (one
+    // that could not be opened) counts as stopped.
+    if (ItemEnded(engine_.IsStopped(*out), *out, position)) {
         OnItemEnded(*out);
         return;
     }
-    if (kind == lists.CurrentListKind())
+    if (shown)
         sliders_.ShowPosition(*out, position);
 }
 
-bool MediaPlayer::itemEnded(const PlayerOutput& out, int32_t position)
+bool MediaPlayer::ItemEnded(bool stopped, const PlayerOutput& out, int32_t position)
 {
-    // A player without an item (one that could not be opened) counts as
-    // stopped.
-    if (engine_.IsStopped(out))
-        return true;
-    // A length the device cannot tell (a stream, a Net item whose size was
-    // not known at its load) has no end to reach: such an item ends only
-    // when the player stops.
-    return out.lengthKnown() && position >= out.endMs;
+    return stopped || (out.lengthKnown() && position >= out.endMs);
 }
 
 void MediaPlayer::OnItemEnded(PlayerOutput& out)

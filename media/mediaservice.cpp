@@ -131,29 +131,9 @@ void MediaService::CloseAudioPlayer()
     player_->ClosePlayer(engine_->audio());
 }
 
-void MediaService::MediaTimerTick(ListKind kind)
+void MediaService::TickPlayers()
 {
-    player_->Tick(kind);
-}
-
-bool MediaService::IsAudioStopped()
-{
-    return !engine_->Opening() && engine_->IsStopped(engine_->audio());
-}
-
-bool MediaService::IsVideoStopped()
-{
-    return !engine_->Opening() && engine_->IsStopped(engine_->video());
-}
-
-void MediaService::OnAudioItemEnded()
-{
-    player_->OnItemEnded(engine_->audio());
-}
-
-void MediaService::OnVideoItemEnded()
-{
-    player_->OnItemEnded(engine_->video());
+    player_->TickPlayers(window_.Latch().Held() || sliders_->PositionKnobHeld());
 }
 
 void MediaService::PlayPreviousItem(int16_t)
@@ -220,6 +200,11 @@ void MediaService::SetMediaButtonPicture(int16_t index, int16_t state)
 void MediaService::SetMediaButtonToolTip(int16_t index)
 {
     toolbar_->SetMediaButtonToolTip(index);
+}
+
+void MediaService::LeaveMediaButton(int16_t index)
+{
+    toolbar_->LeaveMediaButton(index);
 }
 
 void MediaService::UpdateTransportButtons()

@@ -51,11 +51,7 @@ public:
     void StopAudio() override;
     void StopVideo() override;
     void CloseAudioPlayer() override;
-    void MediaTimerTick(ListKind kind) override;
-    bool IsAudioStopped() override;
-    bool IsVideoStopped() override;
-    void OnAudioItemEnded() override;
-    void OnVideoItemEnded() override;
+    void TickPlayers() override;
     void PlayPreviousItem(int16_t mode) override;
     void PlayNextItem(int16_t mode) override;
     void PlaySelectedItem(int16_t mode) override;
@@ -78,6 +74,7 @@ public:
     void RefreshMediaButtonPictures() override;
     void SetMediaButtonPicture(int16_t index, int16_t state) override;
     void SetMediaButtonToolTip(int16_t index) override;
+    void LeaveMediaButton(int16_t index) override;
     void UpdateTransportButtons() override;
     void DragVolumeKnob(uint8_t mode, float x) override;
     void DragPositionKnob(uint8_t mode, float x) override;

@@ -87,15 +87,14 @@ void MediaSliders::keepPosition(ListKind kind, float x)
 
 void MediaSliders::DragVolumeKnob(uint8_t mode, float X)
 {
-    ExplorerState& f = w_.state;
-    if (f.VolumeKnobGlide)
+    if (volumeKnob_)
         return;
     const ListKind k = m_.services.Lists().CurrentListKind();
     if (!hasKnobs(k))
         return;
     const auto& t = w_.volumeTrack;
     if (mode == 1) {
-        f.VolumeKnobGlide.set(true);
+        volumeKnob_.set(true);
         volumeKind_ = k;
         volumeTarget_ = X + t[MinX] - t[HalfKnob] - t[KnobWidth] / 2;
         volumeCur_ = w_.volumeKnobX[ListKindIndex(k)];
@@ -115,7 +114,7 @@ bool MediaSliders::volumeStep()
 void MediaSliders::endVolumeGlide()
 {
     keepVolume(volumeKind_, volumeCur_);
-    w_.state.VolumeKnobGlide.set(false);
+    volumeKnob_.set(false);
 }
 
 float MediaSliders::MoveVolumeKnob(float x)
@@ -184,12 +183,11 @@ float MediaSliders::clampPosition(float x) const
 
 void MediaSliders::DragPositionKnob(uint8_t mode, float X)
 {
-    ExplorerState& f = w_.state;
     const ListKind k = m_.services.Lists().CurrentListKind();
     if (!hasKnobs(k) || positionGlide_->running())
         return;
     const auto& t = w_.positionTrack;
-    f.PositionKnobGlide.set(true);
+    positionKnob_.set(true);
     positionKind_ = k;
     if (mode == 1) {
         positionTarget_ = X + t[MinX] - t[HalfKnob] - t[KnobWidth] / 2;
@@ -207,7 +205,7 @@ void MediaSliders::DragPositionKnob(uint8_t mode, float X)
     moveKnob(kPositionKnob, x);
     SeekFromPositionKnob(mode, x);
     keepPosition(k, x);
-    f.PositionKnobGlide.set(false);
+    positionKnob_.set(false);
 }
 
 void MediaSliders::endPositionGlide()
@@ -216,7 +214,7 @@ void MediaSliders::endPositionGlide()
     moveKnob(kPositionKnob, x);
     SeekFromPositionKnob(1, x);
     keepPosition(positionKind_, x);
-    w_.state.PositionKnobGlide.set(false);
+    positionKnob_.set(false);
 }
 
 float MediaSliders::SeekFromPositionKnob(uint8_t mode, float x)

@@ -49,6 +49,8 @@ constexpr MediaButton kButtons[16] = {
     {560, "TOOLBAR-MEDIA", "3212", "Volume Control"},
     {563, "TOOLBAR-MEDIA", "3213", "Duration Control"},
 };
+constexpr int16_t kVolumeKnob = 14;
+constexpr int16_t kPositionKnob = 15;
 constexpr int16_t kPausePicture = 510;
 constexpr int16_t kExitFullScreenPicture = 538;
 
@@ -149,6 +151,17 @@ void MediaToolbar::SetMediaButtonToolTip(int16_t index)
         row = &exitFullScreen;
     button->setToolTipText(GetLangCaption(QString::fromLatin1(row->section), QString::fromLatin1(row->key),
                                           QString::fromLatin1(row->text)));
+}
+
+void MediaToolbar::LeaveMediaButton(int16_t index)
+{
+    const auto* button = f_.cmdMediaControl.at(index);
+    if (index < 3 || index > 7 || (button && button->enabled()))
+        SetMediaButtonPicture(index, 0);
+    if (index == kVolumeKnob)
+        sliders_.LetGoVolumeKnob();
+    if (index == kPositionKnob)
+        sliders_.LetGoPositionKnob();
 }
 
 void MediaToolbar::SetMediaButtonEnabled(int16_t index, bool enabled)
@@ -452,10 +465,10 @@ void MediaToolbar::cmdMediaControl_MouseUp(int index, double x, double y)
     case 7: play_.PlayNextItem(); break;
     case 8: f.Placement().ToggleFullScreen(f.Placement().FullScreenMode() != 0 ? 0 : -1); break;
     case 9: video_.ZoomVideo(0); break;
-    case 14: f.VolumeKnobGlide.set(false); break;
+    case 14: sliders_.LetGoVolumeKnob(); break;
     case 15:
         sliders_.DragPositionKnob(3, static_cast<float>(x));
-        f.PositionKnobGlide.set(false);
+        sliders_.LetGoPositionKnob();
         break;
     default: break;
     }

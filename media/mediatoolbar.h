@@ -44,6 +44,9 @@ public:
     void SetMediaButtonPicture(int16_t index, int16_t state);
     void SetMediaButtonToolTip(int16_t index);
     void SetMediaButtonEnabled(int16_t index, bool enabled);
+    // The pointer left the button: its normal picture (a disabled transport
+    // button keeps its own); a knob left ends its glide.
+    void LeaveMediaButton(int16_t index);
     void UpdateTransportButtons();
 
     // x and y in twips within the button; button as the controls give it.

@@ -55,7 +55,7 @@ TEST(ServiceSet, WhatIsNotSetAnswersThroughItsStandInAndAFakeServesEveryInterfac
     EXPECT_EQ(set.Tabs().CurrentBrowser(), nullptr);
     EXPECT_FALSE(set.Menus().SubClassStatus());
     EXPECT_TRUE(set.Menus().ShowTabMenu(0, 0, 10, 10).isEmpty());
-    EXPECT_FALSE(set.Media().IsAudioStopped());
+    EXPECT_EQ(set.Media().SpecialFolderDisplayName(QStringLiteral("Desktop")), 0);
     EXPECT_EQ(set.Lists().SavePlaylistFile(QStringLiteral("x.z5p"), false, false), 1) << "nothing was written";
     {
         RecordingServices first(set);

@@ -767,22 +767,7 @@ TEST_F(Chrome, HousekeepingAndPlayerTicksCallTheirRoutinesInOrder)
                 QStringLiteral("RefreshDownloadStatusFrames"), QStringLiteral("FixScrollOfCurrentPage")}},
         {"lists stage", [](frmExplorer& w, RecordingServices&) { w.SetTimerStage(TimerStage::OpenCurrentList); }, 0, {QStringLiteral("ShowCurrentList")}},
         {"menu stage, popup closed", [](frmExplorer& w, RecordingServices&) { w.SetTimerStage(TimerStage::MenuBarPopup); }, 0, {QStringLiteral("EndMenuBarMode")}},
-        {"nothing playing", [](frmExplorer&, RecordingServices& s) {
-             s.SetListPlayState(ListKind::Audio, ListPlayState::NotPlaying);
-             s.SetListPlayState(ListKind::Video, ListPlayState::NotPlaying);
-         }, 2, {}},
-        {"audio in front", [](frmExplorer& w, RecordingServices& s) {
-             s.SetListPlayState(ListKind::Audio, ListPlayState::Playing);
-             s.SetCurrentListKind(ListKind::Audio);
-             w.Latch().Release();
-             s.audioStopped = true;
-         }, 2, {QStringLiteral("MediaTimerTick(1)")}},
-        {"audio behind the image list ended", [](frmExplorer& w, RecordingServices& s) {
-             s.SetListPlayState(ListKind::Audio, ListPlayState::Playing);
-             s.SetCurrentListKind(ListKind::Image);
-             w.Latch().Press();
-             s.audioStopped = true;
-         }, 2, {QStringLiteral("OnAudioItemEnded")}},
+        {"the players' tick", [](frmExplorer&, RecordingServices&) {}, 2, {QStringLiteral("TickPlayers")}},
         {"image slide show", [](frmExplorer& w, RecordingServices& s) {
              s.SetListPlayState(ListKind::Image, ListPlayState::Playing);
              w.ImagesPerView = 1;
@@ -806,7 +791,6 @@ TEST_F(Chrome, HousekeepingAndPlayerTicksCallTheirRoutinesInOrder)
         if (c.timer == 3)
             QTest::qWait(50);
         EXPECT_EQ(fakes.calls, c.expected) << c.name;
-        fakes.audioStopped = false;
     }
 }
 

@@ -10,7 +10,6 @@ TEST(ExplorerState, InitializeGivesTheStartingState)
 {
     ExplorerState s;
     s.NavigationHeld.set(false);
-    s.PositionKnobGlide.set(true);
     CloseRequested = -1;
     s.Initialize(1.0f);
     EXPECT_EQ(s.Layout.PaneCount(), 1);
@@ -20,8 +19,6 @@ TEST(ExplorerState, InitializeGivesTheStartingState)
     EXPECT_EQ(CloseRequested, 0);
     EXPECT_TRUE(s.NavigationHeld);
     EXPECT_TRUE(s.PendingListPauses.empty());
-    for (const BusyFlag* flag : {&s.PositionKnobGlide, &s.VolumeKnobGlide})
-        EXPECT_FALSE(*flag);
     EXPECT_EQ(s.DisplayFlags[DisplayImageInfo], -1);
     EXPECT_EQ(s.DisplayFlags[DisplayInfoEnlarged], 0);
     EXPECT_EQ(SavedMasterVolume, -1);

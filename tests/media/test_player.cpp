@@ -84,6 +84,8 @@ protected:
         window->VolumeTrack = {1000, 2500, 60, 1500, 120};
         window->PositionTrack = {1000, 2500, 60, 1500, 120};
         window->VolumeKnobX[kAudio] = 1750;
+        // No button is held: the tick runs the player of the list on show.
+        window->Latch().Release();
     }
 
     void TearDown() override
@@ -107,14 +109,14 @@ protected:
         rows.setCurrentRow(1);
     }
 
-    // Runs the one-second tick's position step, quicker, until the list
+    // Runs the one-second tick, quicker, until the list
     // plays index or the player closes; the indexes seen, in order.
     QList<int> playThrough(int ms = 20000)
     {
         QList<int> seen{audioItem()};
         testenv::waitFor(
             [&] {
-                media->MediaTimerTick(ListKind::Audio);
+                media->TickPlayers();
                 if (seen.last() != audioItem())
                     seen << audioItem();
                 return audioState() == ListPlayState::PlayerClosed || seen.size() > 6;
@@ -183,7 +185,7 @@ TEST_F(Player, AdvanceRulesOnTheRealEngine)
     // The item ends (300 ms) and starts again near its beginning.
     EXPECT_TRUE(testenv::waitFor(
         [&] {
-            media->MediaTimerTick(ListKind::Audio);
+            media->TickPlayers();
             return status(QStringLiteral("position")) < 100;
         },
         10000));
@@ -219,41 +221,61 @@ TEST_F(Player, AdvanceRulesOnTheRealEngine)
     EXPECT_EQ(audioState(), ListPlayState::Playing);
 }
 
-// The one-second tick's steps on the first of two items: the knob follows
-// the position; the item ends when the player stops or the position reaches
-// its end, and the list steps on; an item whose length is not known never
-// ends on its position, and its knob stays.
-TEST_F(Player, TheTickMovesTheKnobAndEndsTheItemOnlyAtItsEnd)
+// The one-second tick's steps on the first of two items of the audio list,
+// on show or behind the image list: the item ends by one rule, when the
+// player stops or the position reaches its end, and the list steps on; an
+// item whose length is not known never ends on its position. Only the list
+// on show moves its knob (to where the item is, back to the start once it
+// ended), and only it waits while a button is held.
+TEST_F(Player, TheTickEndsAnItemByOneRuleOnShowOrBehindAnotherList)
 {
     struct Case {
         const char* name;
         QString length, position, mode;
         bool ends;
-        float knob;
+        float knob; // on show, no button held
     } cases[] = {
         {"under way", QStringLiteral("4000"), QStringLiteral("1000"), QStringLiteral("playing"), false, 1375},
         {"at its end", QStringLiteral("4000"), QStringLiteral("4000"), QStringLiteral("playing"), true, 1000},
         {"player stopped", QStringLiteral("4000"), QStringLiteral("100"), QStringLiteral("stopped"), true, 1000},
         {"length not known", QStringLiteral("0"), QStringLiteral("999999"), QStringLiteral("playing"), false, 1234},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto fake = std::make_unique<platform::media::FakeMci>();
-        platform::media::FakeMci& mci = *fake;
-        makeMedia(std::move(fake), std::make_unique<platform::media::FakeMixer>());
-        mci.replies[QStringLiteral("status Z5Audio length")] = c.length;
-        audioRows({QStringLiteral("a.wav"), QStringLiteral("b.wav")});
-        media->PlaySelectedItem(0);
-        ASSERT_EQ(audioState(), ListPlayState::Playing);
-        window->PositionKnobX[kAudio] = 1234;
-        mci.replies[QStringLiteral("status Z5Audio position wait")] = c.position;
-        mci.replies[QStringLiteral("status Z5Audio mode")] = c.mode;
-        media->MediaTimerTick(ListKind::Audio);
-        EXPECT_EQ(audioItem(), c.ends ? 2 : 1);
-        EXPECT_EQ(audioState(), ListPlayState::Playing);
-        EXPECT_FLOAT_EQ(window->PositionKnobX[kAudio], c.knob);
-        services.SetMedia(nullptr);
-        media.reset();
+    const struct {
+        const char* name;
+        ListKind shown;
+        bool held;
+    } places[] = {
+        {"on show", ListKind::Audio, false},
+        {"behind", ListKind::Image, false},
+        {"on show, a button held", ListKind::Audio, true},
+        {"behind, a button held", ListKind::Image, true},
+    };
+    for (const auto& place : places) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(place.name) + ", " + c.name);
+            auto fake = std::make_unique<platform::media::FakeMci>();
+            platform::media::FakeMci& mci = *fake;
+            makeMedia(std::move(fake), std::make_unique<platform::media::FakeMixer>());
+            mci.replies[QStringLiteral("status Z5Audio length")] = c.length;
+            audioRows({QStringLiteral("a.wav"), QStringLiteral("b.wav")});
+            media->PlaySelectedItem(0);
+            ASSERT_EQ(audioState(), ListPlayState::Playing);
+            lists->SetCurrentListKind(place.shown);
+            if (place.held)
+                window->Latch().Press();
+            window->PositionKnobX[kAudio] = 1234;
+            mci.replies[QStringLiteral("status Z5Audio position wait")] = c.position;
+            mci.replies[QStringLiteral("status Z5Audio mode")] = c.mode;
+            media->TickPlayers();
+            const bool onShow = place.shown == ListKind::Audio;
+            const bool waits = onShow && place.held;
+            const bool ends = c.ends && !waits;
+            EXPECT_EQ(audioItem(), ends ? 2 : 1);
+            EXPECT_EQ(audioState(), ListPlayState::Playing);
+            EXPECT_FLOAT_EQ(window->PositionKnobX[kAudio], ends ? 1000 : onShow && !waits ? c.knob : 1234);
+            services.SetMedia(nullptr);
+            media.reset();
+        }
     }
 }
 
@@ -355,11 +377,11 @@ TEST_F(Player, WithoutACardTheKnobSetsThePlayersVolume)
     EXPECT_EQ(status(QStringLiteral("volume")), 1000);
     window->Latch().Release();
     media->DragVolumeKnob(1, 375 + 60 + 60);
-    ASSERT_TRUE(testenv::waitFor([&] { return !window->VolumeKnobGlide; }, 10000));
+    ASSERT_TRUE(testenv::waitFor([&] { return !media->sliders().VolumeKnobHeld(); }, 10000));
     EXPECT_FLOAT_EQ(window->VolumeKnobX[kAudio], 2490);
     window->Latch().Press();
     media->DragVolumeKnob(1, 375 + 120);
-    ASSERT_TRUE(testenv::waitFor([&] { return !window->VolumeKnobGlide; }, 20000));
+    ASSERT_TRUE(testenv::waitFor([&] { return !media->sliders().VolumeKnobHeld(); }, 20000));
     EXPECT_FLOAT_EQ(window->VolumeKnobX[kAudio], 1375);
     EXPECT_EQ(status(QStringLiteral("volume")), 250);
 }
@@ -572,7 +594,7 @@ TEST_F(Player, ItemsThatCannotBeOpenedAreNamedAndPassedOver)
     bool goodPlayed = false;
     testenv::waitFor(
         [&] {
-            media->MediaTimerTick(ListKind::Audio);
+            media->TickPlayers();
             if (audioItem() == 4 && status(QStringLiteral("position")) > 0)
                 goodPlayed = true;
             return audioState() == ListPlayState::PlayerClosed;
@@ -626,7 +648,7 @@ TEST_F(Player, NetItemsThatStallOrAreCutOffAsTheyPlayAreNamedAndPassedOver)
             media->mci().sendString(QStringLiteral("status Z5Audio mode"), &mode);
             if (mode == QLatin1String("playing") && status(QStringLiteral("position")) > 0)
                 played.insert(audioItem());
-            media->MediaTimerTick(ListKind::Audio);
+            media->TickPlayers();
             return audioState() == ListPlayState::PlayerClosed;
         },
         120000);
@@ -676,7 +698,7 @@ TEST_F(Player, AnItemOfUnknownLengthPlaysUntilItsStreamEnds)
     const bool ended = testenv::waitFor(
         [&] {
             furthest = std::max(furthest, status(QStringLiteral("position")));
-            media->MediaTimerTick(ListKind::Audio);
+            media->TickPlayers();
             return audioState() == ListPlayState::PlayerClosed;
         },
         30000);

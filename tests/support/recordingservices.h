@@ -70,8 +70,6 @@ public:
     QStringList& calls;
     // Run inside OpenWB_StartPage (a routine that waits, as a prompt does).
     std::function<void()> onOpenStartPage;
-    bool audioStopped = false;
-    bool videoStopped = false;
     // The command addresses handed to the downloads.
     QStringList pageEvents;
     QList<int16_t> pageEventBrowsers;
@@ -343,11 +341,7 @@ public:
     void StopAudio() override { rec("StopAudio"); }
     void StopVideo() override { rec("StopVideo"); }
     void CloseAudioPlayer() override { rec("CloseAudioPlayer"); }
-    void MediaTimerTick(ListKind k) override { rec("MediaTimerTick", k); }
-    bool IsAudioStopped() override { return audioStopped; }
-    bool IsVideoStopped() override { return videoStopped; }
-    void OnAudioItemEnded() override { rec("OnAudioItemEnded"); }
-    void OnVideoItemEnded() override { rec("OnVideoItemEnded"); }
+    void TickPlayers() override { rec("TickPlayers"); }
     void PlayPreviousItem(int16_t m) override { rec("PlayPreviousItem", m); }
     void PlayNextItem(int16_t m) override { rec("PlayNextItem", m); }
     void PlaySelectedItem(int16_t m) override { rec("PlaySelectedItem", m); }
@@ -376,6 +370,7 @@ public:
         add(QStringLiteral("SetMediaButtonPicture(%1,%2)").arg(i).arg(s));
     }
     void SetMediaButtonToolTip(int16_t i) override { rec("SetMediaButtonToolTip", i); }
+    void LeaveMediaButton(int16_t i) override { rec("LeaveMediaButton", i); }
     void UpdateTransportButtons() override { rec("UpdateTransportButtons"); }
     void DragVolumeKnob(uint8_t m, float x) override { add(QStringLiteral("DragVolumeKnob(%1,%2)").arg(m).arg(x)); }
     void DragPositionKnob(uint8_t m, float x) override
