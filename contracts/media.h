@@ -8,6 +8,14 @@
 
 #include <cstdint>
 
+// The play modes the media menu sets for a list: Repeat (the audio, video
+// and image lists), Single and Shuffle (the audio and video lists).
+enum class PlayMode : int16_t {
+    Repeat,
+    Single,
+    Shuffle,
+};
+
 class IMediaService {
 public:
     virtual ~IMediaService() = default;
@@ -30,6 +38,11 @@ public:
     // the list on show waits for the release.
     virtual void TickPlayers() = 0;
 
+    // The list's play mode is on; every mode starts off.
+    virtual bool PlayModeOn(ListKind kind, PlayMode mode) const = 0;
+    // The media menu turns the list's play mode on or off.
+    virtual void TogglePlayMode(ListKind kind, PlayMode mode) = 0;
+
     // ---- Play control of the current list (arrow keys, buttons) ----
     virtual void PlayPreviousItem(int16_t mode) = 0;
     virtual void PlayNextItem(int16_t mode) = 0;
@@ -43,6 +56,15 @@ public:
     virtual void CloseVideoPlayer() = 0;
     virtual void PrepareVideoView() = 0;
     virtual void PlaceVideoView() = 0;
+    // The images a page of the image viewer shows (1, 2, 3, 4, 6 or 8, as
+    // the media menu chose; 1 at the start and again once the image list
+    // stops).
+    virtual uint8_t ImagesPerView() const = 0;
+    virtual void SetImagesPerView(uint8_t count) = 0;
+    // The viewer fits a single image into its pane (on at the start, and
+    // always for a page of several images).
+    virtual bool AutoImageResize() const = 0;
+    virtual void SetAutoImageResize(bool on) = 0;
     virtual void StopImageList() = 0;
     virtual void LayoutImageViewer() = 0;
     virtual void RelayoutImageViewer() = 0;

@@ -58,9 +58,10 @@ std::vector<ServiceSet::Listing> ServiceSet::Implementations() const
                "SelectGroupFolder AddToFavorites AddSelectionLinksToFolder CreateDesktopShortcut WriteUrlShortcut "
                "CaptureSelectionAsSnippet ShowSnippetViewPage RewriteSnippetFile HandleSnippetPageEvent")},
         {QStringLiteral("IMediaService"), name(Media()),
-         split("ApplyMixerVolume StopAllPlayers StopAudio StopVideo CloseAudioPlayer TickPlayers "
+         split("ApplyMixerVolume StopAllPlayers StopAudio StopVideo CloseAudioPlayer TickPlayers PlayModeOn TogglePlayMode "
                "PlayPreviousItem PlayNextItem PlaySelectedItem PauseList StopList "
-               "CloseVideoPlayer PrepareVideoView PlaceVideoView StopImageList LayoutImageViewer RelayoutImageViewer "
+               "CloseVideoPlayer PrepareVideoView PlaceVideoView ImagesPerView SetImagesPerView AutoImageResize "
+               "SetAutoImageResize StopImageList LayoutImageViewer RelayoutImageViewer "
                "ClearViewerImages OnViewerImagesLoaded SetPageScrollOn HideImageViewer ShowViewerImage ClearViewerImage "
                "ShowMediaToolbarForKind HideMediaToolbar "
                "RefreshMediaButtonPictures SetMediaButtonPicture SetMediaButtonToolTip LeaveMediaButton UpdateTransportButtons "

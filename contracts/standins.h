@@ -182,6 +182,8 @@ public:
     void StopVideo() override {}
     void CloseAudioPlayer() override {}
     void TickPlayers() override {}
+    bool PlayModeOn(ListKind, PlayMode) const override { return false; }
+    void TogglePlayMode(ListKind, PlayMode) override {}
     void PlayPreviousItem(int16_t) override {}
     void PlayNextItem(int16_t) override {}
     void PlaySelectedItem(int16_t) override {}
@@ -190,6 +192,10 @@ public:
     void CloseVideoPlayer() override {}
     void PrepareVideoView() override {}
     void PlaceVideoView() override {}
+    uint8_t ImagesPerView() const override { return 1; }
+    void SetImagesPerView(uint8_t) override {}
+    bool AutoImageResize() const override { return true; }
+    void SetAutoImageResize(bool) override {}
     void StopImageList() override {}
     void LayoutImageViewer() override {}
     void RelayoutImageViewer() override {}

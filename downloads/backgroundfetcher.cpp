@@ -39,7 +39,7 @@ BackgroundFetcher::~BackgroundFetcher() = default;
 
 bool BackgroundFetcher::resizeImages() const
 {
-    return st_.AutoImageResize != 0;
+    return services_.Media().AutoImageResize();
 }
 
 std::optional<QString> BackgroundFetcher::SlotAddress(int16_t slot) const
@@ -102,7 +102,7 @@ void BackgroundFetcher::StopAllFetches()
 {
     st_.FetchStopped = -1;
     ResetFetchProgress();
-    const int inUse = std::max<int>(1, st_.ImagesPerView);
+    const int inUse = std::max<int>(1, services_.Media().ImagesPerView());
     for (int i = 0; i < inUse && i < FetchSlots::Count; ++i) {
         ++slots_[i].generation;
         closeNetTransfers(i);
@@ -122,12 +122,13 @@ void BackgroundFetcher::SetFetchProgressMax()
     if (st_.FetchStopped != 0)
         return;
     platform::forms::ProgressBar& bar = controls_.progressBar;
-    if (st_.ImagesPerView < 2) {
+    const int perView = services_.Media().ImagesPerView();
+    if (perView < 2) {
         bar.setMaximum(slots_[0].total);
         return;
     }
     int64_t sum = 0;
-    for (int i = 0; i < st_.ImagesPerView && i < FetchSlots::Count; ++i)
+    for (int i = 0; i < perView && i < FetchSlots::Count; ++i)
         sum += slots_[i].total;
     if (sum > FetchProgressMax) {
         FetchProgressMax = static_cast<int32_t>(std::min<int64_t>(sum, INT32_MAX));
@@ -140,12 +141,13 @@ void BackgroundFetcher::UpdateFetchProgress()
     if (st_.FetchStopped != 0)
         return;
     platform::forms::ProgressBar& bar = controls_.progressBar;
-    if (st_.ImagesPerView < 2) {
+    const int perView = services_.Media().ImagesPerView();
+    if (perView < 2) {
         bar.setValue(slots_[0].received);
         return;
     }
     int64_t sum = 0;
-    for (int i = 0; i < st_.ImagesPerView && i < FetchSlots::Count; ++i)
+    for (int i = 0; i < perView && i < FetchSlots::Count; ++i)
         sum += slots_[i].received;
     if (sum <= bar.maximum())
         bar.setValue(static_cast<int>(sum));

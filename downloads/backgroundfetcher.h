@@ -38,8 +38,8 @@ struct FetcherControls {
 
 class BackgroundFetcher {
 public:
-    // The window's state gives the viewer's cells (ImagesPerView), its
-    // fetch flags and the temporary-page prefix.
+    // The window's state gives its fetch flags and the temporary-page
+    // prefix; the media service the viewer's cells (ImagesPerView).
     BackgroundFetcher(ExplorerState& state, FetcherControls controls, ServiceSet& services);
     ~BackgroundFetcher();
     BackgroundFetcher(const BackgroundFetcher&) = delete;

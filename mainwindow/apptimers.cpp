@@ -123,7 +123,7 @@ void stepSlideShow(frmExplorer& f, ListKind kind)
     switch (kind) {
     case ListKind::Image:
         // One image, or the next page of them.
-        if (f.ImagesPerView < 2)
+        if (f.services().Media().ImagesPerView() < 2)
             lists.NextImageListItem();
         else
             lists.ShowImageListItem();

@@ -52,12 +52,6 @@ struct ExplorerState : MainSettings {
     int16_t TabButtonsLoaded = 0;
     int16_t TabButtonsShown = 0;
     int16_t MultiViewCounter = 0;     // multi-view layouts
-    Flag MediaFeatureFlag = 0;        // read by the media menu, image viewer and background fetch
-    std::array<Flag, 4> RepeatFlags{};   // 1-3: audio, video, image lists
-    std::array<Flag, 3> SingleFlags{};   // 1-2: audio, video
-    std::array<Flag, 3> ShuffleFlags{};  // 1-2: audio, video
-    uint8_t ImagesPerView = 0;
-    Flag AutoImageResize = -1;       // the image viewer fits images to its panes
     std::array<int16_t, 2> TabModelWords{};
     // Set from Initialize until the end of Load: every tab navigation is
     // cancelled and no page's events are bound.

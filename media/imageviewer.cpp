@@ -145,9 +145,9 @@ void ImageViewer::LayoutImageViewer()
     const QSize pixels(std::max(0, forms::toPixelsX(r.Width)), std::max(0, forms::toPixelsY(r.Height)));
     frames_ = QPixmap(pixels.isEmpty() ? QSize(1, 1) : pixels);
     frames_.fill(Qt::black);
-    ComputeCellRects(f.ImagesPerView, r.Width, r.Height, ViewerCellRects);
-    if (f.ImagesPerView >= 2 && f.ImagesPerView <= 8 && f.ImagesPerView != 5 && f.ImagesPerView != 7)
-        for (int i = 0; i < f.ImagesPerView; ++i)
+    ComputeCellRects(imagesPerView_, r.Width, r.Height, ViewerCellRects);
+    if (imagesPerView_ >= 2 && imagesPerView_ <= 8 && imagesPerView_ != 5 && imagesPerView_ != 7)
+        for (int i = 0; i < imagesPerView_; ++i)
             DrawViewerCellFrame(i);
     h.setPicture(frames_);
 }
@@ -212,7 +212,7 @@ void ImageViewer::placeCellPicture(int i, bool decode)
 
 void ImageViewer::FitViewerImages()
 {
-    for (int i = 0; i < w_.state.ImagesPerView && i < kCells; ++i)
+    for (int i = 0; i < imagesPerView_ && i < kCells; ++i)
         placeCellPicture(i, false);
 }
 
@@ -224,7 +224,7 @@ void ImageViewer::RelayoutImageViewer()
 
 void ImageViewer::ClearViewerImages()
 {
-    for (int i = std::min<int>(w_.state.ImagesPerView, kCells) - 1; i >= 0; --i)
+    for (int i = std::min<int>(imagesPerView_, kCells) - 1; i >= 0; --i)
         ClearViewerImage(i);
 }
 
@@ -261,9 +261,9 @@ void ImageViewer::ShowViewerImage(int i, const QString& path, int widthPx, int h
 bool ImageViewer::OnViewerImagesLoaded()
 {
     ExplorerState& f = w_.state;
-    if (f.ImagesPerView > 1) {
+    if (imagesPerView_ > 1) {
         ++f.ImagesLoadedCount;
-        if (f.ImagesLoadedCount < f.ImagesPerView)
+        if (f.ImagesLoadedCount < imagesPerView_)
             return false;
     }
     m_.services.Downloads().ResetFetchProgress();
@@ -275,7 +275,7 @@ bool ImageViewer::OnViewerImagesLoaded()
         return true;
     }
     for (int j = 1; j <= f.EmptyViewerCellCount; ++j)
-        ClearViewerImage(f.ImagesPerView - j);
+        ClearViewerImage(imagesPerView_ - j);
     lists.ShowListCount(true);
     slideShows_.Pause(ListKind::Image);
     return true;
@@ -287,12 +287,12 @@ void ImageViewer::PlayImageListStep()
     ITabsService& tabs = m_.services.Tabs();
     IListsService& lists = m_.services.Lists();
     // Several images a page are always fitted into their cells.
-    if (f.ImagesPerView > 1)
-        f.AutoImageResize = -1;
+    if (imagesPerView_ > 1)
+        autoImageResize_ = true;
     tabs.ShowImageViewerTab();
-    if (f.ImagesPerView < 2) {
+    if (imagesPerView_ < 2) {
         // A single image fitted into the pane takes cell 0 over all of it.
-        if (f.AutoImageResize != 0)
+        if (autoImageResize_)
             LayoutImageViewer();
         lists.NextImageListItem();
     } else {
@@ -324,7 +324,7 @@ void ImageViewer::StopImageList()
     slideShows_.SetTimerEnabled(ListKind::Image, false);
     m_.services.Downloads().StopAllFetches();
     ClearViewerImages();
-    w_.state.ImagesPerView = 1;
+    imagesPerView_ = 1;
     lists.SetListPlayState(ListKind::Image, ListPlayState::PlayerClosed);
     if (lists.CurrentListKind() == ListKind::Image)
         m_.refreshControls();

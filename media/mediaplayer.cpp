@@ -36,7 +36,7 @@ void MediaPlayer::PlayItem(PlayerOutput& out)
     const platform::forms::ListRows* rows = lists.ListItems(out.kind);
     const QString path = rows ? rows->column(index, 1) : QString();
     bool opened = false;
-    if (path != out.openPath || w_.RepeatFlags[ListKindIndex(out.kind)] != 0) {
+    if (path != out.openPath || PlayModeOn(out.kind, PlayMode::Repeat)) {
         engine_.CloseDevice(out);
         engine_.OpenItem(out, path, rows, index);
         opened = true;
@@ -149,19 +149,19 @@ void MediaPlayer::Advance(PlayerOutput& out)
 {
     IListsService& lists = m_.services.Lists();
     const ListKind k = out.kind;
-    const size_t i = ListKindIndex(k);
     const int32_t count = lists.ListItemCount(k);
     const int32_t next = lists.ListCurrentItem(k) + 1;
-    if (w_.SingleFlags[i] != 0) {
-        if (w_.RepeatFlags[i] != 0)
+    const bool repeat = PlayModeOn(k, PlayMode::Repeat);
+    if (PlayModeOn(k, PlayMode::Single)) {
+        if (repeat)
             PlayItem(out);
         else
             ClosePlayer(out);
-    } else if (w_.ShuffleFlags[i] != 0) {
+    } else if (PlayModeOn(k, PlayMode::Shuffle)) {
         const double r = m_.random ? m_.random() : 0.0;
         lists.SetListCurrentItem(k, static_cast<int32_t>(static_cast<double>(count) * r + 1));
         PlayItem(out);
-    } else if (w_.RepeatFlags[i] != 0) {
+    } else if (repeat) {
         lists.SetListCurrentItem(k, next > count ? 1 : next);
         PlayItem(out);
     } else {
@@ -191,4 +191,24 @@ bool MediaPlayer::ReportUnopenedItem()
     name.clear();
     failureShown_ = true;
     return true;
+}
+
+bool MediaPlayer::ListPlayModes::*MediaPlayer::flagOf(PlayMode mode)
+{
+    switch (mode) {
+    case PlayMode::Repeat: return &ListPlayModes::repeat;
+    case PlayMode::Single: return &ListPlayModes::single;
+    case PlayMode::Shuffle: return &ListPlayModes::shuffle;
+    }
+    return &ListPlayModes::repeat;
+}
+
+bool MediaPlayer::PlayModeOn(ListKind kind, PlayMode mode) const
+{
+    return modes_[ListKindIndex(kind)].*flagOf(mode);
+}
+
+void MediaPlayer::SetPlayMode(ListKind kind, PlayMode mode, bool on)
+{
+    modes_[ListKindIndex(kind)].*flagOf(mode) = on;
 }

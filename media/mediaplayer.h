@@ -10,7 +10,9 @@
 // the status line.
 
 #include "contracts/listkind.h"
+#include "contracts/media.h"
 
+#include <array>
 #include <cstdint>
 
 struct ExplorerState;
@@ -23,8 +25,7 @@ struct PlayerOutput;
 
 class MediaPlayer {
 public:
-    // window: the lists' Single, Shuffle and Repeat flags and the tab
-    // buttons' offset.
+    // window: the tab buttons' offset.
     MediaPlayer(MediaContext& m, ExplorerState& window, MediaEngine& engine, MediaSliders& sliders, VideoView& video,
                 PlayerTimer& timer)
         : m_(m), w_(window), engine_(engine), sliders_(sliders), video_(video), timer_(timer)
@@ -64,6 +65,10 @@ public:
     // false when every item opened.
     bool ReportUnopenedItem();
 
+    // The lists' play modes, as the media menu sets them.
+    bool PlayModeOn(ListKind kind, PlayMode mode) const;
+    void SetPlayMode(ListKind kind, PlayMode mode, bool on);
+
 private:
     void tick(ListKind kind, bool shown);
     // The player plays no item any more: its knob back to the start, and
@@ -80,4 +85,12 @@ private:
     PlayerTimer& timer_;
     // The status line names an item that could not be opened.
     bool failureShown_ = false;
+    // The play modes of each list, by its kind.
+    struct ListPlayModes {
+        bool repeat = false;
+        bool single = false;
+        bool shuffle = false;
+    };
+    static bool ListPlayModes::*flagOf(PlayMode mode);
+    std::array<ListPlayModes, kListKinds.size() + 1> modes_{};
 };

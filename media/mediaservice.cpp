@@ -136,6 +136,16 @@ void MediaService::TickPlayers()
     player_->TickPlayers(window_.Latch().Held() || sliders_->PositionKnobHeld());
 }
 
+bool MediaService::PlayModeOn(ListKind kind, PlayMode mode) const
+{
+    return player_->PlayModeOn(kind, mode);
+}
+
+void MediaService::TogglePlayMode(ListKind kind, PlayMode mode)
+{
+    player_->SetPlayMode(kind, mode, !player_->PlayModeOn(kind, mode));
+}
+
 void MediaService::PlayPreviousItem(int16_t)
 {
     play_->PlayPreviousItem();
@@ -230,6 +240,26 @@ void MediaService::SetSliderTrackPictures(bool empty)
 uint8_t MediaService::SpecialFolderDisplayName(const QString& name)
 {
     return ::SpecialFolderDisplayName(name);
+}
+
+uint8_t MediaService::ImagesPerView() const
+{
+    return viewer_->ImagesPerView();
+}
+
+void MediaService::SetImagesPerView(uint8_t count)
+{
+    viewer_->SetImagesPerView(count);
+}
+
+bool MediaService::AutoImageResize() const
+{
+    return viewer_->AutoImageResize();
+}
+
+void MediaService::SetAutoImageResize(bool on)
+{
+    viewer_->SetAutoImageResize(on);
 }
 
 void MediaService::StopImageList()

@@ -52,6 +52,8 @@ public:
     void StopVideo() override;
     void CloseAudioPlayer() override;
     void TickPlayers() override;
+    bool PlayModeOn(ListKind kind, PlayMode mode) const override;
+    void TogglePlayMode(ListKind kind, PlayMode mode) override;
     void PlayPreviousItem(int16_t mode) override;
     void PlayNextItem(int16_t mode) override;
     void PlaySelectedItem(int16_t mode) override;
@@ -60,6 +62,10 @@ public:
     void CloseVideoPlayer() override;
     void PrepareVideoView() override;
     void PlaceVideoView() override;
+    uint8_t ImagesPerView() const override;
+    void SetImagesPerView(uint8_t count) override;
+    bool AutoImageResize() const override;
+    void SetAutoImageResize(bool on) override;
     void StopImageList() override;
     void LayoutImageViewer() override;
     void RelayoutImageViewer() override;

@@ -149,7 +149,7 @@ void PlayControl::PlayPreviousItem()
     if (k == ListKind::Image) {
         // Back one image, or to the start of the page before.
         const int32_t item = lists.ListCurrentItem(k);
-        lists.SetListCurrentItem(k, w_.ImagesPerView < 2 ? item - 1 : item - 2 * w_.ImagesPerView + 1);
+        lists.SetListCurrentItem(k, viewer_.ImagesPerView() < 2 ? item - 1 : item - 2 * viewer_.ImagesPerView() + 1);
         playStep(k);
     } else if (IsListKind(k) && k != ListKind::DownloadFile) {
         lists.SetListCurrentItem(k, lists.ListCurrentItem(k) - 1);

@@ -115,7 +115,7 @@ void VideoView::PrepareVideoView()
         return;
     IListsService& lists = m_.services.Lists();
     // A page of several images plays in the panes the video covers.
-    if (w_.state.ImagesPerView >= 2 && lists.ListPlayStateOf(ListKind::Image) == ListPlayState::Playing)
+    if (m_.services.Media().ImagesPerView() >= 2 && lists.ListPlayStateOf(ListKind::Image) == ListPlayState::Playing)
         slideShows_.Pause(ListKind::Image);
     ITabsService& tabs = m_.services.Tabs();
     if (lists.ListViewerBrowser(ListKind::Video) == -1) {

@@ -768,13 +768,13 @@ TEST_F(Chrome, HousekeepingAndPlayerTicksCallTheirRoutinesInOrder)
         {"lists stage", [](frmExplorer& w, RecordingServices&) { w.SetTimerStage(TimerStage::OpenCurrentList); }, 0, {QStringLiteral("ShowCurrentList")}},
         {"menu stage, popup closed", [](frmExplorer& w, RecordingServices&) { w.SetTimerStage(TimerStage::MenuBarPopup); }, 0, {QStringLiteral("EndMenuBarMode")}},
         {"the players' tick", [](frmExplorer&, RecordingServices&) {}, 2, {QStringLiteral("TickPlayers")}},
-        {"image slide show", [](frmExplorer& w, RecordingServices& s) {
+        {"image slide show", [](frmExplorer&, RecordingServices& s) {
              s.SetListPlayState(ListKind::Image, ListPlayState::Playing);
-             w.ImagesPerView = 1;
+             s.imagesPerView = 1;
          }, 3, {QStringLiteral("NextImageListItem")}},
-        {"multi-image view steps to its next page", [](frmExplorer& w, RecordingServices& s) {
+        {"multi-image view steps to its next page", [](frmExplorer&, RecordingServices& s) {
              s.SetListPlayState(ListKind::Image, ListPlayState::Playing);
-             w.ImagesPerView = 2;
+             s.imagesPerView = 2;
          }, 3, {QStringLiteral("ShowImageListItem")}},
         {"image list paused", [](frmExplorer&, RecordingServices& s) {
              s.SetListPlayState(ListKind::Image, ListPlayState::NotPlaying);

@@ -15,7 +15,6 @@ TEST(ExplorerState, InitializeGivesTheStartingState)
     EXPECT_EQ(s.Layout.PaneCount(), 1);
     EXPECT_EQ(s.Layout.ViewMode(), 0);
     EXPECT_EQ(s.FixScrollTab, -1);
-    EXPECT_EQ(s.ImagesPerView, 1);
     EXPECT_EQ(CloseRequested, 0);
     EXPECT_TRUE(s.NavigationHeld);
     EXPECT_TRUE(s.PendingListPauses.empty());

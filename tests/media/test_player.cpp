@@ -7,6 +7,7 @@
 #include "lists/listsservice.h"
 #include "mainwindow/frmexplorer.h"
 #include "media/mediaengine.h"
+#include "media/mediaplayer.h"
 #include "media/mediaservice.h"
 #include "media/mediasliders.h"
 #include "media/playcontrol.h"
@@ -165,7 +166,7 @@ TEST_F(Player, AdvanceRulesOnTheRealEngine)
     EXPECT_TRUE(media->engine().audio().openPath.isEmpty());
 
     // Repeat wraps from the last item to the first.
-    window->RepeatFlags[kAudio] = -1;
+    media->player().SetPlayMode(ListKind::Audio, PlayMode::Repeat, true);
     rows(ListKind::Audio).setCurrentRow(2);
     media->PlaySelectedItem(0);
     const QList<int> wrapped = playThrough(8000);
@@ -178,7 +179,7 @@ TEST_F(Player, AdvanceRulesOnTheRealEngine)
     EXPECT_EQ(audioState(), ListPlayState::PlayerClosed);
 
     // Single with Repeat starts the same item again from its beginning.
-    window->SingleFlags[kAudio] = -1;
+    media->player().SetPlayMode(ListKind::Audio, PlayMode::Single, true);
     rows(ListKind::Audio).setCurrentRow(1);
     media->PlaySelectedItem(0);
     ASSERT_TRUE(testenv::waitFor([&] { return status(QStringLiteral("position")) > 150; }, 10000));
@@ -192,13 +193,13 @@ TEST_F(Player, AdvanceRulesOnTheRealEngine)
     EXPECT_EQ(audioItem(), 1);
     EXPECT_EQ(audioState(), ListPlayState::Playing);
     // Single without Repeat closes after the item.
-    window->RepeatFlags[kAudio] = 0;
+    media->player().SetPlayMode(ListKind::Audio, PlayMode::Repeat, false);
     EXPECT_EQ(playThrough(8000), (QList<int>{1}));
     EXPECT_EQ(audioState(), ListPlayState::PlayerClosed);
 
     // Shuffle with one item plays it again and again.
-    window->SingleFlags[kAudio] = 0;
-    window->ShuffleFlags[kAudio] = -1;
+    media->player().SetPlayMode(ListKind::Audio, PlayMode::Single, false);
+    media->player().SetPlayMode(ListKind::Audio, PlayMode::Shuffle, true);
     audioRows({QStringLiteral("a.wav")});
     draws = {0.99, 0.5, 0.0};
     media->PlaySelectedItem(0);
@@ -206,7 +207,7 @@ TEST_F(Player, AdvanceRulesOnTheRealEngine)
     EXPECT_EQ(shuffled, QList<int>{1});
     EXPECT_EQ(audioState(), ListPlayState::Playing);
     EXPECT_LT(draws.size(), 3) << "the item ended and was drawn again";
-    window->ShuffleFlags[kAudio] = 0;
+    media->player().SetPlayMode(ListKind::Audio, PlayMode::Shuffle, false);
 
     // Pause and play resume without opening the file again.
     media->StopAudio();

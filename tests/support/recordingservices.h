@@ -14,6 +14,8 @@
 
 #include <array>
 #include <functional>
+#include <set>
+#include <utility>
 #include <vector>
 
 // One log of calls, "Name(args)".
@@ -70,6 +72,11 @@ public:
     QStringList& calls;
     // Run inside OpenWB_StartPage (a routine that waits, as a prompt does).
     std::function<void()> onOpenStartPage;
+    // What the media fake keeps: the lists' play modes that are on, the
+    // image viewer's images a page and its fitting of single images.
+    std::set<std::pair<ListKind, PlayMode>> playModes;
+    uint8_t imagesPerView = 1;
+    bool autoImageResize = true;
     // The command addresses handed to the downloads.
     QStringList pageEvents;
     QList<int16_t> pageEventBrowsers;
@@ -342,6 +349,13 @@ public:
     void StopVideo() override { rec("StopVideo"); }
     void CloseAudioPlayer() override { rec("CloseAudioPlayer"); }
     void TickPlayers() override { rec("TickPlayers"); }
+    bool PlayModeOn(ListKind k, PlayMode m) const override { return playModes.contains({k, m}); }
+    void TogglePlayMode(ListKind k, PlayMode m) override
+    {
+        add(QStringLiteral("TogglePlayMode(%1,%2)").arg(ListKindNumber(k)).arg(static_cast<int>(m)));
+        if (!playModes.erase({k, m}))
+            playModes.insert({k, m});
+    }
     void PlayPreviousItem(int16_t m) override { rec("PlayPreviousItem", m); }
     void PlayNextItem(int16_t m) override { rec("PlayNextItem", m); }
     void PlaySelectedItem(int16_t m) override { rec("PlaySelectedItem", m); }
@@ -350,6 +364,18 @@ public:
     void CloseVideoPlayer() override { rec("CloseVideoPlayer"); }
     void PrepareVideoView() override { rec("PrepareVideoView"); }
     void PlaceVideoView() override { rec("PlaceVideoView"); }
+    uint8_t ImagesPerView() const override { return imagesPerView; }
+    void SetImagesPerView(uint8_t n) override
+    {
+        rec("SetImagesPerView", n);
+        imagesPerView = n;
+    }
+    bool AutoImageResize() const override { return autoImageResize; }
+    void SetAutoImageResize(bool on) override
+    {
+        rec("SetAutoImageResize", on);
+        autoImageResize = on;
+    }
     void StopImageList() override { rec("StopImageList"); }
     void LayoutImageViewer() override { rec("LayoutImageViewer"); }
     void RelayoutImageViewer() override { rec("RelayoutImageViewer"); }
