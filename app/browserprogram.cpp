@@ -1,5 +1,6 @@
 #include "app/browserprogram.h"
 
+#include "app/mediawindowof.h"
 #include "browsing/explorertabs.h"
 #include "dialogs/dialogsservice.h"
 #include "downloads/downloadsservice.h"
@@ -49,7 +50,7 @@ BrowserProgram::BrowserProgram(ServiceSet& services, Parts parts) : services_(se
         tabs_->sinks().startListDrag = [lists = lists_.get()] { lists->listEvents().StartListDrag(); };
     }
     if (parts.media) {
-        media_ = std::make_unique<MediaService>(*window_, services);
+        media_ = std::make_unique<MediaService>(MediaWindowOf(*window_), services);
         restore_.push_back(install<IMediaService>(services, media_.get(), &ServiceSet::Media, &ServiceSet::SetMedia));
     }
     if (parts.downloads) {

@@ -13,8 +13,6 @@
 
 #include <QTimer>
 
-#include <cmath>
-
 namespace {
 
 void unloadWhenClosing(frmExplorer& f)
@@ -175,18 +173,3 @@ void AppTimer_Timer(frmExplorer& f, int index)
     }
 }
 
-void SetAutoAdvanceDelay(frmExplorer& f, ListKind kind)
-{
-    const int timer = apptimer::SlideShowOf(kind);
-    if (timer < 0)
-        return;
-    float delay = static_cast<float>(vb::val(f.APPLabel[applabel::Delay].caption()));
-    if (!std::isfinite(delay) || delay < 0)
-        delay = 0;
-    if (delay == 0)
-        delay = 0.055f;
-    const double ms = std::min(vb::roundHalfEven(delay * 1000.0), 2147483647.0);
-    if (auto* t = f.AppTimer.at(timer))
-        t->setInterval(static_cast<int>(ms));
-    f.ListDelayTime[ListKindIndex(kind)] = delay;
-}

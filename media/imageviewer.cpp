@@ -2,7 +2,7 @@
 
 #include "contracts/services.h"
 #include "mainwindow/controlindex.h"
-#include "mainwindow/explorerstate.h"
+#include "mainwindow/windowlayout.h"
 #include "media/mediacontext.h"
 #include "media/slideshows.h"
 #include "platform/win/listrows.h"
@@ -123,16 +123,16 @@ forms::Image& ImageViewer::cell(int i)
 
 void ImageViewer::LayoutImageViewer()
 {
-    ExplorerState& f = w_.state;
+    const WindowLayout& layout = w_.layout;
     for (int i = 0; i < kCells; ++i)
         cell(i).setVisible(false);
     ITabsService& tabs = m_.services.Tabs();
     const int pane =
-        f.Layout.PaneCount() == 1 ? 0 : tabs.TabOfBrowser(m_.services.Lists().ListViewerBrowser(ListKind::Image));
+        layout.PaneCount() == 1 ? 0 : tabs.TabOfBrowser(m_.services.Lists().ListViewerBrowser(ListKind::Image));
     PaneRect r;
-    if (pane >= 0 && pane < f.Layout.PaneRects().size())
-        r = f.Layout.PaneRects()[pane];
-    if (f.Layout.PaneCount() == 1 && (r.Width <= 0 || r.Height <= 0)) {
+    if (pane >= 0 && pane < layout.PaneRects().size())
+        r = layout.PaneRects()[pane];
+    if (layout.PaneCount() == 1 && (r.Width <= 0 || r.Height <= 0)) {
         // Single view before the panes were first placed: the whole body.
         r.Width = roundEven(w_.holders[picholder::Body].width());
         r.Height = roundEven(w_.holders[picholder::Body].height());
@@ -260,10 +260,9 @@ void ImageViewer::ShowViewerImage(int i, const QString& path, int widthPx, int h
 
 bool ImageViewer::OnViewerImagesLoaded()
 {
-    ExplorerState& f = w_.state;
     if (imagesPerView_ > 1) {
-        ++f.ImagesLoadedCount;
-        if (f.ImagesLoadedCount < imagesPerView_)
+        ++w_.imagesLoaded;
+        if (w_.imagesLoaded < imagesPerView_)
             return false;
     }
     m_.services.Downloads().ResetFetchProgress();
@@ -274,7 +273,7 @@ bool ImageViewer::OnViewerImagesLoaded()
         slideShows_.SetTimerEnabled(ListKind::Image, true);
         return true;
     }
-    for (int j = 1; j <= f.EmptyViewerCellCount; ++j)
+    for (int j = 1; j <= w_.emptyCells; ++j)
         ClearViewerImage(imagesPerView_ - j);
     lists.ShowListCount(true);
     slideShows_.Pause(ListKind::Image);
@@ -283,7 +282,6 @@ bool ImageViewer::OnViewerImagesLoaded()
 
 void ImageViewer::PlayImageListStep()
 {
-    ExplorerState& f = w_.state;
     ITabsService& tabs = m_.services.Tabs();
     IListsService& lists = m_.services.Lists();
     // Several images a page are always fitted into their cells.
@@ -296,7 +294,7 @@ void ImageViewer::PlayImageListStep()
             LayoutImageViewer();
         lists.NextImageListItem();
     } else {
-        const int s = f.Layout.PaneCount() - 1;
+        const int s = w_.layout.PaneCount() - 1;
         const int32_t item = lists.ListCurrentItem(ListKind::Image);
         const platform::forms::ListRows* rows = lists.ListItems(ListKind::Image);
         const QString current = rows ? rows->column(item, 1) : QString();
@@ -306,7 +304,7 @@ void ImageViewer::PlayImageListStep()
         m_.services.Downloads().ResetFetchProgress();
         lists.ShowImageListItem();
     }
-    tabs.UpdateTabTitle(tabs.CurrentTab() - f.TabButtonOffset);
+    tabs.UpdateTabTitle(tabs.CurrentTab() - w_.tabButtonOffset);
 }
 
 void ImageViewer::StopImageList()
@@ -318,7 +316,7 @@ void ImageViewer::StopImageList()
     const int16_t viewer = lists.ListViewerBrowser(ListKind::Image);
     if (viewer >= 0) {
         tabs.SetViewKind(viewer, TabViewKind::WebPage);
-        tabs.UpdateTabTitle(tabs.TabOfBrowser(viewer) - w_.state.TabButtonOffset);
+        tabs.UpdateTabTitle(tabs.TabOfBrowser(viewer) - w_.tabButtonOffset);
     }
     lists.SetListViewerBrowser(ListKind::Image, -1);
     slideShows_.SetTimerEnabled(ListKind::Image, false);

@@ -2,7 +2,6 @@
 
 #include "contracts/services.h"
 #include "core/language.h"
-#include "mainwindow/explorerstate.h"
 #include "media/mediacontext.h"
 #include "media/mediaengine.h"
 #include "media/mediasliders.h"
@@ -88,7 +87,7 @@ void MediaPlayer::giveBackVideoTab()
     if (browser >= 0) {
         ITabsService& tabs = m_.services.Tabs();
         tabs.SetViewKind(browser, TabViewKind::WebPage);
-        tabs.UpdateTabTitle(tabs.TabOfBrowser(browser) - w_.TabButtonOffset);
+        tabs.UpdateTabTitle(tabs.TabOfBrowser(browser) - tabButtonOffset_);
     }
     lists.SetListViewerBrowser(ListKind::Video, -1);
 }

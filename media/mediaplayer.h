@@ -15,7 +15,6 @@
 #include <array>
 #include <cstdint>
 
-struct ExplorerState;
 struct MediaContext;
 class MediaEngine;
 class MediaSliders;
@@ -25,10 +24,11 @@ struct PlayerOutput;
 
 class MediaPlayer {
 public:
-    // window: the tab buttons' offset.
-    MediaPlayer(MediaContext& m, ExplorerState& window, MediaEngine& engine, MediaSliders& sliders, VideoView& video,
-                PlayerTimer& timer)
-        : m_(m), w_(window), engine_(engine), sliders_(sliders), video_(video), timer_(timer)
+    // tabButtonOffset: a tab button's caption is redrawn for its tab less
+    // this.
+    MediaPlayer(MediaContext& m, const int16_t& tabButtonOffset, MediaEngine& engine, MediaSliders& sliders,
+                VideoView& video, PlayerTimer& timer)
+        : m_(m), tabButtonOffset_(tabButtonOffset), engine_(engine), sliders_(sliders), video_(video), timer_(timer)
     {
     }
 
@@ -78,7 +78,7 @@ private:
     void giveBackVideoTab();
 
     MediaContext& m_;
-    ExplorerState& w_;
+    const int16_t& tabButtonOffset_;
     MediaEngine& engine_;
     MediaSliders& sliders_;
     VideoView& video_;

@@ -7,11 +7,11 @@
 
 #include "contracts/media.h"
 #include "media/mediacontext.h"
+#include "media/mediawindow.h"
 #include "platform/base/mediaondemand.h"
 
 #include <memory>
 
-class frmExplorer;
 class PlayerTimer;
 class SlideShows;
 class VideoView;
@@ -25,10 +25,10 @@ class MediaToolbar;
 class MediaService : public IMediaService {
 public:
     // Built after the window's controls and the tabs, before the window
-    // loads. Without an interpreter or a mixer the media layer's serve,
-    // loaded when first asked (the machine's master volume, or the
-    // program's own where it has none).
-    MediaService(frmExplorer& window, ServiceSet& services, std::unique_ptr<platform::media::IMci> mci = nullptr,
+    // loads, over the pieces of the window it uses. Without an interpreter
+    // or a mixer the media layer's serve, loaded when first asked (the
+    // machine's master volume, or the program's own where it has none).
+    MediaService(const MediaWindow& window, ServiceSet& services, std::unique_ptr<platform::media::IMci> mci = nullptr,
                  std::unique_ptr<platform::media::IMasterVolume> mixer = nullptr);
     ~MediaService() override;
     MediaService(const MediaService&) = delete;
@@ -42,6 +42,7 @@ public:
     PlayControl& play() { return *play_; }
     MediaSliders& sliders() { return *sliders_; }
     VideoView& video() { return *video_; }
+    SlideShows& slideShows() { return *slideShows_; }
     ImageViewer& viewer() { return *viewer_; }
     MediaToolbar& toolbar() { return *toolbar_; }
     platform::media::IMci& mci() { return *mci_; }
@@ -91,7 +92,7 @@ private:
     void wireSliderTracks();
     void wireViewerCells();
 
-    frmExplorer& window_;
+    MediaWindow w_;
     std::unique_ptr<platform::media::MediaOnDemand> layer_;
     std::unique_ptr<platform::media::IMci> givenMci_;
     std::unique_ptr<platform::media::IMasterVolume> givenMixer_;

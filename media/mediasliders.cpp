@@ -2,8 +2,8 @@
 
 #include "contracts/services.h"
 #include "core/globals.h"
+#include "mainwindow/buttonlatch.h"
 #include "mainwindow/controlindex.h"
-#include "mainwindow/explorerstate.h"
 #include "mainwindow/skinvalues.h"
 #include "media/mediacontext.h"
 #include "media/mediaengine.h"
@@ -74,7 +74,7 @@ void MediaSliders::keepVolume(ListKind kind, float x)
     const auto& t = w_.volumeTrack;
     w_.volumeKnobX[ListKindIndex(kind)] = x;
     if (t[Range] > 0)
-        w_.state.VolumeFraction[ListKindIndex(kind)] = (x - t[MinX]) / t[Range];
+        w_.volumeFraction[ListKindIndex(kind)] = (x - t[MinX]) / t[Range];
 }
 
 void MediaSliders::keepPosition(ListKind kind, float x)
@@ -98,7 +98,7 @@ void MediaSliders::DragVolumeKnob(uint8_t mode, float X)
         volumeKind_ = k;
         volumeTarget_ = X + t[MinX] - t[HalfKnob] - t[KnobWidth] / 2;
         volumeCur_ = w_.volumeKnobX[ListKindIndex(k)];
-        volumeGlide_->start(kGlide, [this] { return volumeStep(); }, [this] { return w_.state.Latch().Held(); },
+        volumeGlide_->start(kGlide, [this] { return volumeStep(); }, [this] { return w_.latch.Held(); },
                             [this] { endVolumeGlide(); });
         return;
     }
@@ -197,7 +197,7 @@ void MediaSliders::DragPositionKnob(uint8_t mode, float X)
             positionCur_ = stepTowards(positionCur_, positionTarget_);
             moveKnob(kPositionKnob, positionCur_);
             return true;
-        }, [this] { return w_.state.Latch().Held(); }, [this] { endPositionGlide(); });
+        }, [this] { return w_.latch.Held(); }, [this] { endPositionGlide(); });
         return;
     }
     positionCur_ = X + w_.positionKnobX[ListKindIndex(k)] - t[HalfKnob];
@@ -250,7 +250,7 @@ void MediaSliders::ResetPositionKnob(ListKind kind)
     const float start = w_.positionTrack[MinX];
     w_.positionKnobX[ListKindIndex(kind)] = start;
     w_.positionFraction[ListKindIndex(kind)] = 0;
-    if (w_.state.DisplayFlags[DisplayMediaRow] != 0)
+    if (w_.mediaRowShown && w_.mediaRowShown())
         moveKnob(kPositionKnob, start);
 }
 

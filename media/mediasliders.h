@@ -11,9 +11,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
-struct ExplorerState;
+class ButtonLatch;
 struct MediaContext;
 class MediaEngine;
 struct PlayerOutput;
@@ -31,8 +32,12 @@ class Image;
 // knob's width, the travel and the knob's width; each knob's Left and
 // fraction of its travel by list kind (audio and video).
 struct SliderWindow {
-    // The volume fractions, the button latch, the media row shown.
-    ExplorerState& state;
+    // A glide goes on while the button is held.
+    const ButtonLatch& latch;
+    // The knob follows the playing item only while the media row shows.
+    std::function<bool()> mediaRowShown;
+    // Each player list's volume, as the fraction of its track's travel.
+    std::array<float, 3>& volumeFraction;
     // The media row's buttons (cmdMediaControl): the knobs are two of them.
     platform::forms::ControlArray<platform::forms::Image>& buttons;
     // The chrome's pictures (ImageBox): the tracks are two of them.

@@ -2,7 +2,6 @@
 
 #include "contracts/services.h"
 #include "core/globals.h"
-#include "mainwindow/explorerstate.h"
 #include "media/imageviewer.h"
 #include "media/mediacontext.h"
 #include "media/mediaengine.h"
@@ -60,13 +59,13 @@ void PlayControl::PlaySelectedItem(int16_t mode)
             leave(ListKind::Link);
             lists.SetListViewerBrowser(k, b);
             lists.ShowSnippetListItem();
-            tabs.UpdateTabTitle(tabs.CurrentTab() - w_.TabButtonOffset);
+            tabs.UpdateTabTitle(tabs.CurrentTab() - tabButtonOffset_);
         } else {
             leave(ListKind::Image);
             leave(ListKind::WebSnippet);
             lists.SetListViewerBrowser(k, b);
             lists.ShowLinkListItem();
-            tabs.UpdateTabTitle(tabs.CurrentTab() - w_.TabButtonOffset);
+            tabs.UpdateTabTitle(tabs.CurrentTab() - tabButtonOffset_);
         }
         tabs.RefreshCurrentTabChrome();
     }

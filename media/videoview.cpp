@@ -2,7 +2,6 @@
 
 #include "contracts/services.h"
 #include "mainwindow/controlindex.h"
-#include "mainwindow/explorerstate.h"
 #include "media/mediacontext.h"
 #include "media/slideshows.h"
 #include "platform/base/vbrt.h"
@@ -130,7 +129,7 @@ void VideoView::PrepareVideoView()
     VideoAreaMark = QStringLiteral("X");
     placeArea();
     tabs.RefreshCurrentTabChrome();
-    tabs.UpdateTabTitle(tabs.TabOfBrowser(browser) - w_.state.TabButtonOffset);
+    tabs.UpdateTabTitle(tabs.TabOfBrowser(browser) - w_.tabButtonOffset);
 }
 
 void VideoView::PlaceVideoView()

@@ -794,22 +794,6 @@ TEST_F(Chrome, HousekeepingAndPlayerTicksCallTheirRoutinesInOrder)
     }
 }
 
-TEST_F(Chrome, TheSlideShowDelayComesFromTheDelayLabel)
-{
-    frmExplorer& f = open();
-    const struct {
-        const char* caption;
-        int interval;
-        float delay;
-    } cases[] = {{"0", 55, 0.055f}, {"2.5", 2500, 2.5f}, {"abc", 55, 0.055f}, {"-3", 55, 0.055f}};
-    for (const auto& c : cases) {
-        f.APPLabel[2].setCaption(QString::fromLatin1(c.caption));
-        SetAutoAdvanceDelay(f, ListKind::WebSnippet);
-        EXPECT_EQ(f.AppTimer[4].interval(), c.interval) << c.caption;
-        EXPECT_FLOAT_EQ(f.ListDelayTime[ListKindIndex(ListKind::WebSnippet)], c.delay) << c.caption;
-    }
-}
-
 TEST_F(Chrome, AWindowManagerCloseEndsTheWindowAtTheNextTickWithTheSettingsWrittenFirst)
 {
     frmExplorer& f = open();

@@ -1,6 +1,7 @@
 // The media player in the main window: the real lists and the real command
 // interpreter, the other subsystems recording fakes.
 
+#include "app/mediawindowof.h"
 #include "contracts/services.h"
 #include "core/globals.h"
 #include "core/settingsstore.h"
@@ -72,7 +73,7 @@ protected:
             mci = std::move(layer.mci);
             mixer = std::move(layer.mixer);
         }
-        media = std::make_unique<MediaService>(*window, services, std::move(mci), std::move(mixer));
+        media = std::make_unique<MediaService>(MediaWindowOf(*window), services, std::move(mci), std::move(mixer));
         services.SetMedia(media.get());
         // Shuffles draw from a fixed sequence.
         media->context().random = [this] { return draws.isEmpty() ? 0.0 : draws.takeFirst(); };
