@@ -282,7 +282,7 @@ void MediaToolbar::ShowMediaToolbarForKind(ListKind kind)
         w_.boxes[imagebox::PositionTrack].setVisible(false);
         delayLabel.setVisible(false);
         break;
-    default: break;
+    case ListKind::None: break;
     }
     w_.layoutToolbar(kind);
     UpdateTransportButtons();

@@ -83,7 +83,11 @@ void PlayControl::playStep(ListKind kind)
     case ListKind::Image: viewer_.PlayImageListStep(); break;
     case ListKind::WebSnippet: m_.services.Lists().ShowSnippetListItem(); break;
     case ListKind::Link: m_.services.Lists().ShowLinkListItem(); break;
-    default: break;
+    // The players' lists step above; the download list does not step.
+    case ListKind::None:
+    case ListKind::Audio:
+    case ListKind::Video:
+    case ListKind::DownloadFile: break;
     }
 }
 
