@@ -124,7 +124,7 @@ void MediaPlayer::tick(ListKind kind, bool shown)
     // The end-of-item step, and the advance. A player without an item (one
     // that could not be opened) counts as stopped.
     if (ItemEnded(engine_.IsStopped(*out), *out, position)) {
-        OnItemEnded(*out);
+        onItemEnded(*out);
         return;
     }
     if (shown)
@@ -136,15 +136,15 @@ bool MediaPlayer::ItemEnded(bool stopped, const PlayerOutput& out, int32_t posit
     return stopped || (out.lengthKnown() && position >= out.endMs);
 }
 
-void MediaPlayer::OnItemEnded(PlayerOutput& out)
+void MediaPlayer::onItemEnded(PlayerOutput& out)
 {
     // An item that failed while it played is named as the list steps on.
     engine_.NoteFailedItem(out);
     endPosition(out);
-    Advance(out);
+    advance(out);
 }
 
-void MediaPlayer::Advance(PlayerOutput& out)
+void MediaPlayer::advance(PlayerOutput& out)
 {
     IListsService& lists = m_.services.Lists();
     const ListKind k = out.kind;

@@ -57,9 +57,6 @@ public:
     // load) has no end to reach: such an item ends only when the player
     // stops.
     static bool ItemEnded(bool stopped, const PlayerOutput& out, int32_t position);
-    // The item ended: the knob back to its start, the next item by the rules.
-    void OnItemEnded(PlayerOutput& out);
-    void Advance(PlayerOutput& out);
 
     // Names the item the last play could not open in the status line;
     // false when every item opened.
@@ -71,6 +68,9 @@ public:
 
 private:
     void tick(ListKind kind, bool shown);
+    // The item ended: the knob back to its start, the next item by the rules.
+    void onItemEnded(PlayerOutput& out);
+    void advance(PlayerOutput& out);
     // The player plays no item any more: its knob back to the start, and
     // the shared timer stopped once neither player plays.
     void endPosition(const PlayerOutput& out);
