@@ -9,6 +9,7 @@
 // held buttons repeating on one hold-to-repeat loop.
 
 #include "contracts/listkind.h"
+#include "media/slideshows.h"
 #include "platform/win/controlarray.h"
 
 #include <array>
@@ -21,7 +22,6 @@ class HoverTracking;
 struct MediaContext;
 class MediaSliders;
 class PlayControl;
-class SlideShows;
 class VideoView;
 
 class WindowPlacement;
@@ -50,7 +50,7 @@ struct ToolbarWindow {
     platform::forms::ControlArray<platform::forms::Image>& boxes;
     platform::forms::ControlArray<platform::forms::Label>& labels;
     platform::forms::ControlArray<platform::forms::ListView>& listViews;
-    const std::array<float, 7>& delayTime;
+    const ListDelays& delayTime;
     ButtonLatch& latch;
     WindowPlacement& placement;
     HoverTracking& hover;

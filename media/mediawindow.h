@@ -28,7 +28,7 @@ struct MediaWindow {
     platform::forms::ControlArray<platform::forms::Timer>& timers;
     // Each slide show's delay in seconds, by list kind, as the slide shows
     // set it and the window saves it.
-    std::array<float, 7>& delayTime;
+    ListDelays& delayTime;
     // The information panel shown or hidden (a click on an image in full
     // screen).
     std::function<void()> toggleInfoPanel;

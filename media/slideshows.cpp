@@ -11,7 +11,7 @@
 #include <cmath>
 
 SlideShows::SlideShows(MediaContext& m, platform::forms::ControlArray<platform::forms::Label>& labels,
-                       platform::forms::ControlArray<platform::forms::Timer>& timers, std::array<float, 7>& delays)
+                       platform::forms::ControlArray<platform::forms::Timer>& timers, ListDelays& delays)
     : m_(m), labels_(labels), timers_(timers), delays_(delays)
 {
 }

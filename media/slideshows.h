@@ -16,12 +16,14 @@ class Timer;
 
 struct MediaContext;
 
+// Each list's slide-show delay in seconds, by its kind.
+using ListDelays = std::array<float, kListKinds.size() + 1>;
+
 class SlideShows {
 public:
-    // labels: the window's labels, the delay on display among them; delays:
-    // each list's delay in seconds, by its kind.
+    // labels: the window's labels, the delay on display among them.
     SlideShows(MediaContext& m, platform::forms::ControlArray<platform::forms::Label>& labels,
-               platform::forms::ControlArray<platform::forms::Timer>& timers, std::array<float, 7>& delays);
+               platform::forms::ControlArray<platform::forms::Timer>& timers, ListDelays& delays);
 
     // The image, web-snippet and link lists.
     static bool IsSlideShowList(ListKind kind);
@@ -39,5 +41,5 @@ private:
     MediaContext& m_;
     platform::forms::ControlArray<platform::forms::Label>& labels_;
     platform::forms::ControlArray<platform::forms::Timer>& timers_;
-    std::array<float, 7>& delays_;
+    ListDelays& delays_;
 };
