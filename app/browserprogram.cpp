@@ -1,6 +1,6 @@
 #include "app/browserprogram.h"
 
-#include "app/mediawindowof.h"
+#include "app/windowpieces.h"
 #include "browsing/explorertabs.h"
 #include "dialogs/dialogsservice.h"
 #include "downloads/downloadsservice.h"
@@ -14,15 +14,11 @@ namespace {
 
 // Sets part in the set through setter and returns how to put back what the
 // set held, as long as the part still serves there.
-template <typename I, typename Part, typename Get, typename Set>
-std::function<void()> install(ServiceSet& services, Part* part, Get get, Set set)
+template <typename I, typename Part>
+std::function<void()> install(ServiceSet& services, Part* part, I* (ServiceSet::*setter)(I*))
 {
-    I* before = &(services.*get)();
-    (services.*set)(part);
-    return [&services, part, before, get, set] {
-        if (&(services.*get)() == static_cast<I*>(part))
-            (services.*set)(before);
-    };
+    I* before = (services.*setter)(part);
+    return [&services, part, before, setter] { services.PutBack<I>(setter, part, before); };
 }
 
 } // namespace
@@ -33,15 +29,15 @@ BrowserProgram::BrowserProgram(ServiceSet& services, Parts parts) : services_(se
     // The tabs and their first browser exist before the window loads.
     if (parts.tabs) {
         tabs_ = std::make_unique<ExplorerTabs>(*window_, services);
-        restore_.push_back(install<ITabsService>(services, tabs_.get(), &ServiceSet::Tabs, &ServiceSet::SetTabs));
+        restore_.push_back(install<ITabsService>(services, tabs_.get(), &ServiceSet::SetTabs));
     }
     if (parts.menus) {
         menus_ = std::make_unique<MenusService>(*window_, services);
-        restore_.push_back(install<IMenusService>(services, menus_.get(), &ServiceSet::Menus, &ServiceSet::SetMenus));
+        restore_.push_back(install<IMenusService>(services, menus_.get(), &ServiceSet::SetMenus));
     }
     if (parts.lists) {
         lists_ = std::make_unique<ListsService>(*window_, services);
-        restore_.push_back(install<IListsService>(services, lists_.get(), &ServiceSet::Lists, &ServiceSet::SetLists));
+        restore_.push_back(install<IListsService>(services, lists_.get(), &ServiceSet::SetLists));
     }
     if (tabs_ && lists_) {
         // A page's selection dragged out of the page travels as the lists'
@@ -50,19 +46,20 @@ BrowserProgram::BrowserProgram(ServiceSet& services, Parts parts) : services_(se
         tabs_->sinks().startListDrag = [lists = lists_.get()] { lists->listEvents().StartListDrag(); };
     }
     if (parts.media) {
-        media_ = std::make_unique<MediaService>(MediaWindowOf(*window_), services);
-        restore_.push_back(install<IMediaService>(services, media_.get(), &ServiceSet::Media, &ServiceSet::SetMedia));
+        media_ = std::make_unique<MediaService>(MediaPiecesOf(*window_), services);
+        restore_.push_back(install<IMediaService>(services, media_.get(), &ServiceSet::SetMedia));
     }
     if (parts.downloads) {
-        downloads_ = std::make_unique<DownloadsService>(*window_, services);
-        restore_.push_back(install<IDownloadsService>(services, downloads_.get(), &ServiceSet::Downloads,
-                                                      &ServiceSet::SetDownloads));
+        downloads_ = std::make_unique<DownloadsService>(DownloadsPiecesOf(*window_), services);
+        restore_.push_back(install<IDownloadsService>(services, downloads_.get(), &ServiceSet::SetDownloads));
     }
     if (parts.dialogs) {
         dialogs_ = std::make_unique<DialogsService>(*window_, *window_, services);
-        restore_.push_back(
-            install<IDialogsService>(services, dialogs_.get(), &ServiceSet::Dialogs, &ServiceSet::SetDialogs));
+        restore_.push_back(install<IDialogsService>(services, dialogs_.get(), &ServiceSet::SetDialogs));
     }
+    // Every subsystem the window reaches is served, by this program or by
+    // what was set before it; a hole ends the start here, named.
+    services.RequireComplete();
 }
 
 BrowserProgram::~BrowserProgram()

@@ -3,9 +3,10 @@
 // The browser's subsystems for its main window, built in the order they
 // need each other and handed to each other by reference: the window over the
 // service set, then its tabs, menus, lists, media player, downloads and dialogs, each
-// set in the service set as it is made. What is not built answers through
-// whatever the set held before (its stand-ins, or what a test set there).
-// They go in the reverse order, and the set gets back what it held.
+// set in the service set as it is made. What is not built is served by what
+// the set held before (what a test set there); a set left with a hole ends
+// the process at once, naming what nothing serves. They go in the reverse
+// order, and the set gets back what it held.
 
 #include "contracts/services.h"
 

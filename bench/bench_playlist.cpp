@@ -108,7 +108,7 @@ int main(int argc, char** argv)
     for (const Line& l : lines)
         std::printf("%-45s %8.2f ms  (%5.1f x floor, target %.0f ms)\n", l.step, l.ms, l.ms / floor, l.target);
 
-    w.services.SetDialogs(nullptr);
+    w.services.SetDialogs(&w.fakes);
     dialogs.reset();
     return 0;
 }

@@ -71,7 +71,7 @@ struct ListsWindow {
 
     ~ListsWindow()
     {
-        services.SetLists(nullptr);
+        services.SetLists(&fakes);
         lists.reset();
         window.reset();
     }

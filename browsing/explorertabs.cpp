@@ -100,7 +100,7 @@ IBrowser* ClickingBrowsers::watch(IBrowser* b)
 ExplorerTabs::ExplorerTabs(frmExplorer& window, ServiceSet& services)
     : window_(window), services_(services), browsers_(window, &window.PicHolder[picholder::Body]),
       tabs_(model_, window, browsers_, *this, services), strip_(window, tabs_),
-      display_(currentTabControls(window), window, tabs_, strip_, services), watchers_(window, tabs_), tools_(tabs_),
+      display_(currentTabControls(window), window, tabs_, strip_, services), watchers_(window, tabs_, services), tools_(tabs_),
       sinks_(window, tabs_),
       nav_(window, window.WBTextBox[wbtextbox::Address], tabs_, services),
       colourBar_(window.ImageBox[imagebox::ColourBar], *window.ColorBarMarker, window.Hover())

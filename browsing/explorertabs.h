@@ -52,8 +52,6 @@ public:
     ExplorerTabs(frmExplorer& window, ServiceSet& services);
     ~ExplorerTabs() override;
 
-    const char* implementationName() const override { return "browsing"; }
-
     TabModel& tabModel() { return model_; }
     TabBrowsing& model() { return tabs_; }
     TabStrip& strip() { return strip_; }
@@ -140,6 +138,7 @@ public:
     void ClearGroupStop() override { tabs_.GroupStopFlag = 0; }
     void SetProgressBrowser(int16_t browserIndex) override { tabs_.ProgressBrowser = browserIndex; }
     int16_t LastFittingTab() const override;
+    void ReloadStatusFramesAtNextPoll() override { watchers_.ReloadStatusFramesAtNextPoll(); }
     QString ClickedElementHtml() const override { return sinks_.ClickedElementHtml; }
     // The page documents' events (the program wires the page drag to the lists).
     DocumentSinks& sinks() { return sinks_; }

@@ -54,7 +54,10 @@ QString jsString(const QString& text)
 
 } // namespace
 
-TabWatchers::TabWatchers(ExplorerState& state, TabBrowsing& tabs) : st_(state), tabs_(tabs) {}
+TabWatchers::TabWatchers(ExplorerState& state, TabBrowsing& tabs, const ServiceSet& services)
+    : st_(state), tabs_(tabs), services_(services)
+{
+}
 
 IBrowser* TabWatchers::currentBrowser() const
 {
@@ -160,7 +163,7 @@ void TabWatchers::RefreshDownloadStatusFrames()
     const QString ack = base + QStringLiteral(".Z5C2");
     // The download manager acknowledged a pause: the list may be resumed.
     if (QFile::exists(ack) && QFile::remove(ack))
-        st_.PendingListPauses.erase(QFileInfo(base).fileName());
+        services_.Downloads().ListPauseAcknowledged(QFileInfo(base).fileName());
     std::array<QString, 4> path;
     std::array<QString, 4> stamp;
     for (int k = 1; k <= 3; ++k) {
@@ -174,14 +177,14 @@ void TabWatchers::RefreshDownloadStatusFrames()
         const QString id = QStringLiteral("F%1").arg(k);
         b->runScript(QStringLiteral("(function(){var e=document.getElementById(%1);if(e)e.src=%2;})();")
                          .arg(jsString(id), jsString(address.toString(QUrl::FullyEncoded))));
-        st_.StatusFrameDates[k] = stamp[k];
+        frameStamps_[k] = stamp[k];
         frameAsked_[k] = QDeadlineTimer(frameLoadMs);
     };
-    if (stamp[1] != st_.StatusFrameDates[1])
+    if (stamp[1] != frameStamps_[1])
         reload(1);
-    if (stamp[2] != st_.StatusFrameDates[2])
+    if (stamp[2] != frameStamps_[2])
         reload(2);
-    if (stamp[3] != st_.StatusFrameDates[3]) {
+    if (stamp[3] != frameStamps_[3]) {
         reload(3);
         reload(2);
         reload(1);
@@ -214,13 +217,13 @@ void TabWatchers::takeShownFrames(const QString& page, const QString& json)
     const QJsonArray shown = doc.array();
     for (int k = 1; k <= 3; ++k) {
         const QJsonValue address = shown.at(k - 1);
-        const QString& asked = st_.StatusFrameDates[k];
+        const QString& asked = frameStamps_[k];
         if (!address.isString() || asked.isEmpty() || !frameAsked_[k].hasExpired())
             continue;
         // A reload the frame never got (a click in it started another
         // navigation, which cut the reload off) is asked again.
         if (QUrl(address.toString()).query() != stampQuery(asked))
-            st_.StatusFrameDates[k] = QStringLiteral("?");
+            frameStamps_[k] = QStringLiteral("?");
     }
 }
 

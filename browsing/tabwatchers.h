@@ -17,10 +17,13 @@
 
 class TabWatchers {
 public:
-    TabWatchers(ExplorerState& state, TabBrowsing& tabs);
+    // The downloads are told of a pause the download manager answered.
+    TabWatchers(ExplorerState& state, TabBrowsing& tabs, const ServiceSet& services);
 
     void CloseDuplicatePopupTabs();
     void RefreshDownloadStatusFrames();
+    // The next poll reloads every frame whose file is there.
+    void ReloadStatusFramesAtNextPoll() { frameStamps_ = {}; }
     void FixScrollOfCurrentPage();
 
     // The stamp of a status frame file: modification time to the
@@ -43,6 +46,10 @@ private:
 
     ExplorerState& st_;
     TabBrowsing& tabs_;
+    const ServiceSet& services_;
+    // The stamps last seen of the shown status page's frame files F1 to F3
+    // (entries 1 to 3).
+    std::array<QString, 4> frameStamps_{};
     // The burst being waited for: looks taken since the tab count last changed.
     int burstLooks_ = 0;
     int burstTabCount_ = -1;

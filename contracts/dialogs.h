@@ -61,7 +61,6 @@ struct InputDialogAnswer {
 class IDialogsService {
 public:
     virtual ~IDialogsService() = default;
-    virtual const char* implementationName() const = 0;
 
     // Writes the content-filter list and its start-up code.
     virtual void SaveContentList() = 0;

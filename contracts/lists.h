@@ -17,7 +17,6 @@ class ListRows;
 class IListsService {
 public:
     virtual ~IListsService() = default;
-    virtual const char* implementationName() const = 0;
 
     // ---- The state of the lists ----
     // The list the pane shows and the media row plays.

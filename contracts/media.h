@@ -19,7 +19,6 @@ enum class PlayMode : int16_t {
 class IMediaService {
 public:
     virtual ~IMediaService() = default;
-    virtual const char* implementationName() const = 0;
 
     // ---- Players ----
     // The master volume; the first call keeps the volume found.

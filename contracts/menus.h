@@ -11,7 +11,6 @@ class QWidget;
 class IMenusService {
 public:
     virtual ~IMenusService() = default;
-    virtual const char* implementationName() const = 0;
 
     // Creates the window's popup-menu object, owned by the given window.
     virtual void CreatePopupMenu(QWidget* ownerWindow) = 0;

@@ -2,9 +2,10 @@
 
 // The subsystems of one browser window, each reached through its interface.
 // The program's start builds the subsystems and sets them here; a test sets
-// recording fakes. What is not set answers through its stand-in, and
-// setting nullptr brings the stand-in back. The set never owns what it is
-// given.
+// recording fakes, or do-nothing stand-ins of its own. The set never owns
+// what it is given. A subsystem reached while nothing serves it is a fault
+// of the building: the process ends there, naming the interface on
+// standard error.
 
 #include "contracts/dialogs.h"
 #include "contracts/downloads.h"
@@ -13,10 +14,7 @@
 #include "contracts/menus.h"
 #include "contracts/tabs.h"
 
-#include <QString>
 #include <QStringList>
-
-#include <vector>
 
 class ServiceSet {
 public:
@@ -31,26 +29,31 @@ public:
     IDownloadsService& Downloads() const;
     IDialogsService& Dialogs() const;
 
-    void SetTabs(ITabsService* impl) { tabs_ = impl; }
-    void SetMenus(IMenusService* impl) { menus_ = impl; }
-    void SetLists(IListsService* impl) { lists_ = impl; }
-    void SetMedia(IMediaService* impl) { media_ = impl; }
-    void SetDownloads(IDownloadsService* impl) { downloads_ = impl; }
-    void SetDialogs(IDialogsService* impl) { dialogs_ = impl; }
+    // Each returns what served before (nullptr for nothing).
+    ITabsService* SetTabs(ITabsService* impl);
+    IMenusService* SetMenus(IMenusService* impl);
+    IListsService* SetLists(IListsService* impl);
+    IMediaService* SetMedia(IMediaService* impl);
+    IDownloadsService* SetDownloads(IDownloadsService* impl);
+    IDialogsService* SetDialogs(IDialogsService* impl);
 
-    // One interface: its name, the name of what serves it now ("null" for
-    // the stand-in), its methods and those of them served only by a
-    // stand-in (all of them, or what a subsystem built in steps names).
-    struct Listing {
-        QString interfaceName;
-        QString implementation;
-        QStringList methods;
-        QStringList standIns{};
-    };
-    std::vector<Listing> Implementations() const;
-    // "Interface::Method" for every method served by a stand-in only, or by
-    // a subsystem that has not built it yet.
-    QStringList StandInMethods() const;
+    // Sets before through setter where mine serves now; what another has
+    // set over mine since stays.
+    template <typename I>
+    void PutBack(I* (ServiceSet::*setter)(I*), I* mine, I* before)
+    {
+        I* now = (this->*setter)(before);
+        if (now != mine)
+            (this->*setter)(now);
+    }
+
+    // The interfaces nothing serves, in the order of the accessors above
+    // ("IMenusService").
+    QStringList Missing() const;
+    // Ends the process, naming every missing interface on standard error,
+    // unless the set is complete. The program's start calls it once its
+    // subsystems are built, so that a hole shows before the window does.
+    void RequireComplete() const;
 
 private:
     ITabsService* tabs_ = nullptr;

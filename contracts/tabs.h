@@ -72,14 +72,10 @@ enum class PopupMode : uint8_t {
     HandBack = 4,
 };
 
-// The mode a stored number names, and back.
+// The mode a stored number names.
 constexpr PopupMode PopupModeOf(uint8_t number)
 {
     return static_cast<PopupMode>(number);
-}
-constexpr uint8_t PopupModeNumber(PopupMode mode)
-{
-    return static_cast<uint8_t>(mode);
 }
 
 // Which tabs CloseTabs closes.
@@ -261,6 +257,9 @@ public:
     virtual void SetProgressBrowser(int16_t browserIndex) = 0;
     // The last tab whose button fits the tab strip.
     virtual int16_t LastFittingTab() const = 0;
+    // At its next poll the download status page shown reloads every frame
+    // whose file is there (a list was handed over or resumed).
+    virtual void ReloadStatusFramesAtNextPoll() = 0;
     // The outerHTML of the element under the last press in the current page.
     virtual QString ClickedElementHtml() const = 0;
 };
@@ -281,8 +280,4 @@ public:
 
 // The tabs and web browsing as the other subsystems reach them: each part
 // above, for whoever uses it.
-class ITabsService : public ITabCommands, public ITabWindow, public ITabPages, public ITabViewers {
-public:
-    // "null" for the do-nothing stand-in, another name for a real one.
-    virtual const char* implementationName() const = 0;
-};
+class ITabsService : public ITabCommands, public ITabWindow, public ITabPages, public ITabViewers {};

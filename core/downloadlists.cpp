@@ -111,8 +111,6 @@ namespace {
 
 // A list file is read up to this size, as the download manager reads it.
 constexpr qint64 kListReadLimit = 64 * 1024 * 1024;
-// The item lines start after the list's eight header lines.
-constexpr qsizetype kListHeaderLines = 8;
 
 // True when path is a plain file of the user's, with no other link, that
 // carries tag as its list.
@@ -143,12 +141,10 @@ int RemoveDownloadListPartials(const QString& listName)
     if (!bytes)
         return 0;
     QStringList folders;
-    const QStringList lines = QString::fromUtf8(*bytes).split(QLatin1Char('\n'));
+    const QString text = QString::fromUtf8(*bytes);
+    const QList<QStringView> lines = SplitListLines(text, kListHeaderLines);
     for (qsizetype i = kListHeaderLines; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        const QString folder = platform::paths::toLocal(DecodeListLine(line).value(3).trimmed());
+        const QString folder = platform::paths::toLocal(DecodeListLine(lines[i]).value(3).trimmed());
         if (QDir::isAbsolutePath(folder) && !folders.contains(folder))
             folders << folder;
     }

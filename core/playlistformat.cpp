@@ -85,32 +85,18 @@ QString DecodeListText(const QByteArray& bytes)
 std::optional<PlaylistContent> ParsePlaylist(const QByteArray& bytes)
 {
     const QString text = DecodeListText(bytes.contains('\0') ? withoutNuls(bytes) : bytes);
+    const QList<QStringView> lines = SplitListLines(text, kListHeaderLines);
+    // Line 1 names the kind, or the file is no playlist.
+    const auto number = vb::toNumber(lines.value(0).toString());
+    const std::optional<int16_t> kind = number ? vb::toInt16(*number) : std::nullopt;
+    if (!kind || *kind < 1 || *kind > 6)
+        return std::nullopt;
     PlaylistContent content;
-    qsizetype start = 0;
-    int lineNumber = 0;
-    const qsizetype n = text.size();
-    while (start < n) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-        if (end < 0)
-            end = n;
-        qsizetype stop = end;
-        if (stop > start && text[stop - 1] == QLatin1Char('\r'))
-            --stop;
-        const QStringView line = QStringView(text).mid(start, stop - start);
-        start = end + 1;
-        ++lineNumber;
-        if (lineNumber <= 8) {
-            content.header[static_cast<size_t>(lineNumber - 1)] = line.toString();
-            if (lineNumber == 1) {
-                if (const auto number = vb::toNumber(content.header[0])) {
-                    const auto kind = vb::toInt16(*number);
-                    if (!kind || *kind < 1 || *kind > 6)
-                        return std::nullopt;
-                    content.kind = *kind;
-                }
-            }
-            continue;
-        }
+    content.kind = *kind;
+    for (qsizetype i = 0; i < lines.size() && i < kListHeaderLines; ++i)
+        content.header[static_cast<size_t>(i)] = lines[i].toString();
+    for (qsizetype i = kListHeaderLines; i < lines.size(); ++i) {
+        const QStringView line = lines[i];
         // A line of blanks only is no row.
         if (std::all_of(line.begin(), line.end(), [](QChar c) { return c == u' '; }))
             continue;

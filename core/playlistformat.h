@@ -4,7 +4,8 @@
 // the delay in seconds, the six download-option digits, four empty lines),
 // then one line per row with its five columns in the shared list-line
 // form. Written UTF-8 with CR LF; read as UTF-8, a byte that is not valid
-// UTF-8 standing for its Latin-1 character. Download lists use the same
+// UTF-8 standing for its Latin-1 character, with LF, CR LF or a lone CR
+// ending a line. Download lists use the same
 // layout. Nothing here touches a list: the lists pane applies what is read.
 
 #include <QByteArray>
@@ -24,9 +25,8 @@ inline constexpr qint64 kPlaylistReadLimit = 64 * 1024 * 1024;
 inline constexpr qsizetype kPlaylistColumnLimit = 32 * 1024;
 
 struct PlaylistContent {
-    // The kind of line 1; nullopt when line 1 is no number (the rows then
-    // go to the list shown).
-    std::optional<int16_t> kind;
+    // The kind line 1 names (1-6).
+    int16_t kind = 1;
     // Header lines 1-8 as read ("" for a line the file does not have).
     std::array<QString, 8> header;
     // Lines 9 on, blank ones left out, each split into its five columns
@@ -41,9 +41,9 @@ struct PlaylistContent {
 // taken as its Latin-1 character.
 QString DecodeListText(const QByteArray& bytes);
 
-// The content of a playlist file; nullopt when it is none: line 1 a number
-// that names no list kind (1-6). NUL bytes are dropped before the text is
-// read.
+// The content of a playlist file; nullopt when it is none: line 1 is no
+// number naming a list kind (1-6). NUL bytes are dropped before the text
+// is read.
 std::optional<PlaylistContent> ParsePlaylist(const QByteArray& bytes);
 
 // Header line 2 as the list's current row: a whole number clamped to

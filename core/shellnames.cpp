@@ -65,7 +65,15 @@ QString GetSpecialFolder(int16_t index)
 
 QByteArray GetSpecialFolderIdList(int16_t index)
 {
-    const std::optional<QByteArray> list = shell::specialFolderLocation(csidlOfPlaceIndex(index));
+    const int folder = csidlOfPlaceIndex(index);
+    std::optional<QByteArray> list = shell::specialFolderLocation(folder);
+    // A user without a desktop folder goes to the home folder instead, as
+    // the desktop's places do where none is set up.
+    if (list && folder == shell::csidl::Desktop) {
+        const std::optional<QString> path = shell::pathFromItemIdList(*list);
+        if (!path || !QFileInfo(*path).isDir())
+            list = shell::itemIdListOf(QDir::homePath());
+    }
     if (!list)
         return {};
     const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(list->constData()),

@@ -19,7 +19,8 @@ QString GetSpecialFolder(int16_t index);
 
 // The item-id list of a shell place (1 My Computer, 2 Network, 3 Desktop,
 // 4 Control Panel, 5 Printers, 6 Network Connections; other values are
-// shell folder numbers); empty when the place does not exist here.
+// shell folder numbers); empty when the place does not exist here. The
+// Desktop is the home folder for a user who has no desktop folder.
 QByteArray GetSpecialFolderIdList(int16_t index);
 
 // The shell places a tab may show, numbered as their display names are

@@ -22,7 +22,6 @@ public:
     // options and the set outlive the service.
     DialogsService(platform::forms::Form& owner, MainSettings& options, ServiceSet& services);
 
-    const char* implementationName() const override { return "dialogs"; }
     // The browser's list (FilterList) written again: a new data file and code.
     void SaveContentList() override;
     void ShowReferences() override;

@@ -46,6 +46,24 @@ QString lang(const char* section, const char* key, const char* english)
     return GetLangString(QLatin1String(section), QLatin1String(key), QLatin1String(english));
 }
 
+// The longest file name, in bytes, the file systems take.
+constexpr qsizetype kFileNameLimit = 255;
+
+// Why a typed name cannot be a favorite, as its message says; "" when it
+// can. A favorite is the one file name and ".url" in its folder, which the
+// Favorites menu lists unless its name begins with "." (a hidden file).
+QString favoriteNameRefusal(const QString& name)
+{
+    // "\\" is a folder separator in the program's paths.
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QChar(0)))
+        return lang("MESSAGE", "9046", "A name can not hold \"/\" or \"\\\"");
+    if (name.startsWith(QLatin1Char('.')))
+        return lang("MESSAGE", "9144", "A favorite's name can not begin with \".\": the Favorites menu does not show such files");
+    if (QFile::encodeName(name + QStringLiteral(".url")).size() > kFileNameLimit)
+        return lang("MESSAGE", "9145", "This name is too long for a file name");
+    return {};
+}
+
 QString htmlEscaped(const QString& text)
 {
     return text.toHtmlEscaped().replace(QLatin1Char('\''), QLatin1String("&#39;"));
@@ -407,6 +425,12 @@ void frmDialog::favoriteAnswer()
     const QString name = vb::trim(Text1[0].text());
     if (name.isEmpty()) {
         finish();
+        return;
+    }
+    // A name that would not be saved where the menu lists it is refused;
+    // the dialog stays for another.
+    if (const QString refusal = favoriteNameRefusal(name); !refusal.isEmpty()) {
+        ShowMessage(refusal, 1, 0);
         return;
     }
     if (request_.favoriteFolder == FavoriteFolder::InFavorites) {

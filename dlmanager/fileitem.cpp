@@ -129,6 +129,8 @@ void FileItem::StartFileDownload(std::function<void()> ended)
     restarted_ = false;
     redirects_ = 0;
     visited_.clear();
+    redirectedFrom_.clear();
+    placeAddresses_.clear();
     PartialAnswer = false;
     run_.StatusText.clear();
     socket_.Close();
@@ -242,14 +244,55 @@ bool FileItem::request(const QString& address)
     }
     run_.JobState = JobConnecting;
     run_.StatusText = ExternalText("9962", "Connecting to") + QStringLiteral(": ") + request_.host;
-    connectNow();
+    // Where the item goes is decided on the addresses its name leads to
+    // here, through a proxy as well.
+    net::HostResolver::lookup(request_.host, this, [this, lookup = ++lookups_](const net::HostAnswer& answer) {
+        if (lookup == lookups_ && running_)
+            hostLookedUp(answer);
+    });
     return true;
+}
+
+void FileItem::hostLookedUp(const net::HostAnswer& answer)
+{
+    const QString errorWord = ExternalText("9970", "Error:") + QLatin1Char(' ');
+    if (!redirectedFrom_.isEmpty()) {
+        // The address redirected from counts where its connection went.
+        const QString from = redirectedFrom_.host().toLower();
+        const QString to = request_.host.toLower();
+        const net::HostAddresses fromAddresses = placeAddresses_;
+        const net::HostLookup lookup = [&](const QString& host) {
+            net::HostAddresses addresses;
+            if (host.toLower() == from)
+                addresses += fromAddresses;
+            if (host.toLower() == to)
+                addresses += answer.addresses;
+            return addresses;
+        };
+        if (const QString refusal = net::RedirectRefusal(redirectedFrom_, QUrl(address_), lookup); !refusal.isEmpty()) {
+            run_.ItemRefused = true;
+            fail(errorWord + refusal);
+            return;
+        }
+    }
+    const bool direct = !request_.viaProxy && !tunnel_;
+    hostAddresses_.clear();
+    if (direct) {
+        if (answer.addresses.isEmpty()) {
+            fail(errorWord + answer.error);
+            return;
+        }
+        hostAddresses_ = answer.addresses;
+    } else {
+        placeAddresses_ = answer.addresses;
+    }
+    connectNow();
 }
 
 void FileItem::connectNow()
 {
     stopTimers();
-    socket_.Connect(connectHost_, connectPort_, secure_, tunnel_);
+    socket_.Connect(connectHost_, connectPort_, secure_, tunnel_, hostAddresses_);
 }
 
 void FileItem::stopTimers()
@@ -260,6 +303,8 @@ void FileItem::stopTimers()
 
 void FileItem::WSMain_Connect()
 {
+    if (!hostAddresses_.isEmpty())
+        placeAddresses_ = {socket_.peerAddress()};
     run_.StatusText = ExternalText("9963", "Connected, requesting") + QLatin1Char(' ') + cracker_.URLFileName();
     HeaderParsed = false;
     ResumeByRange = false;
@@ -279,7 +324,7 @@ void FileItem::WSMain_Connect()
                           QStringLiteral(" - Size: ") + QString::number(ReceivedBytes);
         request_.validator = partial_.origin().validator;
     }
-    const QByteArray bytes = net::BuildFileRequest(request_);
+    const QByteArray bytes = net::RequestBytes(net::BuildFileRequest(request_));
     if (bytes.isEmpty() || !socket_.SendData(bytes)) {
         fail(ExternalText("9964", "Failed to connect") + QStringLiteral(" - ") + cracker_.URLFileName());
         return;
@@ -461,11 +506,6 @@ bool FileItem::followRedirect(const QByteArray& location)
         fail(errorWord + QStringLiteral("redirected to an address that is not http or https"));
         return false;
     }
-    if (const QString refusal = net::RedirectRefusal(QUrl(address_), next); !refusal.isEmpty()) {
-        run_.ItemRefused = true;
-        fail(errorWord + refusal);
-        return false;
-    }
     const QString address = next.toString(QUrl::FullyEncoded);
     if (visited_.contains(address)) {
         fail(errorWord + QStringLiteral("the redirects go round in a loop"));
@@ -476,7 +516,9 @@ bool FileItem::followRedirect(const QByteArray& location)
         return false;
     }
     socket_.Close();
-    // The next answer is taken as a first one, on a connection of its own.
+    // The next answer is taken as a first one, on a connection of its own,
+    // once where it leads is known.
+    redirectedFrom_ = QUrl(address_);
     request(address);
     return false;
 }

@@ -11,6 +11,7 @@
 #include "core/urlcracker.h"
 #include "dlmanager/partialfile.h"
 #include "platform/net/filerequest.h"
+#include "platform/net/hostresolver.h"
 #include "platform/net/httpresponse.h"
 #include "platform/net/socketcontrol.h"
 
@@ -20,6 +21,7 @@
 #include <QSet>
 #include <QString>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -68,6 +70,9 @@ private:
     // Cracks the address, builds its request and connects; false when the
     // item ended.
     bool request(const QString& address);
+    // The host of the address asked now has been looked up: where a
+    // redirect leads is judged, then the connection opens.
+    void hostLookedUp(const platform::net::HostAnswer& answer);
     void connectNow();
     bool handleHead();
     bool followRedirect(const QByteArray& location);
@@ -103,6 +108,13 @@ private:
     quint16 connectPort_ = 0;
     bool secure_ = false;
     std::optional<platform::net::TunnelProxy> tunnel_;
+    // The addresses a direct connection goes to, as looked up.
+    platform::net::HostAddresses hostAddresses_;
+    // Where the address asked last led: the address its connection went
+    // to, or through a proxy the addresses its name has here.
+    platform::net::HostAddresses placeAddresses_;
+    QUrl redirectedFrom_; // the address that sent the item on, if any
+    quint64 lookups_ = 0; // counts lookups: a late answer to an earlier one is dropped
 
     QTimer headTimer_;
     QTimer bodyTimer_;

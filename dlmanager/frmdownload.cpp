@@ -14,6 +14,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 
+#include <cstdio>
+
 namespace browser = platform::browser;
 
 namespace {
@@ -53,9 +55,16 @@ void frmDownload::createProfile()
         platform::wininet::setProcessProxy(proxy);
     }
     // No storage name: off the record, nothing of the pages stays on disk,
-    // and lists running side by side share nothing.
+    // and lists running side by side share nothing. A page of elsewhere
+    // asks nothing of this machine; this process has nothing else to do
+    // while a name its page asks for is looked up.
     profile_ = new QWebEngineProfile();
-    platform::wininet::attachProfile(profile_);
+    platform::wininet::attachProfile(profile_, [this](const platform::wininet::PageRequest& request) {
+        const QString why = guard_.refusal(request.requester, request.url);
+        if (!why.isEmpty())
+            refused(request.url.toString(QUrl::FullyEncoded), why, request.topLevel);
+        return why;
+    });
     QWebEngineSettings* s = profile_->settings();
     s->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
     s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
@@ -81,11 +90,23 @@ void frmDownload::downloadRequested(QWebEngineDownloadRequest* download)
     });
 }
 
+void frmDownload::refused(const QString& url, const QString& why, bool topLevel)
+{
+    std::fprintf(stderr, "Z5DownLoad: %s: %s\n", qPrintable(url.left(300)), qPrintable(why));
+    // Told from the event loop, not from inside the engine's call.
+    const int serial = *serial_;
+    QTimer::singleShot(0, profile_, [this, serial, url, why, topLevel, token = std::weak_ptr<int>(serial_)] {
+        if (!token.expired() && *serial_ == serial && events_.requestRefused)
+            events_.requestRefused(url, why, topLevel);
+    });
+}
+
 void frmDownload::navigate2(const QString& url, Events events)
 {
     createProfile();
     dropControl();
     events_ = std::move(events);
+    lastLoad_.clear();
     const int serial = ++*serial_;
     const std::weak_ptr<int> token = serial_;
     auto current = [this, serial, token] { return !token.expired() && *serial_ == serial; };
@@ -99,9 +120,23 @@ void frmDownload::navigate2(const QString& url, Events events)
             return;
         }
         WBMain->setSilent(true);
+        // A navigation the page makes, or a redirect, is judged here, before
+        // it leaves: the engine follows a redirect before it asks the request
+        // rule. A redirect of the page comes from the address it loaded last.
+        const QUrl address(r.url);
+        if (r.kind != browser::NavigationKind::Typed) {
+            const QUrl from = r.topLevel && r.kind == browser::NavigationKind::Redirect ? lastLoad_ : QUrl(r.pageUrl);
+            if (const QString why = guard_.refusal(from, address); !why.isEmpty()) {
+                refused(r.url, why, r.topLevel);
+                r.cancel = true;
+                return;
+            }
+        }
         Navigation n{r.url, r.topLevel, false};
         events_.beforeNavigate2(n);
         r.cancel = n.cancel;
+        if (r.topLevel && !r.cancel)
+            lastLoad_ = address;
     };
     e.newWindow2 = [this, current](browser::NewWindowRequest& r) {
         r.cancel = true;

@@ -6,6 +6,7 @@
 // the web engine, and the engine starts with the first page.
 
 #include "dlmanager/pagebrowser.h"
+#include "platform/net/thismachineguard.h"
 #include "platform/win/form.h"
 
 #include <QPointer>
@@ -33,8 +34,14 @@ private:
     void createProfile();
     void dropControl();
     void downloadRequested(QWebEngineDownloadRequest* download);
+    // A request of the page was refused: the item is told.
+    void refused(const QString& url, const QString& why, bool topLevel);
+
+    // How long a request waits for the lookup of a name not known yet.
+    static constexpr int kLookupWaitMs = 5000;
 
     Settings settings_;
+    platform::net::ThisMachineGuard guard_{kLookupWaitMs};
     platform::forms::Form form_;
     QWebEngineProfile* profile_ = nullptr;
     platform::browser::Browser* WBMain = nullptr;
@@ -42,5 +49,6 @@ private:
     // the event loop.
     std::vector<platform::browser::Browser*> dropped_;
     Events events_;
+    QUrl lastLoad_; // the address the page's last load asked for
     std::shared_ptr<int> serial_ = std::make_shared<int>(0);
 };

@@ -26,12 +26,10 @@ constexpr qint64 kMaxLogBytes = 64 * 1024 * 1024;
 
 QStringList splitLines(const QByteArray& bytes)
 {
-    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString& l : lines)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
+    const QString text = QString::fromUtf8(bytes);
+    QStringList lines;
+    for (const QStringView line : SplitListLines(text, kListHeaderLines))
+        lines << line.toString();
     return lines;
 }
 

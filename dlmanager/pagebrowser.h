@@ -27,6 +27,9 @@ public:
         // stopped with nothing to show and no other load after it).
         std::function<void(const QString& url)> navigateError;
         std::function<void(const QString& url, bool topLevel)> documentComplete;
+        // A request of the page was refused before it left: it would have
+        // reached this machine from a page that is not on it.
+        std::function<void(const QString& url, const QString& why, bool topLevel)> requestRefused;
     };
     struct Settings {
         QString proxyHost; // empty: direct

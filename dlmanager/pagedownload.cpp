@@ -117,6 +117,7 @@ void PageDownload::StartPageDownload(RunState& run, std::function<void()> ended)
     ended_ = std::move(ended);
     fileReason_ = run.ItemKind == ItemFileRetriedAsPage ? run.StatusText : QString();
     run.ItemNote.clear();
+    refused_.clear();
     phase_ = Phase::Loading;
     run.JobState = JobConnecting;
     run.StatusText = ExternalText("9962", "Connecting to") + QStringLiteral(": ") + run.ItemURL;
@@ -142,6 +143,9 @@ void PageDownload::StartPageDownload(RunState& run, std::function<void()> ended)
     events.newWindow2 = [this](bool& cancel) { WBMain_NewWindow2(cancel); };
     events.navigateError = [this](const QString& url) { WBMain_NavigateError(url); };
     events.documentComplete = [this](const QString& url, bool topLevel) { WBMain_DocumentComplete(url, topLevel); };
+    events.requestRefused = [this](const QString& url, const QString& why, bool topLevel) {
+        WBMain_RequestRefused(url, why, topLevel);
+    };
     pageLimit_.start(pageLimitMs_);
     browser_->navigate2(run.ItemURL, std::move(events));
 }
@@ -159,8 +163,15 @@ void PageDownload::WBMain_BeforeNavigate2(PageBrowser::Navigation& navigation)
         return;
     }
     RunState& run = *run_;
-    // A page from elsewhere never leads the item to this machine.
-    if (const QString refusal = platform::net::RedirectRefusal(QUrl(run.ItemURL), QUrl(navigation.url)); !refusal.isEmpty()) {
+    // A page from elsewhere never leads the item to this machine (names not
+    // looked up yet are the request rule's to judge).
+    const platform::net::HostLookup known = [](const QString& host) {
+        const auto answer = platform::net::HostResolver::known(host);
+        return answer ? answer->addresses : platform::net::HostAddresses();
+    };
+    if (const QString refusal = platform::net::RedirectRefusal(QUrl(run.ItemURL), QUrl(navigation.url), known);
+        !refusal.isEmpty()) {
+        WBMain_RequestRefused(navigation.url, refusal, false);
         navigation.cancel = true;
         if (navigation.topLevel)
             fail(ExternalText("9970", "Error:") + QLatin1Char(' ') + refusal);
@@ -186,6 +197,41 @@ void PageDownload::WBMain_BeforeNavigate2(PageBrowser::Navigation& navigation)
             startFileDownload(std::move(ended));
     });
     ended_ = nullptr;
+}
+
+void PageDownload::WBMain_RequestRefused(const QString& url, const QString& why, bool topLevel)
+{
+    if (!run_ || phase_ == Phase::Idle)
+        return;
+    if (!refused_.contains(url))
+        refused_ << url;
+    // The page itself would have gone there: the item ends with why.
+    if (topLevel && (phase_ == Phase::Loading || phase_ == Phase::Settling))
+        fail(ExternalText("9970", "Error:") + QLatin1Char(' ') + why);
+}
+
+QString PageDownload::SkippedNote() const
+{
+    if (skipped_ == 0)
+        return {};
+    return QString::number(skipped_) + QLatin1Char(' ') +
+           ReadLanguageString(QStringLiteral("MESSAGE"), QStringLiteral("9086"),
+                              QStringLiteral("images skipped: not a kind of picture that is saved"));
+}
+
+QString PageDownload::RefusedNote() const
+{
+    if (refused_.isEmpty())
+        return {};
+    // The first few addresses, each cut to a readable length.
+    QStringList shown;
+    for (const QString& url : refused_.mid(0, kNamedRefusals))
+        shown << (url.size() > 200 ? url.left(200) + QStringLiteral("...") : url);
+    if (refused_.size() > kNamedRefusals)
+        shown << QStringLiteral("...");
+    return QString::number(refused_.size()) + QLatin1Char(' ') +
+           ReadLanguageString(QStringLiteral("MESSAGE"), QStringLiteral("9110"), QStringLiteral("requests to this machine refused:")) +
+           QLatin1Char(' ') + shown.join(QStringLiteral(", "));
 }
 
 void PageDownload::WBMain_NavigateComplete2()
@@ -233,6 +279,17 @@ void PageDownload::SavePageImages()
     fetch_.setOffline(proxy.offline);
     if (!vb::trim(run.ItemFolder).isEmpty())
         ImageFetch::RemoveStaleTemporaries(platform::paths::toLocal(run.ItemFolder));
+    // A page of elsewhere has no image asked of this machine.
+    const QString site = QUrl(run.ItemURL).host();
+    platform::net::HostResolver::lookup(site, this, [this, site, serial = serial_](const platform::net::HostAnswer& answer) {
+        if (serial == serial_ && phase_ == Phase::Saving)
+            listImages(platform::net::SurelyThisMachine(site, [&](const QString&) { return answer.addresses; }));
+    });
+}
+
+void PageDownload::listImages(bool itemOnThisMachine)
+{
+    fetch_.setRefuseThisMachine(!itemOnThisMachine);
     browser_->imageSources(kMaxImages, [this](std::optional<QStringList> sources) {
         if (phase_ != Phase::Saving)
             return;
@@ -253,11 +310,6 @@ void PageDownload::saveNext()
         if (!isWebAddress(source)) {
             // Never fetched: a page cannot have a local file copied.
             lastFailure_ = QStringLiteral("only http and https images are saved");
-            continue;
-        }
-        // Nor does a page from elsewhere have this machine's services asked.
-        if (const QString refusal = platform::net::RedirectRefusal(QUrl(run_->ItemURL), QUrl(source)); !refusal.isEmpty()) {
-            lastFailure_ = refusal;
             continue;
         }
         if (vb::trim(run_->ItemFolder).isEmpty()) {
@@ -281,6 +333,15 @@ void PageDownload::imageFetched(const QString& source, ImageFetch::Result result
     };
     if (phase_ != Phase::Saving) {
         drop();
+        return;
+    }
+    if (!result.ok && result.refused) {
+        // Nor does a page from elsewhere have this machine's services asked.
+        drop();
+        if (!refused_.contains(source))
+            refused_ << source;
+        lastFailure_ = result.error;
+        saveNext();
         return;
     }
     if (!result.ok) {
@@ -322,15 +383,17 @@ void PageDownload::imageFetched(const QString& source, ImageFetch::Result result
 
 void PageDownload::endSaving(const QString& failure)
 {
-    const QString skipped = skipped_ == 0 ? QString()
-                                          : QString::number(skipped_) + QLatin1Char(' ') +
-                                                ReadLanguageString(QStringLiteral("MESSAGE"), QStringLiteral("9086"),
-                                                                   QStringLiteral("images skipped: not a kind of picture that is saved"));
+    const QString refused = RefusedNote();
+    const auto joined = [](QStringList parts) {
+        parts.removeAll(QString());
+        return parts.join(QStringLiteral(" - "));
+    };
     if (saved_ == 0) {
         run_->JobState = JobFailed;
-        run_->StatusText = ExternalText("9970", "Error:") + QLatin1Char(' ') + (failure.isEmpty() ? skipped : failure);
+        run_->StatusText = ExternalText("9970", "Error:") + QLatin1Char(' ') +
+                           joined({failure.isEmpty() ? SkippedNote() : failure, refused});
     } else {
-        run_->ItemNote = skipped;
+        run_->ItemNote = joined({SkippedNote(), refused});
     }
     end();
 }

@@ -24,6 +24,8 @@ struct RunState;
 class PageDownload : public QObject, public PageItems {
 public:
     static constexpr int kMaxImages = 1000;
+    // The refused addresses a log row names; it counts them all.
+    static constexpr int kNamedRefusals = 5;
     static constexpr int kImageTimeLimitMs = 60000;
     static constexpr int kPageTimeLimitMs = 120000;
     // A completed page is given this long to go on by script or refresh
@@ -47,10 +49,17 @@ public:
     void WBMain_NewWindow2(bool& cancel);
     void WBMain_NavigateError(const QString& url);
     void WBMain_DocumentComplete(const QString& url, bool topLevel);
+    void WBMain_RequestRefused(const QString& url, const QString& why, bool topLevel);
     void SavePageImages();
+    // What a log row tells beside the item: the images skipped, and the
+    // requests refused ("" for none).
+    QString SkippedNote() const;
+    QString RefusedNote() const;
 
 private:
     enum class Phase { Idle, Loading, Settling, Saving };
+    // The item's site has been looked up: the images are listed.
+    void listImages(bool itemOnThisMachine);
     void saveNext();
     void imageFetched(const QString& source, platform::net::ImageFetch::Result result);
     void endSaving(const QString& failure);
@@ -80,4 +89,6 @@ private:
     int anomalies_ = 0;
     QString lastFailure_;
     QHash<QString, int> nextNumber_; // per target name: the next free " (n)"
+    // What the page (or its images) would have asked of this machine.
+    QStringList refused_;
 };

@@ -6,7 +6,6 @@
 #include "downloads/fetchresultpage.h"
 #include "downloads/hiddenpage.h"
 #include "downloads/pagepictures.h"
-#include "mainwindow/explorerstate.h"
 #include "platform/base/paths.h"
 #include "platform/win/ibrowser.h"
 #include "platform/win/listrows.h"
@@ -30,12 +29,17 @@ QString localPathOf(const QString& item)
 
 } // namespace
 
-BackgroundFetcher::BackgroundFetcher(ExplorerState& state, FetcherControls controls, ServiceSet& services)
-    : st_(state), controls_(controls), services_(services)
+BackgroundFetcher::BackgroundFetcher(FetcherControls controls, FetcherSettings settings, ServiceSet& services)
+    : controls_(controls), settings_(settings), services_(services)
 {
 }
 
 BackgroundFetcher::~BackgroundFetcher() = default;
+
+int BackgroundFetcher::imagesPerView() const
+{
+    return services_.Media().ImagesPerView();
+}
 
 bool BackgroundFetcher::resizeImages() const
 {
@@ -75,7 +79,6 @@ void BackgroundFetcher::StartFetchSlot(int16_t slot, int32_t itemIndex)
     record.address = column(1);
     record.referrer = column(2);
     record.targetFolder = column(3);
-    record.urlPath.clear();
     record.tag = QString::number(slot);
 
     const QString& address = record.address;
@@ -84,7 +87,7 @@ void BackgroundFetcher::StartFetchSlot(int16_t slot, int32_t itemIndex)
         return;
     }
     closeNetTransfers(slot);
-    DeleteFetchTempFiles(st_.TempPagePrefix, slot);
+    DeleteFetchTempFiles(settings_.tempPagePrefix, slot);
     if (address.contains(QLatin1String("javascript"), Qt::CaseInsensitive)) {
         OpenFetchPageForClick(slot);
         return;
@@ -100,29 +103,55 @@ void BackgroundFetcher::StartFetchSlot(int16_t slot, int32_t itemIndex)
 
 void BackgroundFetcher::StopAllFetches()
 {
-    st_.FetchStopped = -1;
+    viewerFetch_.stopped = true;
     ResetFetchProgress();
-    const int inUse = std::max<int>(1, services_.Media().ImagesPerView());
+    const int inUse = std::max<int>(1, imagesPerView());
     for (int i = 0; i < inUse && i < FetchSlots::Count; ++i) {
         ++slots_[i].generation;
         closeNetTransfers(i);
-        DeleteFetchTempFiles(st_.TempPagePrefix, i);
+        DeleteFetchTempFiles(settings_.tempPagePrefix, i);
     }
+}
+
+void BackgroundFetcher::BeginViewerFetch(bool newPage)
+{
+    if (newPage) {
+        viewerFetch_.imagesLoaded = 0;
+        viewerFetch_.emptyCells = 0;
+    }
+    viewerFetch_.active = true;
+    viewerFetch_.stopped = false;
+}
+
+void BackgroundFetcher::CountEmptyViewerCell()
+{
+    ++viewerFetch_.emptyCells;
+}
+
+bool BackgroundFetcher::CountViewerImageIn()
+{
+    const int perView = imagesPerView();
+    if (perView > 1) {
+        ++viewerFetch_.imagesLoaded;
+        if (viewerFetch_.imagesLoaded < perView)
+            return false;
+    }
+    return true;
 }
 
 void BackgroundFetcher::ResetFetchProgress()
 {
-    st_.ViewerFetchActive = 0;
+    viewerFetch_.active = false;
     controls_.progressBar.setValue(0);
     FetchProgressMax = 0;
 }
 
 void BackgroundFetcher::SetFetchProgressMax()
 {
-    if (st_.FetchStopped != 0)
+    if (viewerFetch_.stopped)
         return;
     platform::forms::ProgressBar& bar = controls_.progressBar;
-    const int perView = services_.Media().ImagesPerView();
+    const int perView = imagesPerView();
     if (perView < 2) {
         bar.setMaximum(slots_[0].total);
         return;
@@ -138,10 +167,10 @@ void BackgroundFetcher::SetFetchProgressMax()
 
 void BackgroundFetcher::UpdateFetchProgress()
 {
-    if (st_.FetchStopped != 0)
+    if (viewerFetch_.stopped)
         return;
     platform::forms::ProgressBar& bar = controls_.progressBar;
-    const int perView = services_.Media().ImagesPerView();
+    const int perView = imagesPerView();
     if (perView < 2) {
         bar.setValue(slots_[0].received);
         return;
@@ -155,7 +184,7 @@ void BackgroundFetcher::UpdateFetchProgress()
 
 void BackgroundFetcher::WriteFetchResultPage(int16_t slot, const QString& path, bool resize)
 {
-    if (st_.FetchStopped != 0 || !FetchSlots::validSlot(slot))
+    if (viewerFetch_.stopped || !FetchSlots::validSlot(slot))
         return;
     clsGetInfo info;
     int width = 0;
@@ -179,16 +208,16 @@ void BackgroundFetcher::WriteFetchResultPage(int16_t slot, const QString& path, 
     const bool known = width > 0 && height > 0;
     IMediaService& viewer = services_.Media();
     ITabsService& tabs = services_.Tabs();
-    if (st_.DisplayFlags[DisplayImageInfo] != 0)
+    if (settings_.showImageInfo != 0)
         tabs.SetStatusMessage(FetchInfoLine(slot, path, QFileInfo(path).size(), known, height, width,
                                             info.HasInfo ? info.Depth : 0),
                               -1, -1);
     if (!resize) {
         viewer.HideImageViewer();
-        const QString page = FetchResultPagePath(st_.TempPagePrefix, slot);
+        const QString page = FetchResultPagePath(settings_.tempPagePrefix, slot);
         QSaveFile out(page);
         bool written = false;
-        if (!st_.TempPagePrefix.isEmpty() && out.open(QIODevice::WriteOnly)) {
+        if (!settings_.tempPagePrefix.isEmpty() && out.open(QIODevice::WriteOnly)) {
             out.write(FetchResultPageHtml(path).toUtf8());
             written = out.commit();
         }

@@ -22,7 +22,6 @@
 class HiddenPage;
 class PagePictures;
 
-struct ExplorerState;
 class ServiceSet;
 
 namespace platform::forms {
@@ -36,11 +35,25 @@ struct FetcherControls {
     platform::forms::Timer& imageShowTimer;    // the image list's slide-show timer
 };
 
+// The window's options the fetcher follows, read as the window keeps them
+// (the viewer's cells a page and its fitting of pictures are the media
+// service's).
+struct FetcherSettings {
+    const int16_t& showImageInfo;   // not 0: a picture's facts go to the status line
+    const QString& tempPagePrefix;  // the slots' temporary files start so (set when the window loads)
+};
+
+// The fetch of the viewer's page, as the fetcher keeps it.
+struct ViewerFetch {
+    bool stopped = false;     // set by StopAllFetches, cleared by the lists' next play step
+    bool active = false;      // the progress bar follows the fetch of the viewer's page
+    int16_t imagesLoaded = 0; // cells of the page that are in
+    int16_t emptyCells = 0;   // cells of the page that got no item
+};
+
 class BackgroundFetcher {
 public:
-    // The window's state gives its fetch flags and the temporary-page
-    // prefix; the media service the viewer's cells (ImagesPerView).
-    BackgroundFetcher(ExplorerState& state, FetcherControls controls, ServiceSet& services);
+    BackgroundFetcher(FetcherControls controls, FetcherSettings settings, ServiceSet& services);
     ~BackgroundFetcher();
     BackgroundFetcher(const BackgroundFetcher&) = delete;
     BackgroundFetcher& operator=(const BackgroundFetcher&) = delete;
@@ -52,6 +65,18 @@ public:
     void StartFetchSlot(int16_t slot, int32_t itemIndex);
     // Every slot in use stops; what comes in later changes nothing.
     void StopAllFetches();
+
+    // ---- The viewer's page ----
+    // The lists' play step fetches the viewer's next item, or with newPage
+    // its next page of items, whose cells are counted in from none: the
+    // progress bar follows the fetch and a stop is over.
+    void BeginViewerFetch(bool newPage);
+    // A cell of the page gets no item: the list ended before it.
+    void CountEmptyViewerCell();
+    // One more cell of the page is in; true once all are (at once with one
+    // image a page).
+    bool CountViewerImageIn();
+    const ViewerFetch& viewerFetch() const { return viewerFetch_; }
 
     // The shared progress bar.
     void ResetFetchProgress();
@@ -128,17 +153,20 @@ private:
     // The slot's socket, page downloads and hidden browsers stop; its
     // temporary files stay.
     void closeNetTransfers(int slot);
-    // The picture fits its cell, as the window's option says.
+    // The viewer's cells a page, as the media service keeps them.
+    int imagesPerView() const;
+    // The picture fits its cell, as the image viewer's option says.
     bool resizeImages() const;
 
-    ExplorerState& st_;
     FetcherControls controls_;
+    FetcherSettings settings_;
     ServiceSet& services_;
     FetchSlots slots_;
+    ViewerFetch viewerFetch_;
     std::array<std::unique_ptr<FetchSocket>, kNetSlots> WSBACK_;
     std::array<std::unique_ptr<HiddenPage>, kBrowsers> WBBACK_;
     std::array<std::unique_ptr<PagePictures>, kNetSlots> pictures_;
-    bool busyProgress_ = false; // BusyFlags(12): the progress event runs
+    bool busyProgress_ = false; // a progress event runs: one coming meanwhile is dropped
     ProxySetting fetchProxy_;   // as ReadFetchProxy read it
     // Result pages written and sent to their tab, not loaded yet: each
     // page's path, by the browser it was sent to.

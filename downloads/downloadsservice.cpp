@@ -1,12 +1,8 @@
 #include "downloads/downloadsservice.h"
 
-#include "mainwindow/bartoggles.h"
-#include "mainwindow/frmexplorer.h"
-
-DownloadsService::DownloadsService(frmExplorer& window, ServiceSet& services)
-    : handOff_(window, window, services),
-      status_(window, services, handOff_, [&window] { TogglePlayList(window, SidePaneToggle::Show); }),
-      fetcher_(window, FetcherControls{*window.WBProgressBar, window.AppTimer[apptimer::ImageShow]}, services)
+DownloadsService::DownloadsService(const DownloadsWindowPieces& window, ServiceSet& services)
+    : handOff_(window.handOff, services), status_(services, handOff_, window.showSidePane),
+      fetcher_(window.fetcherControls, window.fetcherSettings, services)
 {
 }
 
@@ -31,6 +27,11 @@ void DownloadsService::ClearDownloadStatusList()
     status_.ClearDownloadStatusList();
 }
 
+void DownloadsService::ListPauseAcknowledged(const QString& listName)
+{
+    status_.ListPauseAcknowledged(listName);
+}
+
 void DownloadsService::PrepareFetchSlots()
 {
     fetcher_.PrepareFetchSlots();
@@ -49,6 +50,26 @@ void DownloadsService::ResetFetchProgress()
 void DownloadsService::StopAllFetches()
 {
     fetcher_.StopAllFetches();
+}
+
+void DownloadsService::BeginViewerFetch(bool newPage)
+{
+    fetcher_.BeginViewerFetch(newPage);
+}
+
+void DownloadsService::CountEmptyViewerCell()
+{
+    fetcher_.CountEmptyViewerCell();
+}
+
+bool DownloadsService::CountViewerImageIn()
+{
+    return fetcher_.CountViewerImageIn();
+}
+
+int16_t DownloadsService::EmptyViewerCells() const
+{
+    return fetcher_.viewerFetch().emptyCells;
 }
 
 void DownloadsService::TabPageLoaded(int16_t browserIndex, const QString& url)

@@ -10,24 +10,34 @@
 #include "downloads/listhandoff.h"
 #include "downloads/statuscommands.h"
 
-class frmExplorer;
 class ServiceSet;
+
+// The pieces of the window the downloads work on, each part its own.
+struct DownloadsWindowPieces {
+    HandOffWindow handOff;
+    // Brings the lists pane out, for a list loaded back from its status page.
+    std::function<void()> showSidePane;
+    FetcherControls fetcherControls;
+    FetcherSettings fetcherSettings;
+};
 
 class DownloadsService : public IDownloadsService {
 public:
-    // Each part gets the pieces of the window it works on.
-    DownloadsService(frmExplorer& window, ServiceSet& services);
-
-    const char* implementationName() const override { return "downloads"; }
+    DownloadsService(const DownloadsWindowPieces& window, ServiceSet& services);
 
     void HandlePageEvent(const QString& url, int16_t browserIndex, const QString& pageUrl) override;
     void StartListDownload(ListKind kind, bool all, int32_t startIndex) override;
     void ShowDownloadSetup(ListKind kind) override;
     void ClearDownloadStatusList() override;
+    void ListPauseAcknowledged(const QString& listName) override;
     void PrepareFetchSlots() override;
     void StartFetchSlot(int16_t slot, int32_t itemIndex) override;
     void ResetFetchProgress() override;
     void StopAllFetches() override;
+    void BeginViewerFetch(bool newPage) override;
+    void CountEmptyViewerCell() override;
+    bool CountViewerImageIn() override;
+    int16_t EmptyViewerCells() const override;
     void TabPageLoaded(int16_t browserIndex, const QString& url) override;
     std::optional<QString> FetchSlotAddress(int16_t slot) const override;
 

@@ -13,7 +13,6 @@
 #include "downloads/fetchsocket.h"
 #include "downloads/hiddenpage.h"
 #include "downloads/pagepictures.h"
-#include "mainwindow/explorerstate.h"
 #include "platform/base/apptimer.h"
 #include "platform/win/listrows.h"
 
@@ -102,7 +101,7 @@ HiddenPage& BackgroundFetcher::WBBACK(int index)
 
 int16_t BackgroundFetcher::slotOfBrowser(int16_t index) const
 {
-    const int perView = std::max<int>(1, services_.Media().ImagesPerView());
+    const int perView = std::max<int>(1, imagesPerView());
     return static_cast<int16_t>(index < perView ? index : index - perView);
 }
 
@@ -121,7 +120,7 @@ void BackgroundFetcher::closeNetTransfers(int slot)
     if (pictures_[s])
         pictures_[s]->abort();
     slots_[slot].partialPath.clear();
-    const int perView = std::max<int>(1, services_.Media().ImagesPerView());
+    const int perView = std::max<int>(1, imagesPerView());
     for (int index : {slot, slot + perView}) {
         if (index < kBrowsers && WBBACK_[static_cast<size_t>(index)])
             WBBACK_[static_cast<size_t>(index)]->Stop();
@@ -169,8 +168,6 @@ QString BackgroundFetcher::CrackFetchUrl(int16_t slot)
     t.referer = record.referrer;
     record.name = name;
     record.address = cracker.HostName() + cracker.URLPath();
-    record.urlPath = cracker.URLPath();
-    record.host = cracker.HostName();
     return name.mid(1);
 }
 
@@ -187,7 +184,7 @@ void BackgroundFetcher::ConnectFetchSocket(int16_t slot)
     FetchSlot& record = slots_[slot];
     QString name = record.name;
     name.replace(QLatin1String("%20"), QLatin1String(" "));
-    record.tempPath = FetchTempStem(st_.TempPagePrefix, slot) + name;
+    record.tempPath = FetchTempStem(settings_.tempPagePrefix, slot) + name;
     // The exceptions as read with the proxy; working offline as it is now.
     ProxySetting proxy = fetchProxy_;
     proxy.offline = ReadWorkOffline();
@@ -208,9 +205,6 @@ void BackgroundFetcher::FinishFetchSlot(int16_t slot, bool failed)
 {
     FetchSlot& record = slots_[slot];
     const FetchSocket& socket = WSBACK(slot);
-    record.partial = socket.partial();
-    record.resume = socket.resume();
-    record.headerDone = socket.headerDone();
     if (!failed) {
         CopyFetchedFile(slot);
         return;
@@ -226,7 +220,7 @@ void BackgroundFetcher::FinishFetchSlot(int16_t slot, bool failed)
 
 void BackgroundFetcher::CopyFetchedFile(int16_t slot)
 {
-    if (st_.FetchStopped != 0 || slot < 0 || slot >= kNetSlots)
+    if (viewerFetch_.stopped || slot < 0 || slot >= kNetSlots)
         return;
     const FetchSlot& record = slots_[slot];
     const QString& itemName = record.name;
@@ -234,7 +228,7 @@ void BackgroundFetcher::CopyFetchedFile(int16_t slot)
     const QString stem = dot < 0 ? QString() : itemName.left(dot + 1);
     QString chosen;
     qint64 chosenSize = -1;
-    for (const QString& path : FetchTempFiles(st_.TempPagePrefix, slot)) {
+    for (const QString& path : FetchTempFiles(settings_.tempPagePrefix, slot)) {
         if (path == record.partialPath)
             continue;
         const QString name = QFileInfo(path).fileName();
@@ -311,7 +305,7 @@ void BackgroundFetcher::RemoveFetchedListItem()
     if (optionDigit(4) != std::optional<int16_t>(1))
         return;
     IListsService& lists = services_.Lists();
-    if (services_.Media().ImagesPerView() == 1) {
+    if (imagesPerView() == 1) {
         // The list's count follows its rows.
         platform::forms::ListRows* rows = lists.ListItems(ListKind::Image);
         const int32_t current = lists.ListCurrentItem(ListKind::Image);
@@ -348,7 +342,7 @@ void BackgroundFetcher::WBBACK_BeforeNavigate2(int16_t index, browser::Navigatio
 
 HiddenPage* BackgroundFetcher::WBBACK_NewWindow2(int16_t index)
 {
-    const int perView = std::max<int>(1, services_.Media().ImagesPerView());
+    const int perView = std::max<int>(1, imagesPerView());
     if (!slotWorking(slotOfBrowser(index)) || index >= perView)
         return nullptr;
     HiddenPage& companion = WBBACK(index + perView);
@@ -359,14 +353,14 @@ HiddenPage* BackgroundFetcher::WBBACK_NewWindow2(int16_t index)
 void BackgroundFetcher::WBBACK_DocumentComplete(int16_t index, const QString& url)
 {
     const int16_t slot = slotOfBrowser(index);
-    if (!slotWorking(slot) || st_.FetchStopped != 0)
+    if (!slotWorking(slot) || viewerFetch_.stopped)
         return;
     FetchSlot& record = slots_[slot];
     if (record.mode == FetchMode::ClickPage) {
         const uint64_t generation = record.generation;
         ClickLinkByText(slot, [this, slot, index, url, generation](int result) {
             FetchSlot& clicked = slots_[slot];
-            if (result != 0 || clicked.generation != generation || st_.FetchStopped != 0)
+            if (result != 0 || clicked.generation != generation || viewerFetch_.stopped)
                 return;
             clicked.mode = FetchMode::Clicked;
             if (!sameAddress(url, clicked.referrer))
@@ -394,7 +388,7 @@ void BackgroundFetcher::DownloadPageImages(int16_t index)
         pictures = std::make_unique<PagePictures>();
     HiddenPage& page = WBBACK(index);
     PagePicturesJob job;
-    job.prefix = FetchTempStem(st_.TempPagePrefix, slot);
+    job.prefix = FetchTempStem(settings_.tempPagePrefix, slot);
     job.itemName = record.name;
     job.itemAddress = record.address;
     job.pageUrl = page.url().toString(QUrl::FullyEncoded);
@@ -419,7 +413,7 @@ void BackgroundFetcher::DownloadPageImages(int16_t index)
             if (mode == FetchMode::Page) {
                 CopyFetchedFile(slot);
             } else if (mode == FetchMode::Clicked) {
-                const int perView = std::max<int>(1, services_.Media().ImagesPerView());
+                const int perView = std::max<int>(1, imagesPerView());
                 const HiddenPage* companion = WBBACK_[static_cast<size_t>(slot + perView)].get();
                 if (WBBACK(slot).readyState() == browser::ReadyComplete &&
                     (!companion || companion->readyState() == browser::ReadyComplete))
@@ -433,7 +427,7 @@ void BackgroundFetcher::DownloadPageImages(int16_t index)
 void BackgroundFetcher::WBBACK_ProgressChange(int16_t index, int progress, int progressMax)
 {
     const int16_t slot = slotOfBrowser(index);
-    if (!slotWorking(slot) || st_.FetchStopped != 0 || st_.ViewerFetchActive == 0 || busyProgress_)
+    if (!slotWorking(slot) || viewerFetch_.stopped || !viewerFetch_.active || busyProgress_)
         return;
     FetchSlot& record = slots_[slot];
     if (record.mode == FetchMode::ClickPage)
@@ -454,7 +448,7 @@ void BackgroundFetcher::WBBACK_ProgressChange(int16_t index, int progress, int p
 void BackgroundFetcher::WBBACK_NavigateError(int16_t index, const QString&)
 {
     const int16_t slot = slotOfBrowser(index);
-    if (slotWorking(slot) && st_.FetchStopped == 0)
+    if (slotWorking(slot) && !viewerFetch_.stopped)
         PauseOnFetchError(slot);
 }
 

@@ -33,8 +33,6 @@ struct FetchSlot {
     QString address;      // path or address; "host" & "path" once cracked
     QString referrer;     // the page the item was found on
     QString targetFolder; // where a fetched file is copied to
-    QString urlPath;      // the address's path, empty until cracked
-    QString host;         // the address's host
     // The address as the row gave it when it was last cracked: the hidden
     // browser loads it as it was given.
     QString givenAddress;
@@ -43,9 +41,6 @@ struct FetchSlot {
     // ---- The transfer ----
     int32_t total = 0;        // bytes of the whole file
     int32_t received = 0;     // bytes in, with what the temporary file held
-    bool partial = false;     // the socket's answer was 206
-    bool resume = false;      // the temporary file was not empty at connect
-    bool headerDone = false;  // the status line has been seen
     QString tempPath;         // the socket's temporary file
     QString partialPath;      // a part the socket kept: never taken for the picture
 

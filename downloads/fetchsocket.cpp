@@ -92,7 +92,6 @@ void FetchSocket::WSBACK_Connect()
     if (!active_)
         return;
     headerDone_ = false;
-    resume_ = false;
     total_ = -1;
     received_ = file_.size();
     resume_ = received_ > 0;
@@ -105,7 +104,7 @@ void FetchSocket::WSBACK_Connect()
     request.referer = target_.referer;
     request.rangeFrom = resume_ ? received_ : 0;
     request.viaProxy = viaProxy_;
-    const QByteArray bytes = net::BuildFileRequest(request);
+    const QByteArray bytes = net::RequestBytes(net::BuildFileRequest(request));
     if (bytes.isEmpty() || !socket_.SendData(bytes))
         FinishFetchSlot(true, QStringLiteral("the request could not be sent"));
 }

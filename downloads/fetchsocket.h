@@ -71,8 +71,6 @@ public:
     qint64 total() const { return total_; }       // bytes of the whole file, -1 while unknown
     qint64 received() const { return received_; } // bytes in, with what the file held
     bool partial() const { return partial_; }     // the answer was 206
-    bool resume() const { return resume_; }       // the temporary file was not empty at connect
-    bool headerDone() const { return headerDone_; } // the status line has been seen
     const QString& tempPath() const { return tempPath_; }
     // Why the last fetch failed (for the log).
     const QString& failure() const { return failure_; }

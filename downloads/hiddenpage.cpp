@@ -1,5 +1,8 @@
 #include "downloads/hiddenpage.h"
 
+#include "platform/net/hostresolver.h"
+#include "platform/net/redirectrule.h"
+#include "platform/net/thismachineguard.h"
 #include "platform/web/browser.h"
 #include "platform/web/wininet.h"
 
@@ -15,7 +18,10 @@
 #include <QWebEngineProfile>
 #include <QWebEngineQuotaRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
+#include <QTimer>
 #include <QWebEngineSettings>
+
+#include <cstdio>
 
 namespace browser = platform::browser;
 
@@ -33,6 +39,29 @@ CookieMirror& cookieMirror()
 {
     static CookieMirror* mirror = new CookieMirror;
     return *mirror;
+}
+
+// The rule of the hidden pages' requests; never waits for a lookup.
+platform::net::ThisMachineGuard& fetchGuard()
+{
+    static platform::net::ThisMachineGuard* guard = new platform::net::ThisMachineGuard(0);
+    return *guard;
+}
+
+// Why a request of a hidden page is refused ("" when it goes), logged.
+QString refusal(const QUrl& requester, const QUrl& url)
+{
+    const QString why = fetchGuard().refusal(requester, url);
+    if (!why.isEmpty())
+        std::fprintf(stderr, "Z5: hidden page: %s: %s\n", qPrintable(url.toString(QUrl::FullyEncoded).left(300)),
+                     qPrintable(why));
+    return why;
+}
+
+bool isWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
 browser::NavigationKind kindOf(QWebEnginePage::NavigationType type)
@@ -62,7 +91,8 @@ QWebEngineProfile* FetchProfile()
     static QWebEngineProfile* profile = [] {
         // No storage name: off the record, nothing of the hidden pages stays on disk.
         auto* p = new QWebEngineProfile();
-        platform::wininet::attachProfile(p);
+        platform::wininet::attachProfile(
+            p, [](const platform::wininet::PageRequest& request) { return refusal(request.requester, request.url); });
         p->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
         // Nothing is ever saved by the engine here.
         QObject::connect(p, &QWebEngineProfile::downloadRequested, p, [](QWebEngineDownloadRequest* d) { d->cancel(); });
@@ -85,6 +115,16 @@ QByteArray FetchCookieHeader(const QString& address)
         header += c.toRawForm(QNetworkCookie::NameAndValueOnly);
     }
     return header;
+}
+
+bool PageOnThisMachine(const QUrl& address)
+{
+    if (address.isLocalFile())
+        return true;
+    return platform::net::SurelyThisMachine(address.host(), [](const QString& host) {
+        const auto answer = platform::net::HostResolver::known(host);
+        return answer ? answer->addresses : platform::net::HostAddresses();
+    });
 }
 
 HiddenPage::HiddenPage(QObject* parent) : QWebEnginePage(FetchProfile(), parent)
@@ -135,8 +175,11 @@ HiddenPage::HiddenPage(QObject* parent) : QWebEnginePage(FetchProfile(), parent)
                      [](const QUrl&, QAuthenticator* authenticator, const QString&) { *authenticator = QAuthenticator(); });
     QObject::connect(this, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
         HiddenPage* target = events_.newWindow2 ? events_.newWindow2() : nullptr;
-        if (target && target != this)
+        if (target && target != this) {
+            // Its first load is this page's asking.
+            target->openedBy_ = url();
             request.openIn(target);
+        }
     });
     QObject::connect(this, &QWebEnginePage::loadStarted, this, [this] { ready_ = browser::ReadyLoading; });
     QObject::connect(this, &QWebEnginePage::loadProgress, this, [this](int progress) {
@@ -155,7 +198,7 @@ HiddenPage::HiddenPage(QObject* parent) : QWebEnginePage(FetchProfile(), parent)
             ready_ = browser::ReadyComplete;
             if (events_.navigateError)
                 events_.navigateError(address);
-        } else if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus) {
+        } else if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus && !waiting_) {
             ready_ = browser::ReadyComplete;
         }
     });
@@ -169,13 +212,42 @@ HiddenPage::~HiddenPage()
 
 void HiddenPage::Navigate2(const QString& url)
 {
+    openedBy_.clear();
     const QString canonical = browser::canonicalUrl(url);
-    if (!canonical.isEmpty())
-        load(QUrl(canonical));
+    if (canonical.isEmpty())
+        return;
+    // The address the fetcher was given is judged as its own: no page asks for it.
+    const QUrl address(canonical);
+    loadWhenLookedUp(address, address);
+}
+
+void HiddenPage::loadWhenLookedUp(const QUrl& url, const QUrl& from)
+{
+    const quint64 load = ++loads_;
+    // Offline nothing is looked up: the load is refused as every request is.
+    if (!isWebAddress(url) || platform::wininet::isOffline() || platform::net::HostResolver::known(url.host())) {
+        waiting_ = false;
+        QWebEnginePage::load(url);
+        return;
+    }
+    waiting_ = true;
+    ready_ = browser::ReadyLoading;
+    platform::net::HostResolver::lookup(url.host(), this, [this, load, url, from](const platform::net::HostAnswer&) {
+        if (load != loads_)
+            return;
+        waiting_ = false;
+        if (!refusal(from, url).isEmpty()) {
+            refuseLoad(url);
+            return;
+        }
+        QWebEnginePage::load(url);
+    });
 }
 
 void HiddenPage::Stop()
 {
+    ++loads_;
+    waiting_ = false;
     triggerAction(QWebEnginePage::Stop);
 }
 
@@ -192,7 +264,44 @@ bool HiddenPage::acceptNavigationRequest(const QUrl& url, NavigationType type, b
         return false;
     if (events_.beforeNavigate2)
         events_.beforeNavigate2(request);
-    return !request.cancel;
+    if (request.cancel)
+        return false;
+    // A navigation of the page or a frame that the fetcher did not start
+    // itself is judged here, before it leaves: the engine follows a
+    // redirect before it asks the request rule. A redirect comes from the
+    // address loaded last; anything else from the page shown.
+    if (isWebAddress(url) && type != NavigationTypeTyped) {
+        const QUrl from = isMainFrame && !openedBy_.isEmpty() ? openedBy_
+                          : isMainFrame && type == NavigationTypeRedirect ? lastLoad_
+                                                                          : this->url();
+        if (isMainFrame && !platform::net::HostResolver::known(url.host())) {
+            // It goes once the name is looked up and the page may go there.
+            loadWhenLookedUp(url, from);
+            return false;
+        }
+        if (!refusal(from, url).isEmpty()) {
+            if (isMainFrame)
+                refuseLoad(url);
+            return false;
+        }
+    }
+    if (isMainFrame) {
+        lastLoad_ = url;
+        openedBy_.clear();
+    }
+    return true;
+}
+
+void HiddenPage::refuseLoad(const QUrl& url)
+{
+    ++loads_;
+    waiting_ = false;
+    ready_ = browser::ReadyComplete;
+    // Told from the event loop, not from inside the engine's call.
+    QTimer::singleShot(0, this, [this, load = loads_, address = url.toString(QUrl::FullyEncoded)] {
+        if (load == loads_ && events_.navigateError)
+            events_.navigateError(address);
+    });
 }
 
 QWebEnginePage* HiddenPage::createWindow(WebWindowType)

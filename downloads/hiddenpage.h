@@ -10,6 +10,14 @@
 // to the program's network rules (proxy, offline state, content filter).
 // The cookies its pages are given are mirrored, so the fetcher sends them
 // with the pictures it downloads itself.
+//
+// A page of a site that is not this machine asks nothing of this machine,
+// by any spelling or name that leads there (platform/net/thismachineguard.h;
+// each refusal is logged). The window's thread never waits for a name to be
+// looked up: a request to a name not known yet is refused, and the name
+// looked up for the next one. So that the pages themselves load, a page's
+// address is looked up before it is loaded, and a navigation of the page to
+// a name not known yet waits for its lookup, then is judged and loaded.
 
 #include "platform/win/ibrowser.h"
 
@@ -27,6 +35,9 @@ class QWebEngineProfile;
 QWebEngineProfile* FetchProfile();
 // The "Cookie" value for address from the hidden pages' cookies ("" when none).
 QByteArray FetchCookieHeader(const QString& address);
+// True when a page at address is on this machine (a file, or a site whose
+// addresses, as looked up, are all this machine's).
+bool PageOnThisMachine(const QUrl& address);
 
 class HiddenPage : public QWebEnginePage {
 public:
@@ -61,6 +72,16 @@ protected:
     QStringList chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) override { return {}; }
 
 private:
+    // Loads url once its name is looked up; a navigation of the page at
+    // from is judged first, as the page's requests are.
+    void loadWhenLookedUp(const QUrl& url, const QUrl& from);
+    // A load refused: the page stays, and the owner is told it failed.
+    void refuseLoad(const QUrl& url);
+
     Events events_;
     platform::browser::ReadyState ready_ = platform::browser::ReadyUninitialized;
+    quint64 loads_ = 0;    // counts loads and stops: a lookup for an earlier one is dropped
+    bool waiting_ = false; // a load waits for its lookup
+    QUrl lastLoad_;        // the address the page's last load asked for
+    QUrl openedBy_;        // the page that opened this one as its popup, until it loads
 };

@@ -10,7 +10,7 @@
 #include "downloads/downloadlistnames.h"
 #include "downloads/frmdownload.h"
 #include "core/playlistformat.h"
-#include "mainwindow/explorerstate.h"
+#include "core/mainsettings.h"
 #include "platform/base/paths.h"
 #include "platform/base/textfile.h"
 #include "platform/win/listrows.h"
@@ -63,8 +63,7 @@ bool StartDownloadManager(const QString& listName, bool resume)
     return true;
 }
 
-ListHandOff::ListHandOff(ExplorerState& state, platform::forms::Form& owner, ServiceSet& services)
-    : st_(state), owner_(owner), services_(services)
+ListHandOff::ListHandOff(HandOffWindow window, ServiceSet& services) : w_(std::move(window)), services_(services)
 {
 }
 
@@ -82,20 +81,20 @@ SetupAnswer ListHandOff::ShowDownloadSetup(ListKind kind)
             ListTargetDirectory[k] = rows->column(current, 3);
     }
     if (ListTargetDirectory[k].isEmpty())
-        ListTargetDirectory[k] = st_.LastFolders[k];
+        ListTargetDirectory[k] = w_.settings.LastFolders[k];
     // 3. The dialog, modal.
     bool accepted = false;
     {
         frmDownLoad dialog;
         dialog.DownloadListKind = kind;
-        dialog.showModal(&owner_);
+        dialog.showModal(&w_.owner);
         accepted = dialog.accepted();
         dialog.unload();
     }
     // 4.-5.
     if (!accepted)
         return SetupAnswer::Cancelled;
-    st_.LastFolders[k] = ListTargetDirectory[k];
+    w_.settings.LastFolders[k] = ListTargetDirectory[k];
     if (!rows)
         return SetupAnswer::EveryItem;
     // 6.-7. Items that already have a folder: overwrite them?
@@ -212,8 +211,8 @@ void ListHandOff::StartListDownload(ListKind kind, bool all, int32_t startIndex)
     for (const int i : items)
         if (const platform::forms::ListRow* row = rows->row(i))
             lines.push_back(row->columns);
-    const QByteArray bytes = FormatPlaylist(ListKindNumber(kind), 1, st_.ListDelayTime[k], ListDownloadOptions[k], lines);
-    const QString name = writeListFile(DownloadListName(QDateTime::currentDateTime(), st_.ListFilePath[k]), bytes);
+    const QByteArray bytes = FormatPlaylist(ListKindNumber(kind), 1, w_.settings.ListDelayTime[k], ListDownloadOptions[k], lines);
+    const QString name = writeListFile(DownloadListName(QDateTime::currentDateTime(), w_.listFilePath(kind)), bytes);
     if (name.isEmpty()) {
         tellNotWritten(DownloadDataFolder());
         return;
@@ -248,6 +247,6 @@ void ListHandOff::openStatusTab(const QString& name)
                 QFile::remove(temporary);
         }
         services_.Tabs().NavigateCurrentTab(QUrl::fromLocalFile(frameset).toString(QUrl::FullyEncoded));
-        st_.StatusFrameDates = {};
+        services_.Tabs().ReloadStatusFramesAtNextPoll();
     });
 }

@@ -12,8 +12,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
-struct ExplorerState;
+struct MainSettings;
 class ServiceSet;
 
 namespace platform::forms {
@@ -34,11 +35,17 @@ enum class SetupAnswer {
     EveryItem,          // the folder went into every item
 };
 
+// What the hand-off takes of the window.
+struct HandOffWindow {
+    platform::forms::Form& owner; // the download set-up opens over it
+    MainSettings& settings;       // the folders the set-up remembers, the lists' delays
+    // The playlist file the list last loaded or saved ("" for none).
+    std::function<QString(ListKind)> listFilePath;
+};
+
 class ListHandOff {
 public:
-    // The window's state gives the lists' folders, delays and files; the
-    // download set-up opens over owner.
-    ListHandOff(ExplorerState& state, platform::forms::Form& owner, ServiceSet& services);
+    ListHandOff(HandOffWindow window, ServiceSet& services);
 
     // all: every item from startIndex (1-based) on; else the selected ones.
     void StartListDownload(ListKind kind, bool all, int32_t startIndex);
@@ -59,8 +66,7 @@ private:
     // framesetWaitMs).
     void openStatusTab(const QString& name);
 
-    ExplorerState& st_;
-    platform::forms::Form& owner_;
+    HandOffWindow w_;
     ServiceSet& services_;
     PolledWaits waits_;
 };

@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <QWebEngineScript>
 
+#include <cstdio>
 #include <unistd.h>
 
 using platform::net::ImageFetch;
@@ -100,6 +101,8 @@ void PagePictures::start(HiddenPage& page, const PagePicturesJob& job, std::func
     index_ = 0;
     anomalies_ = 0;
     pageIsLocal_ = QUrl(job.pageUrl).isLocalFile();
+    // A page of elsewhere has no picture asked of this machine.
+    fetch_.setRefuseThisMachine(!PageOnThisMachine(QUrl(job.pageUrl)));
     fetch_.setReferer(job.pageUrl);
     fetch_.setProxy(job.proxy.enabled ? job.proxy.host : QString(), job.proxy.port, job.proxy.bypass);
     fetch_.setOffline(job.proxy.offline);
@@ -157,7 +160,11 @@ void PagePictures::next()
             continue;
         fetch_.setCookieHeader(FetchCookieHeader(source));
         const QString folder = QFileInfo(job_.prefix).absolutePath();
-        fetch_.start(source, folder, [this, name](ImageFetch::Result r) { fetched(name, std::move(r)); });
+        fetch_.start(source, folder, [this, name, source](ImageFetch::Result r) {
+            if (r.refused)
+                std::fprintf(stderr, "Z5: hidden page: %s: %s\n", qPrintable(source.left(300)), qPrintable(r.error));
+            fetched(name, std::move(r));
+        });
         return;
     }
     finish(Result::NoMatch);

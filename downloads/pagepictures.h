@@ -8,7 +8,8 @@
 // Hostile pages: at most kMaxPictures IMGs are looked at, addresses longer
 // than kMaxSourceLength are skipped, a picture may have at most
 // kMaxPictureBytes and must arrive within the time limit. Only http, https
-// and data addresses are fetched, file: ones only from a local page. A name
+// and data addresses are fetched, file: ones only from a local page, and a
+// page of elsewhere has none fetched from this machine. A name
 // that is not one plain path component (a "/", "..", control characters)
 // becomes an "anomaly" name; so does any picture whose bytes are a JPG or
 // GIF under another extension. Bytes that are no picture, and failed

@@ -11,7 +11,6 @@
 #include "downloads/listhandoff.h"
 #include "downloads/listremoval.h"
 #include "core/playlistformat.h"
-#include "mainwindow/explorerstate.h"
 #include "platform/base/paths.h"
 #include "platform/base/textfile.h"
 #include "platform/win/listrows.h"
@@ -66,9 +65,8 @@ void tellStillRunning(const QStringList& names)
 
 } // namespace
 
-StatusCommands::StatusCommands(ExplorerState& state, ServiceSet& services, ListHandOff& handOff,
-                               std::function<void()> showSidePane)
-    : st_(state), services_(services), handOff_(handOff), showSidePane_(std::move(showSidePane))
+StatusCommands::StatusCommands(ServiceSet& services, ListHandOff& handOff, std::function<void()> showSidePane)
+    : services_(services), handOff_(handOff), showSidePane_(std::move(showSidePane))
 {
 }
 
@@ -132,18 +130,18 @@ void StatusCommands::pause(const QString& name)
         return;
     }
     createEmpty(listBase(name) + QStringLiteral(".Z5C1"));
-    st_.PendingListPauses[name] = QDeadlineTimer(pauseHoldMs);
+    pendingPauses_[name] = QDeadlineTimer(pauseHoldMs);
 }
 
 bool StatusCommands::pausePending(const QString& name)
 {
-    const auto mark = st_.PendingListPauses.find(name);
-    if (mark == st_.PendingListPauses.end())
+    const auto mark = pendingPauses_.find(name);
+    if (mark == pendingPauses_.end())
         return false;
     // The answer came, the run is over, or it never answered in time.
     const QString ack = listBase(name) + QStringLiteral(".Z5C2");
     if (QFile::exists(ack) || !isRunning(name) || mark->second.hasExpired()) {
-        st_.PendingListPauses.erase(mark);
+        pendingPauses_.erase(mark);
         return false;
     }
     return true;
@@ -174,7 +172,7 @@ void StatusCommands::resume(const QString& name)
     QFile::remove(base + QStringLiteral(".Z5C2"));
     if (StartDownloadManager(name, true))
         starting_[name] = QDeadlineTimer(startHoldMs);
-    st_.StatusFrameDates = {};
+    services_.Tabs().ReloadStatusFramesAtNextPoll();
 }
 
 void StatusCommands::modify(const QString& name)
@@ -228,7 +226,7 @@ void StatusCommands::stop(const QString& name, int16_t browserIndex)
     requestStop({name});
     afterRuns({name}, [this, name, browserIndex] {
         closeTab(browserIndex);
-        st_.PendingListPauses.erase(name);
+        pendingPauses_.erase(name);
         tellStillRunning(removal_.remove({name}));
     });
 }
@@ -264,7 +262,7 @@ void StatusCommands::ClearDownloadStatusList()
 
 void StatusCommands::clearStoppedLists(const QStringList& names)
 {
-    st_.PendingListPauses.clear();
+    pendingPauses_.clear();
     // A list still run keeps its name until its run has ended; every other
     // name goes.
     const QStringList held = removal_.remove(names);

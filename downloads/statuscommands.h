@@ -20,22 +20,22 @@
 #include <functional>
 #include <map>
 
-struct ExplorerState;
 class ListHandOff;
 class ServiceSet;
 
 class StatusCommands {
 public:
-    // The window's state keeps the pending pauses and the status page's
-    // frame stamps; showSidePane brings the lists pane out for a list
-    // loaded back.
-    StatusCommands(ExplorerState& state, ServiceSet& services, ListHandOff& handOff,
-                   std::function<void()> showSidePane);
+    // showSidePane brings the lists pane out for a list loaded back.
+    StatusCommands(ServiceSet& services, ListHandOff& handOff, std::function<void()> showSidePane);
 
     // An "EVENT:Z5_DLSTAT_..." address from the page pageUrl of the tab
     // browser browserIndex.
     void HandleDownloadStatusEvent(const QString& url, int16_t browserIndex, const QString& pageUrl);
     void ClearDownloadStatusList();
+    // The download manager answered the list's pause.
+    void ListPauseAcknowledged(const QString& name) { pendingPauses_.erase(name); }
+    // True while the list's pause waits for its answer.
+    bool PauseAsked(const QString& name) const { return pendingPauses_.count(name) != 0; }
 
     // The list whose status frameset the page is: "" unless the page is
     // "<Data>/<name>.HTM" of the user's Data folder with a safe list name.
@@ -74,12 +74,14 @@ private:
     // True while a run holds the list or is starting.
     bool running(const QString& name);
 
-    ExplorerState& st_;
     ServiceSet& services_;
     ListHandOff& handOff_;
     std::function<void()> showSidePane_;
     // Lists whose run was started, each until it should hold its list.
     std::map<QString, QDeadlineTimer> starting_;
+    // Lists whose pause was asked for, each until the download manager's
+    // answer is seen or its time is up.
+    std::map<QString, QDeadlineTimer> pendingPauses_;
     ListRemoval removal_;
     PolledWaits waits_;
 };

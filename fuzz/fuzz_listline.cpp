@@ -1,6 +1,7 @@
-// Arbitrary text as a list line and as columns: decoding must neither crash
-// nor hang, and columns written as a line read back as they were, each line
-// break as one blank, the number of columns kept.
+// Arbitrary text as a list line, as columns and as a list file's text:
+// decoding and cutting into lines must neither crash nor hang; columns
+// written as a line read back as they were, line breaks included, and the
+// line is one line of a file; the number of columns is kept.
 
 #include "core/listline.h"
 
@@ -16,25 +17,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (read.isEmpty() || read.size() > text.count(QLatin1Char(',')) + 1)
         __builtin_trap();
 
+    // As a file's text: the lines lie in order within the text, and the
+    // text holds nothing but them and their ends.
+    qsizetype covered = 0;
+    const QStringView whole(text);
+    for (const QStringView line : SplitListLines(whole)) {
+        const qsizetype at = line.data() - whole.data();
+        if (at < covered || at + line.size() > whole.size())
+            __builtin_trap();
+        covered = at + line.size();
+    }
+
     // As columns (split at NUL) written into a line.
     const QStringList columns = text.split(QChar(0));
     const QString line = EncodeListLine(columns);
-    if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n')))
+    const QString file = QStringLiteral("a\r\n") + line + QStringLiteral("\r\nb\n");
+    const QList<QStringView> lines = SplitListLines(file);
+    if (lines.size() != 3 || lines[1] != line)
         __builtin_trap();
-    QStringList expected;
-    for (QString c : columns) {
-        c.replace(QLatin1String("\r\n"), QLatin1String(" "));
-        c.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        c.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        expected << c;
-    }
-    if (DecodeListLine(line) != expected)
+    if (DecodeListLine(lines[1]) != columns)
         __builtin_trap();
     // A line read and written again reads the same.
-    QStringList flat;
-    for (QString c : read)
-        flat << c.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    if (DecodeListLine(EncodeListLine(read)) != flat)
+    if (DecodeListLine(EncodeListLine(read)) != read)
         __builtin_trap();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "core/fileclasses.h"
 #include "core/globals.h"
 #include "core/language.h"
+#include "core/messagebox.h"
 #include "core/shelldialogs.h"
 #include "core/shellnames.h"
 #include "lists/pagelinks.h"
@@ -88,11 +89,10 @@ Favorites::~Favorites()
         GroupOpening = 0;
 }
 
-void Favorites::WriteUrlShortcut(const QString& address, const QString& path, bool withIcon)
+bool Favorites::WriteUrlShortcut(const QString& address, const QString& path, bool withIcon)
 {
     const QString icon = withIcon ? FindPageIconUrl(address) : QString();
-    // A file that cannot be written is passed over silently.
-    platform::textfile::writeAtomically(platform::paths::toLocal(path), ShortcutFileBytes(address, withIcon, icon));
+    return platform::textfile::writeAtomically(platform::paths::toLocal(path), ShortcutFileBytes(address, withIcon, icon));
 }
 
 QString Favorites::FindPageIconUrl(const QString& base)
@@ -111,11 +111,13 @@ void Favorites::AddToFavorites(int16_t mode)
         {.mode = InputDialogMode::AddFavorite,
          .favoriteFolder = mode == 1 ? FavoriteFolder::InFavorites : FavoriteFolder::Picked,
          .name = MakeSafeFileName(tabs.TabTitle(tabs.CurrentTab()))});
-    // A name is one file name: one with a "/" writes nothing.
-    if (!answer.accepted || answer.name.contains(QLatin1Char('/')))
+    if (!answer.accepted)
         return;
-    const QString folder = platform::paths::toLocal(answer.folder);
-    WriteUrlShortcut(address, folder + QLatin1Char('/') + answer.name + QStringLiteral(".url"), false);
+    // The dialog answers one file name; a favorite that could not be
+    // written is told.
+    const QString path = platform::paths::toLocal(answer.folder) + QLatin1Char('/') + answer.name + QStringLiteral(".url");
+    if (answer.name.contains(QLatin1Char('/')) || !WriteUrlShortcut(address, path, false))
+        ShowMessage(lang("MESSAGE", "9146", "The favorite could not be saved:") + QLatin1Char('\n') + path, 1, 0);
 }
 
 void Favorites::AddSelectionLinksToFolder(int16_t mode)

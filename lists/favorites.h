@@ -39,7 +39,8 @@ public:
     Favorites(const Favorites&) = delete;
     Favorites& operator=(const Favorites&) = delete;
 
-    void WriteUrlShortcut(const QString& address, const QString& path, bool withIcon);
+    // False when the file could not be written.
+    bool WriteUrlShortcut(const QString& address, const QString& path, bool withIcon);
     // The icon address of the current page.
     QString FindPageIconUrl(const QString& base);
     // mode 1 into the Favorites folder, 2 into a folder the user picks.

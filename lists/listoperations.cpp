@@ -197,19 +197,6 @@ void ListOperations::AddPageAddress()
     AppendRow(ListKind::Link, b->locationName(), b->locationURL());
 }
 
-bool ListOperations::FindListItem(ListKind kind, const QString& text, bool matchNameAndReferrer) const
-{
-    const platform::forms::ListRows* rows = stores_.at(kind);
-    if (!rows)
-        return false;
-    for (int i = 1; i <= rows->count(); ++i) {
-        const platform::forms::ListRow& r = *rows->row(i);
-        if (matchNameAndReferrer ? r.columns[0] + r.columns[2] == text : r.columns[1] == text)
-            return true;
-    }
-    return false;
-}
-
 void ListOperations::ClearCurrentList(bool ask)
 {
     const ListKind k = states_.CurrentListKind();
@@ -284,18 +271,6 @@ void ListOperations::RemoveSelectedItems()
     display_.ShowListCount(false);
     display_.SizeListColumns();
     releaseButton();
-}
-
-void ListOperations::SwapListItems(int32_t i, int32_t j)
-{
-    platform::forms::ListRows* rows = stores_.at(states_.CurrentListKind());
-    if (!rows || i < 1 || j < 1 || i > rows->count() || j > rows->count())
-        return;
-    rows->swap(i, j);
-    rows->setCurrentRow(j);
-    rows->setSelected(i, false);
-    if (platform::forms::ListView* list = display_.listView(states_.CurrentListKind()))
-        list->ensureVisible(j);
 }
 
 bool ListOperations::MoveSelectedItems(bool up)

@@ -34,12 +34,9 @@ public:
     void AddFolderFilesToFittingLists(const QString& folder, bool withSubfolders);
     void AddItemManually(ListKind kind);
     void AddPageAddress();
-    bool FindListItem(ListKind kind, const QString& text, bool matchNameAndReferrer) const;
     void ClearCurrentList(bool ask);
     void SelectAllListItems();
     void RemoveSelectedItems();
-    // The contents of rows i and j change places; j becomes the selected row.
-    void SwapListItems(int32_t i, int32_t j);
     // Every selected row one place up (or down); true when one moved.
     bool MoveSelectedItems(bool up);
 

@@ -88,11 +88,8 @@ void ListPlaySteps::ShowImageListItem()
         if (current < 1)
             moveTo(std::max(1, count + 1 - perView));
     }
-    w_.ImagesLoadedCount = 0;
-    w_.EmptyViewerCellCount = 0;
-    w_.ViewerFetchActive = -1;
-    w_.FetchStopped = 0;
     IDownloadsService& fetcher = services_.Downloads();
+    fetcher.BeginViewerFetch(true);
     fetcher.StartFetchSlot(0, current);
     for (int s = 1; s < perView; ++s) {
         moveTo(current + 1);
@@ -102,7 +99,7 @@ void ListPlaySteps::ShowImageListItem()
             moveTo(1);
             fetcher.StartFetchSlot(static_cast<int16_t>(s), 1);
         } else {
-            w_.EmptyViewerCellCount += 1;
+            fetcher.CountEmptyViewerCell();
             services_.Media().OnViewerImagesLoaded();
         }
     }
@@ -125,8 +122,7 @@ void ListPlaySteps::NextImageListItem()
         current = 1;
         states_.SetListCurrentItem(ListKind::Image, current);
     }
-    w_.ViewerFetchActive = -1;
-    w_.FetchStopped = 0;
+    services_.Downloads().BeginViewerFetch(false);
     services_.Downloads().StartFetchSlot(0, current);
     services_.Media().UpdateTransportButtons();
     display_.SelectCurrentListItem();

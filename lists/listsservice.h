@@ -34,8 +34,6 @@ public:
     ListsService(const ListsService&) = delete;
     ListsService& operator=(const ListsService&) = delete;
 
-    const char* implementationName() const override { return "lists"; }
-
     ListStores& stores() { return *stores_; }
     ListPaneDisplay& display() { return *display_; }
     ListPaneLayout& layout() { return *layout_; }
@@ -46,7 +44,6 @@ public:
     WebSnippets& snippets() { return *snippets_; }
     SnippetView& snippetView() { return *snippetView_; }
     Favorites& favorites() { return *favorites_; }
-    ListPlaySteps& playSteps() { return *playSteps_; }
     ListViewEvents& listEvents() { return *events_; }
     ListFileDeletion& deletion() { return *deletion_; }
     ListStates& states() { return *states_; }

@@ -48,6 +48,29 @@ QString entry(const char* key, const char* english, const char* extensions)
            + patterns.join(QLatin1Char(';')) + QLatin1Char('|');
 }
 
+// Tells why the file at path was not read as a playlist.
+void refuse(platform::textfile::ReadRefusal why, const QString& path)
+{
+    using platform::textfile::ReadRefusal;
+    const auto message = [](const char* key, const char* english) {
+        return GetLangString(QStringLiteral("MESSAGE"), QLatin1String(key), QLatin1String(english));
+    };
+    QString text;
+    switch (why) {
+    case ReadRefusal::NotRegular:
+        text = message("9140", "%1 is not a regular file: it is not read as a playlist.").arg(path);
+        break;
+    case ReadRefusal::TooLarge:
+        text = message("9142", "%1 is larger than %2 MB: it is not read as a playlist.")
+                   .arg(path, QString::number(kPlaylistReadLimit / (1024 * 1024)));
+        break;
+    case ReadRefusal::Unreadable:
+        text = message("9143", "The playlist %1 could not be read.").arg(path);
+        break;
+    }
+    ShowMessage(text, 1, 3);
+}
+
 // The folder of a path, with its trailing "/".
 QString folderOf(const QString& path)
 {
@@ -156,16 +179,24 @@ void PlaylistFiles::OpenPlaylistDialog()
 
 void PlaylistFiles::LoadPlaylistFile(const QString& path)
 {
-    // A file that cannot be read, is too large or is no playlist adds
-    // nothing and leaves every list as it was.
-    const auto bytes = platform::textfile::readAll(platform::paths::toLocal(path), kPlaylistReadLimit);
-    if (!bytes)
+    // A file that is not a regular one, cannot be read, is too large or is
+    // no playlist adds nothing, leaves every list as it was and is named in
+    // a message.
+    const QString local = platform::paths::toLocal(path);
+    const platform::textfile::RegularFileRead read = platform::textfile::readRegularFile(local, kPlaylistReadLimit);
+    if (!read.bytes) {
+        refuse(read.refusal, local);
         return;
-    std::optional<PlaylistContent> content = ParsePlaylist(*bytes);
-    if (!content)
+    }
+    std::optional<PlaylistContent> content = ParsePlaylist(*read.bytes);
+    if (!content) {
+        ShowMessage(GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9141"),
+                                  QStringLiteral("%1 is not a playlist: its first line names no list."))
+                        .arg(local),
+                    1, 3);
         return;
-    if (content->kind)
-        states_.SetCurrentListKind(ListKindOf(*content->kind));
+    }
+    states_.SetCurrentListKind(ListKindOf(content->kind));
     const ListKind k = states_.CurrentListKind();
     if (!IsListKind(k))
         return;

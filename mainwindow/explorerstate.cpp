@@ -27,8 +27,6 @@ void ExplorerState::Initialize(float twipsScale)
     TabModelWords.fill(0);
     CloseRequested = 0;
     NavigationHeld.set(true);
-    PendingListPauses.clear();
-    StatusFrameDates = {};
     TickCounter = 0;
     HeaderWords.fill(0);
     MenuBarActive = 0;

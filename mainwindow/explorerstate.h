@@ -56,13 +56,6 @@ struct ExplorerState : MainSettings {
     // Set from Initialize until the end of Load: every tab navigation is
     // cancelled and no page's events are bound.
     BusyFlag NavigationHeld;
-    // Download lists whose pause was asked for, by list name, each until
-    // the download manager's acknowledgement is seen or its time is up.
-    std::map<QString, QDeadlineTimer> PendingListPauses;
-    // The stamps last seen of the shown status page's frame files F1 to F3
-    // (entries 1 to 3); emptied, the next status poll reloads every frame
-    // whose file is there.
-    std::array<QString, 4> StatusFrameDates{};
     int16_t TickCounter = 0;
     std::array<int16_t, 3> HeaderWords{};
     Flag MenuBarActive = 0;
@@ -83,11 +76,7 @@ struct ExplorerState : MainSettings {
     std::array<Flag, 7> SaveAsEnabled{};      // the playlist menu offers Save As
     std::array<QString, 7> ListFilePath{};    // the playlist file last loaded or saved
 
-    // The image viewer and its background fetch.
-    Flag FetchStopped = 0;          // set by StopAllFetches, cleared by the lists' play steps
-    Flag ViewerFetchActive = 0;     // the progress bar follows the fetch of the viewer's page
-    int16_t ImagesLoadedCount = 0;  // cells of the current viewer page that are in
-    int16_t EmptyViewerCellCount = 0; // cells of the current page that got no item
+    // The image viewer (its background fetch keeps its own state).
     Flag ViewerLayoutFlag = 0;      // the viewer's cells are laid out when its tab is shown
 
     // The Initialize event: every field above to its initial value, in order.

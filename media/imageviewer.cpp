@@ -260,12 +260,10 @@ void ImageViewer::ShowViewerImage(int i, const QString& path, int widthPx, int h
 
 bool ImageViewer::OnViewerImagesLoaded()
 {
-    if (imagesPerView_ > 1) {
-        ++w_.imagesLoaded;
-        if (w_.imagesLoaded < imagesPerView_)
-            return false;
-    }
-    m_.services.Downloads().ResetFetchProgress();
+    IDownloadsService& fetcher = m_.services.Downloads();
+    if (!fetcher.CountViewerImageIn())
+        return false;
+    fetcher.ResetFetchProgress();
     IListsService& lists = m_.services.Lists();
     if (lists.ListPlayStateOf(ListKind::Image) != ListPlayState::Playing)
         return true;
@@ -273,7 +271,7 @@ bool ImageViewer::OnViewerImagesLoaded()
         slideShows_.SetTimerEnabled(ListKind::Image, true);
         return true;
     }
-    for (int j = 1; j <= w_.emptyCells; ++j)
+    for (int j = 1; j <= fetcher.EmptyViewerCells(); ++j)
         ClearViewerImage(imagesPerView_ - j);
     lists.ShowListCount(true);
     slideShows_.Pause(ListKind::Image);

@@ -34,8 +34,6 @@ public:
     MediaService(const MediaService&) = delete;
     MediaService& operator=(const MediaService&) = delete;
 
-    const char* implementationName() const override { return "media"; }
-
     MediaContext& context() { return *context_; }
     MediaEngine& engine() { return *engine_; }
     MediaPlayer& player() { return *player_; }

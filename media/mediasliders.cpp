@@ -53,16 +53,6 @@ MediaSliders::MediaSliders(MediaContext& m, const SliderWindow& window, MediaEng
 
 MediaSliders::~MediaSliders() = default;
 
-bool MediaSliders::volumeGlides() const
-{
-    return volumeGlide_->running();
-}
-
-bool MediaSliders::positionGlides() const
-{
-    return positionGlide_->running();
-}
-
 void MediaSliders::moveKnob(int index, float x)
 {
     if (auto* knob = w_.buttons.at(index))

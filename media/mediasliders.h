@@ -79,9 +79,6 @@ public:
     void OpenMasterVolume(int32_t& minimum, int32_t& maximum);
     bool ApplyMixerVolume(int32_t value);
 
-    bool volumeGlides() const;
-    bool positionGlides() const;
-
     // A knob is held from the press on its track or its drag until its
     // glide ends, the button is released or the pointer leaves it: the
     // one-second tick leaves the position knob alone meanwhile, and a

@@ -90,8 +90,6 @@ public:
     void cmdMediaControl_MouseDown(int index, int button);
     void cmdMediaControl_MouseUp(int index, double x, double y);
 
-    // Buttons 1-15 exist.
-    bool MediaToolbarBuilt() const { return built_; }
     // A held button repeats.
     bool Repeating() const;
 

@@ -4,8 +4,7 @@
 // on: the window's controls (a viewer lies over a tab browser's place and
 // makes controls of its own), the holders of the body (PicHolder), the bars
 // of the split layouts, which stay in front of a viewer, the layout of the
-// panes, the tab strip's first button and the image fetch's counts of the
-// viewer page.
+// panes and the tab strip's first button.
 
 #include "platform/win/controlarray.h"
 
@@ -25,9 +24,6 @@ struct ViewerWindow {
     const WindowLayout& layout;
     // A tab button's caption is redrawn for its tab less this.
     const int16_t& tabButtonOffset;
-    // The pictures of the viewer page in, and its cells that got no item.
-    int16_t& imagesLoaded;
-    const int16_t& emptyCells;
 
     // The split layouts' bars in front of a viewer just raised over a pane.
     void raiseSplitBars() const;

@@ -84,15 +84,17 @@ void LoadFavoritesFolder(clsPopupMenu& m, int32_t parent, const QString& localFo
         for (const FolderEntry& e : entries) {
             if (e.isFolder != folders)
                 continue;
+            const QString path = localFolder + QLatin1Char('/') + e.name;
             if (e.isFolder) {
-                const int32_t f =
-                    m.AddItem(MenuCaptionFromData(e.name), QStringLiteral("FAVORITES"), 0, parent, menuicon::Folder, true, {});
+                const int32_t f = m.AddItem(MenuCaptionFromData(e.name), QStringLiteral("FAVORITES"), 0, parent,
+                                            menuicon::Folder, true, path);
                 m.AddItem(emptyText(), {}, 0, f, menuicon::None, false, {});
             } else {
                 // A name without "." keeps its whole name.
                 const qsizetype dot = e.name.lastIndexOf(QLatin1Char('.'));
                 const QString caption = dot < 0 ? e.name : e.name.left(dot);
-                m.AddItem(MenuCaptionFromData(caption), QStringLiteral("FAVORITES"), 0, parent, menuicon::CurrentTab, true, {});
+                m.AddItem(MenuCaptionFromData(caption), QStringLiteral("FAVORITES"), 0, parent, menuicon::CurrentTab,
+                          true, path);
             }
         }
     }

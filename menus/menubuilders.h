@@ -113,6 +113,9 @@ void AddTabListItems(clsPopupMenu& m, const MenuState& s, const QString& menuNam
 
 // Lazy filling of the Favorites tree: the folder's entries as the children
 // of item parent (0 the top level). Nothing changes for an empty folder.
+// Each entry's key is its own local path, which its command opens and its
+// sub-menu lists: a caption cannot show every name as it is (a TAB shows
+// as a blank).
 void LoadFavoritesFolder(clsPopupMenu& m, int32_t parent, const QString& localFolder, const MenuState& s);
 // The folder's visible entries sorted by upper-cased name, with their
 // folder flags.

@@ -38,11 +38,11 @@ CommandRow deferredRow(const char* menu, const char* key, const QString& op)
     return row(menu, key, [op](Host& h, const Item&) { h.deferred(op); });
 }
 
+// A shortcut of the Favorites tree: its key is its file's local path.
 void openFavorite(Host& h, const Item& it)
 {
-    const QString file =
-        platform::paths::toLocal(GetSpecialFolder(1) + QLatin1Char('\\') + it.hierarchyPath + QStringLiteral(".url"));
-    if (!QFileInfo(file).isFile())
+    const QString& file = it.key;
+    if (!QFileInfo(file).isAbsolute() || !QFileInfo(file).isFile())
         return;
     const QString address = ReadIniValue(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), {}, file);
     // A shortcut without an address opens nothing.

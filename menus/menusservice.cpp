@@ -524,8 +524,9 @@ void MenusService::onInitPopup(int32_t parent)
     const QString name = menu_->MenuName(parent);
     const QString path = menu_->HierarchyPath(parent, 1, QStringLiteral("\\"));
     if (name == QLatin1String("FAVORITES")) {
+        // A folder of the tree lists the folder its key names.
         const MenuState s = menuState();
-        LoadFavoritesFolder(*menu_, parent, platform::paths::toLocal(GetSpecialFolder(1) + QLatin1Char('\\') + path), s);
+        LoadFavoritesFolder(*menu_, parent, menu_->ItemKey(parent), s);
     } else if (name == QLatin1String("HISTORY")) {
         QString key;
         const int mode = HistoryViewForPath(path, key);

@@ -28,8 +28,6 @@ public:
     MenusService(const MenusService&) = delete;
     MenusService& operator=(const MenusService&) = delete;
 
-    const char* implementationName() const override { return "menus"; }
-
     void CreatePopupMenu(QWidget* ownerWindow) override;
     bool SubClassStatus() const override;
     void cmdMenu_MouseDown(int16_t caption) override;

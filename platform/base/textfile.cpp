@@ -23,6 +23,43 @@ std::optional<QByteArray> readAll(const QString& path, qint64 maxBytes)
     return bytes;
 }
 
+RegularFileRead readRegularFile(const QString& path, qint64 maxBytes)
+{
+    RegularFileRead r;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return r;
+    if (!S_ISREG(st.st_mode)) {
+        r.refusal = ReadRefusal::NotRegular;
+        return r;
+    }
+    // Opened without waiting and looked at again: the name may have been
+    // given to something else in between.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return r;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        r.refusal = S_ISREG(st.st_mode) ? ReadRefusal::Unreadable : ReadRefusal::NotRegular;
+        ::close(fd);
+        return r;
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return r;
+    }
+    QByteArray bytes = f.read(maxBytes + 1);
+    if (f.error() != QFileDevice::NoError)
+        return r;
+    if (bytes.size() > maxBytes) {
+        r.refusal = ReadRefusal::TooLarge;
+        return r;
+    }
+    r.bytes = std::move(bytes);
+    return r;
+}
+
 std::optional<QStringList> readLines(const QString& path, qint64 maxBytes)
 {
     const auto bytes = readAll(path, maxBytes);

@@ -14,6 +14,21 @@ namespace platform::textfile {
 // The whole file, or nullopt when it cannot be read or exceeds maxBytes.
 std::optional<QByteArray> readAll(const QString& path, qint64 maxBytes);
 
+// Why readRegularFile gave no bytes.
+enum class ReadRefusal {
+    NotRegular, // a folder, a named pipe, a device, a socket: never opened for reading
+    TooLarge,   // more than maxBytes
+    Unreadable, // missing, not permitted, or failing to read
+};
+struct RegularFileRead {
+    std::optional<QByteArray> bytes;
+    ReadRefusal refusal = ReadRefusal::Unreadable; // when there are no bytes
+};
+// The whole of a regular file of at most maxBytes. Anything else is refused
+// at once, without waiting: a named pipe with no writer, a device that
+// never ends, a folder.
+RegularFileRead readRegularFile(const QString& path, qint64 maxBytes);
+
 // The file's lines as UTF-8 text, CR LF and LF both ending a line.
 std::optional<QStringList> readLines(const QString& path, qint64 maxBytes);
 

@@ -6,9 +6,13 @@ namespace platform::net {
 
 namespace {
 
-// The path and query as sent: bytes outside printable ASCII and blanks are
+// The types the old downloader said it accepts, sent with every file.
+constexpr char kAcceptedTypes[] = "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/vnd.ms-powerpoint, "
+                                  "application/vnd.ms-excel, application/msword, */*";
+
+// An address or path as sent: bytes outside printable ASCII and blanks are
 // percent-encoded, everything else is kept as written.
-QByteArray requestTarget(const QString& s)
+QByteArray encoded(const QString& s)
 {
     QByteArray out;
     for (const char c : s.toUtf8()) {
@@ -26,39 +30,63 @@ QByteArray requestTarget(const QString& s)
 
 } // namespace
 
-bool HoldsLineBreakOrNul(const QString& s)
+bool HoldsLineBreakOrNul(QStringView s)
 {
     return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n')) || s.contains(QChar(0));
 }
 
-QByteArray BuildFileRequest(const FileRequest& r)
+bool HoldsLineBreakOrNul(QByteArrayView s)
+{
+    return s.contains('\r') || s.contains('\n') || s.contains('\0');
+}
+
+HttpRequest BuildFileRequest(const FileRequest& r)
 {
     for (const QString* s : {&r.host, &r.pathAndQuery, &r.absoluteAddress, &r.referer})
         if (HoldsLineBreakOrNul(*s))
             return {};
-    if (r.validator.contains('\r') || r.validator.contains('\n') || r.validator.contains('\0'))
+    if (HoldsLineBreakOrNul(r.validator) || HoldsLineBreakOrNul(r.cookies))
         return {};
-    QByteArray q;
-    q += "GET " + requestTarget(r.viaProxy ? r.absoluteAddress : r.pathAndQuery) + " HTTP/1.1\r\n";
-    q += "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/vnd.ms-powerpoint, "
-         "application/vnd.ms-excel, application/msword, */*\r\n";
+    const bool own = r.carrier == RequestCarrier::OwnSocket;
+    HttpRequest q;
+    q.method = "GET";
+    q.target = encoded(own && !r.viaProxy ? r.pathAndQuery : r.absoluteAddress);
+    const auto add = [&q](QByteArray name, QByteArray value) { q.fields.append({std::move(name), std::move(value)}); };
+    if (own)
+        add("Accept", kAcceptedTypes);
     if (!r.referer.isEmpty())
-        q += "Referer: " + requestTarget(r.referer) + "\r\n";
-    q += "Accept-Language: en-ca\r\n";
-    q += "Accept-Encoding: identity\r\n";
-    if (r.rangeFrom > 0) {
-        q += "Range: bytes=" + QByteArray::number(r.rangeFrom) + "-\r\n";
-        if (!r.validator.isEmpty())
-            q += "If-Range: " + r.validator + "\r\n";
+        add("Referer", encoded(r.referer));
+    if (!r.cookies.isEmpty())
+        add("Cookie", r.cookies);
+    if (own) {
+        add("Accept-Language", "en-ca");
+        add("Accept-Encoding", "identity");
     }
-    q += "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)\r\n";
-    q += "Host: " + requestTarget(r.host);
-    if (!r.defaultPort)
-        q += ':' + QByteArray::number(r.port);
-    q += "\r\n";
-    q += "Connection: close\r\n";
-    q += "\r\n";
+    if (r.rangeFrom > 0) {
+        add("Range", "bytes=" + QByteArray::number(r.rangeFrom) + '-');
+        if (!r.validator.isEmpty())
+            add("If-Range", r.validator);
+    }
+    add("User-Agent", kUserAgent);
+    if (own) {
+        add("Host", r.defaultPort ? encoded(r.host) : encoded(r.host) + ':' + QByteArray::number(r.port));
+        add("Connection", "close");
+    } else {
+        // After the User-Agent, where the picture fetch has always sent it.
+        add("Accept-Encoding", "identity");
+    }
     return q;
+}
+
+QByteArray RequestBytes(const HttpRequest& request)
+{
+    if (request.isNull())
+        return {};
+    QByteArray bytes = request.method + ' ' + request.target + " HTTP/1.1\r\n";
+    for (const HttpField& field : request.fields)
+        bytes += field.name + ": " + field.value + "\r\n";
+    bytes += "\r\n";
+    return bytes;
 }
 
 } // namespace platform::net

@@ -1,6 +1,7 @@
 #include "platform/net/imagefetch.h"
 
 #include "platform/base/proxybypass.h"
+#include "platform/net/filerequest.h"
 #include "platform/net/redirectrule.h"
 
 #include <QDir>
@@ -31,11 +32,6 @@ constexpr const char* kTemporaryPrefix = ".z5image-";
 QString tooLarge(qint64 cap)
 {
     return QStringLiteral("the image is larger than %1 bytes").arg(cap);
-}
-
-bool holdsLineBreak(QByteArrayView s)
-{
-    return s.contains('\r') || s.contains('\n') || s.contains('\0');
 }
 
 } // namespace
@@ -90,6 +86,7 @@ void ImageFetch::setProxy(const QString& host, quint16 port, const QStringList& 
 void ImageFetch::start(const QString& address, const QString& folder, std::function<void(Result)> done)
 {
     abort();
+    ++fetches_;
     done_ = std::move(done);
     writeError_.clear();
     const QUrl url(address);
@@ -133,13 +130,49 @@ void ImageFetch::start(const QString& address, const QString& folder, std::funct
         return;
     }
 
-    QNetworkRequest request(url);
-    if (!referer_.isEmpty() && !holdsLineBreak(referer_.toUtf8()))
-        request.setRawHeader("Referer", QUrl(referer_).toEncoded());
-    if (!cookies_.isEmpty() && !holdsLineBreak(cookies_))
-        request.setRawHeader("Cookie", cookies_);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)"));
-    request.setRawHeader("Accept-Encoding", "identity");
+    if (!refuseThisMachine_) {
+        send(url);
+        return;
+    }
+    const quint64 fetch = fetches_;
+    HostResolver::lookup(url.host(), this, [this, fetch, url](const HostAnswer& answer) {
+        if (fetch != fetches_ || !done_)
+            return;
+        if (MayBeThisMachine(url.host(), [&](const QString&) { return answer.addresses; })) {
+            Result r;
+            r.error = QStringLiteral("%1 is on this machine, and the page is not: refused").arg(url.host());
+            r.refused = true;
+            finish(r);
+            return;
+        }
+        send(url);
+    });
+    limit_.start(timeLimitMs_);
+}
+
+void ImageFetch::send(const QUrl& url)
+{
+    FileRequest asked;
+    asked.carrier = RequestCarrier::QtNetwork;
+    asked.absoluteAddress = url.toString(QUrl::FullyEncoded);
+    // A value that would split the request is left out, not the picture.
+    if (!HoldsLineBreakOrNul(referer_))
+        asked.referer = referer_;
+    if (!HoldsLineBreakOrNul(cookies_))
+        asked.cookies = cookies_;
+    const HttpRequest built = BuildFileRequest(asked);
+    if (built.isNull()) {
+        Result r;
+        r.error = QStringLiteral("the request could not be built");
+        QTimer::singleShot(0, this, [this, r, fetch = fetches_] {
+            if (fetch == fetches_)
+                finish(r);
+        });
+        return;
+    }
+    QNetworkRequest request(QUrl::fromEncoded(built.target));
+    for (const HttpField& field : built.fields)
+        request.setRawHeader(field.name, field.value);
     request.setMaximumRedirectsAllowed(5);
     QNetworkReply* reply = manager_.get(request);
     reply_ = reply;
@@ -147,19 +180,12 @@ void ImageFetch::start(const QString& address, const QString& folder, std::funct
     QObject::connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& next) {
         if (reply_ != reply)
             return;
-        // Never from https down to http, and never from elsewhere to this machine.
-        QString refusal = RedirectRefusal(current_, next);
-        if (refusal.isEmpty() && current_.scheme().toLower() == QLatin1String("https") &&
-            next.scheme().toLower() != QLatin1String("https"))
-            refusal = QStringLiteral("redirected from https to %1: refused").arg(next.scheme());
-        if (!refusal.isEmpty()) {
-            Result r;
-            r.error = refusal;
-            finish(r);
-            return;
-        }
-        current_ = next;
-        Q_EMIT reply->redirectAllowed();
+        // Each redirect is judged on where both addresses lead.
+        HostResolver::lookupAll({current_.host(), next.host()}, this,
+                                [this, reply, next, fetch = fetches_](const HostLookup& lookup) {
+                                    if (fetch == fetches_)
+                                        redirectLookedUp(reply, next, lookup);
+                                });
     });
     reply->setReadBufferSize(256 * 1024);
     QObject::connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
@@ -206,7 +232,30 @@ void ImageFetch::start(const QString& address, const QString& folder, std::funct
         }
         finish(r);
     });
-    limit_.start(timeLimitMs_);
+    if (!limit_.isActive())
+        limit_.start(timeLimitMs_);
+}
+
+void ImageFetch::redirectLookedUp(QNetworkReply* reply, const QUrl& next, const HostLookup& lookup)
+{
+    if (reply_ != reply)
+        return;
+    // Never from elsewhere to this machine, for a page of elsewhere never
+    // to this machine at all, and never from https down to http.
+    Result r;
+    r.error = RedirectRefusal(current_, next, lookup);
+    if (r.error.isEmpty() && refuseThisMachine_ && MayBeThisMachine(next.host(), lookup))
+        r.error = QStringLiteral("redirected from %1 to this machine (%2): refused").arg(current_.host(), next.host());
+    r.refused = !r.error.isEmpty();
+    if (r.error.isEmpty() && current_.scheme().toLower() == QLatin1String("https") &&
+        next.scheme().toLower() != QLatin1String("https"))
+        r.error = QStringLiteral("redirected from https to %1: refused").arg(next.scheme());
+    if (!r.error.isEmpty()) {
+        finish(r);
+        return;
+    }
+    current_ = next;
+    Q_EMIT reply->redirectAllowed();
 }
 
 bool ImageFetch::writeAll(const char* p, qsizetype left)
@@ -276,6 +325,7 @@ void ImageFetch::finish(Result result)
 
 void ImageFetch::abort()
 {
+    ++fetches_;
     done_ = nullptr;
     cleanUp();
 }

@@ -8,6 +8,8 @@
 // removes once nobody holds it. A data: address is decoded here, without
 // the network, under the same size cap.
 
+#include "platform/net/hostresolver.h"
+
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QString>
@@ -32,6 +34,7 @@ public:
         int fd = -1;         // the fetched bytes (ok only); the caller closes it
         QString tempPath;    // the file's name, empty while it has none
         QString contentType; // the answer's type
+        bool refused = false; // not asked: the address leads to this machine
     };
 
     explicit ImageFetch(QObject* parent = nullptr);
@@ -50,6 +53,11 @@ public:
     // value holding a line break is not sent.
     void setReferer(const QString& referer) { referer_ = referer; }
     void setCookieHeader(const QByteArray& cookies) { cookies_ = cookies; }
+    // The page the images are on is not this machine: no image is asked of
+    // this machine, by any address or name that leads there, and no
+    // redirect goes there. (Without it, only a redirect from elsewhere to
+    // this machine is refused.)
+    void setRefuseThisMachine(bool refuse) { refuseThisMachine_ = refuse; }
 
     // Fetches address into a new file of folder; done runs once, later,
     // unless abort() comes first. Only http, https and data addresses are
@@ -66,6 +74,10 @@ private:
     // Writes bytes to the file; false with the reason in writeError_.
     bool writeAll(const char* p, qsizetype left);
     void decodeData(const QUrl& url);
+    // Asks for the address, once where it leads is allowed.
+    void send(const QUrl& url);
+    // The redirect from the address asked to next, once both were looked up.
+    void redirectLookedUp(QNetworkReply* reply, const QUrl& next, const HostLookup& lookup);
 
     QNetworkAccessManager manager_;
     QNetworkReply* reply_ = nullptr;
@@ -76,6 +88,8 @@ private:
     qint64 sizeCap_ = kMaxImageBytes;
     QString referer_;
     QByteArray cookies_;
+    bool refuseThisMachine_ = false;
+    quint64 fetches_ = 0; // counts starts and aborts: a late lookup of an earlier fetch is dropped
     int fd_ = -1;
     qint64 written_ = 0;
     QString tempPath_;

@@ -16,6 +16,10 @@ SocketControl::SocketControl(QObject* parent) : QObject(parent)
     connectTimer_.setSingleShot(true);
     idleTimer_.setSingleShot(true);
     QObject::connect(&connectTimer_, &QTimer::timeout, this, [this] {
+        if (!addresses_.isEmpty()) {
+            open(); // the next address
+            return;
+        }
         raiseError(kSocketErrorTimedOut, QStringLiteral("Connection timed out"));
     });
     QObject::connect(&idleTimer_, &QTimer::timeout, this, [this] {
@@ -91,6 +95,7 @@ bool SocketControl::peerReset() const
 
 void SocketControl::raiseError(int number, const QString& description)
 {
+    addresses_.clear();
     dropSocket();
     state_ = SocketState::Error;
     if (onError)
@@ -166,17 +171,28 @@ void SocketControl::afterDirectRead(bool wasConnected)
         Qt::QueuedConnection);
 }
 
-void SocketControl::Connect(const QString& host, quint16 port, bool secure, const std::optional<TunnelProxy>& tunnel)
+void SocketControl::Connect(const QString& host, quint16 port, bool secure, const std::optional<TunnelProxy>& tunnel,
+                            const QList<QHostAddress>& addresses)
+{
+    host_ = host;
+    port_ = port;
+    secure_ = secure;
+    tunnel_ = tunnel;
+    addresses_ = tunnel ? QList<QHostAddress>() : addresses;
+    open();
+}
+
+void SocketControl::open()
 {
     dropSocket();
     pendingSend_ = 0;
     // A plain connection never touches TLS: making a TLS socket loads the TLS
     // backend and the crypto library, which costs more than a whole
     // loopback transfer of a small file.
-    QSslSocket* tls = secure ? new QSslSocket(this) : nullptr;
+    QSslSocket* tls = secure_ ? new QSslSocket(this) : nullptr;
     socket_ = tls ? tls : new QTcpSocket(this);
-    if (tunnel)
-        socket_->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, tunnel->host, tunnel->port));
+    if (tunnel_)
+        socket_->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, tunnel_->host, tunnel_->port));
     else
         socket_->setProxy(QNetworkProxy::NoProxy);
     socket_->setReadBufferSize(readBufferSize_);
@@ -185,6 +201,7 @@ void SocketControl::Connect(const QString& host, quint16 port, bool secure, cons
     QObject::connect(s, &QAbstractSocket::connected, this, [this] { watchConnection(); });
     const auto opened = [this] {
         connectTimer_.stop();
+        addresses_.clear();
         state_ = SocketState::Connected;
         touch();
         if (onConnect)
@@ -201,26 +218,40 @@ void SocketControl::Connect(const QString& host, quint16 port, bool secure, cons
     });
     QObject::connect(s, &QIODevice::bytesWritten, this, [this](qint64 n) { sent(n); });
     QObject::connect(s, &QAbstractSocket::disconnected, this, [this] { peerEnded(); });
-    QObject::connect(s, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
+    QObject::connect(s, &QAbstractSocket::errorOccurred, this, [this, s](QAbstractSocket::SocketError e) {
         if (!socket_)
             return;
         if (e == QAbstractSocket::RemoteHostClosedError)
             return; // the close event tells it
+        // An address that does not answer gives way to the next one.
+        if (!addresses_.isEmpty() && s->state() != QAbstractSocket::ConnectedState && state_ != SocketState::Connected) {
+            QMetaObject::invokeMethod(this, [this, connection = connection_] { if (connection == connection_) open(); },
+                                      Qt::QueuedConnection);
+            return;
+        }
         raiseError(errorNumber(e), socket_->errorString());
     });
     state_ = SocketState::ResolvingHost;
     if (connectTimeoutMs_ > 0)
         connectTimer_.start(connectTimeoutMs_);
+    // The given address, or the name the socket looks up itself.
+    const QString target = addresses_.isEmpty() ? host_ : addresses_.takeFirst().toString();
     if (tls) {
         tls->setPeerVerifyMode(QSslSocket::VerifyPeer);
-        tls->connectToHostEncrypted(host, port);
+        // The certificate is checked against the host's name, wherever the connection goes.
+        tls->connectToHostEncrypted(target, port_, host_);
     } else if (directRead_) {
-        s->connectToHost(host, port, QIODevice::ReadWrite | QIODevice::Unbuffered);
+        s->connectToHost(target, port_, QIODevice::ReadWrite | QIODevice::Unbuffered);
     } else {
-        s->connectToHost(host, port);
+        s->connectToHost(target, port_);
     }
     if (socket_ == s && state_ == SocketState::ResolvingHost)
         state_ = SocketState::Connecting;
+}
+
+QHostAddress SocketControl::peerAddress() const
+{
+    return socket_ && state_ == SocketState::Connected ? socket_->peerAddress() : QHostAddress();
 }
 
 bool SocketControl::SendData(const QByteArray& bytes)
@@ -267,6 +298,7 @@ QByteArray SocketControl::GetData()
 
 void SocketControl::Close()
 {
+    addresses_.clear();
     dropSocket();
     state_ = SocketState::Closed;
 }

@@ -16,6 +16,8 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QHostAddress>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -69,9 +71,12 @@ public:
 
     // Closes any connection and opens one to host:port; secure asks for TLS
     // with the host's certificate checked against the host name. With a
-    // tunnel, the connection to host:port goes through that proxy.
+    // tunnel, the connection to host:port goes through that proxy. Given
+    // the host's addresses (and no tunnel), the connection goes to them, in
+    // order until one answers, and to no other: the name is not looked up
+    // again.
     void Connect(const QString& host, quint16 port, bool secure = false,
-                 const std::optional<TunnelProxy>& tunnel = std::nullopt);
+                 const std::optional<TunnelProxy>& tunnel = std::nullopt, const QList<QHostAddress>& addresses = {});
     // Queues the bytes; SendComplete follows once all are written. False
     // when the control is not connected.
     bool SendData(const QByteArray& bytes);
@@ -82,6 +87,9 @@ public:
     QByteArray GetData();
     void Close();
     SocketState State() const { return state_; }
+    // The address the open connection goes to (the tunnel's proxy through
+    // one); null while none is open.
+    QHostAddress peerAddress() const;
 
     void setConnectTimeout(int ms) { connectTimeoutMs_ = ms; }
     void setIdleTimeout(int ms) { idleTimeoutMs_ = ms; }
@@ -109,8 +117,17 @@ private:
     void peerEnded();
     void sent(qint64 bytes);
     void afterDirectRead(bool wasConnected);
+    // Opens the connection to the next of the given addresses (or to the
+    // host's name when none were given).
+    void open();
 
     QTcpSocket* socket_ = nullptr; // a QSslSocket for a secure connection
+    // What Connect was asked for.
+    QString host_;
+    quint16 port_ = 0;
+    bool secure_ = false;
+    std::optional<TunnelProxy> tunnel_;
+    QList<QHostAddress> addresses_; // the ones not tried yet
     SocketState state_ = SocketState::Closed;
     QTimer connectTimer_;
     QTimer idleTimer_;

@@ -118,7 +118,7 @@ bool isNavigation(QWebEngineUrlRequestInfo::ResourceType type)
 // loads nothing from it).
 class RequestInterceptor : public QWebEngineUrlRequestInterceptor {
 public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    RequestInterceptor(RequestRule rule, QObject* parent) : QWebEngineUrlRequestInterceptor(parent), rule_(std::move(rule)) {}
     void interceptRequest(QWebEngineUrlRequestInfo& info) override
     {
         const QUrl& url = info.requestUrl();
@@ -126,9 +126,29 @@ public:
         if (!network)
             return;
         if (isOffline() || refusesAddress(url.toString(QUrl::FullyEncoded))
-            || (madeByLocalPage(info) && !isNavigation(info.resourceType())))
+            || (madeByLocalPage(info) && !isNavigation(info.resourceType()))) {
             info.block(true);
+            return;
+        }
+        if (!rule_)
+            return;
+        // A load the program started has no initiator; its first party is
+        // the address itself, or, after a redirect, the one it came from.
+        PageRequest request;
+        request.url = url;
+        request.requester = info.initiator().isEmpty() ? info.firstPartyUrl() : info.initiator();
+        request.topLevel = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame;
+        // A rule that fails refuses.
+        try {
+            if (!rule_(request).isEmpty())
+                info.block(true);
+        } catch (...) {
+            info.block(true);
+        }
     }
+
+private:
+    RequestRule rule_;
 };
 
 class OfflineReply : public QNetworkReply {
@@ -429,7 +449,7 @@ void setOffline(bool offline)
     reg::writeValue(reg::Hive::CurrentUser, kInternetSettingsKey, kGlobalUserOffline, reg::Value::dword(offline ? 1 : 0));
 }
 
-void attachProfile(QWebEngineProfile* profile)
+void attachProfile(QWebEngineProfile* profile, RequestRule rule)
 {
     if (!profile)
         return;
@@ -442,7 +462,7 @@ void attachProfile(QWebEngineProfile* profile)
                 return;
         attachedProfiles.append(profile);
     }
-    profile->setUrlRequestInterceptor(new RequestInterceptor(profile));
+    profile->setUrlRequestInterceptor(new RequestInterceptor(std::move(rule), profile));
     // Links of local pages lead to the web; what such a page loads itself
     // is the interceptor's to refuse.
     profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);

@@ -25,6 +25,7 @@
 #include <QNetworkProxyFactory>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <cstdint>
 #include <functional>
@@ -88,11 +89,26 @@ private:
 bool isOffline();
 void setOffline(bool offline);
 
+// One network request of a page, as a profile's own rule sees it.
+struct PageRequest {
+    QUrl url;
+    // What asks for it: the page or frame that makes the request; for a
+    // load the program started, the address itself, or the address a
+    // redirect of it comes from.
+    QUrl requester;
+    bool topLevel = false; // it loads the page itself
+};
+// A rule of a profile's own, asked of every network request its pages make
+// that the program's rules let go, on the user-interface thread, before the
+// request leaves: why it is refused, or "" to let it go.
+using RequestRule = std::function<QString(const PageRequest&)>;
+
 // Request blocking for pages (while offline, addresses the filter refuses,
-// what local pages would load from the network), page-display options,
-// cookie and cache clearing: every profile the program creates pages with
-// is attached once, before its first page loads.
-void attachProfile(QWebEngineProfile* profile);
+// what local pages would load from the network, and what the profile's own
+// rule refuses), page-display options, cookie and cache clearing: every
+// profile the program creates pages with is attached once, before its first
+// page loads.
+void attachProfile(QWebEngineProfile* profile, RequestRule rule = {});
 
 // The addresses no page of an attached profile may request or open (the
 // program's content filter), asked with the fully encoded text of every

@@ -34,6 +34,23 @@ int shiftCode(Qt::KeyboardModifiers modifiers)
            | ((modifiers & Qt::AltModifier) ? 4 : 0);
 }
 
+// True when the text holds nothing but some of the addresses (one a line),
+// or nothing at all.
+bool onlyAddresses(const QString& text, const QList<QUrl>& urls)
+{
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        line = line.trimmed();
+        if (line.isEmpty())
+            continue;
+        const bool isAddress = std::any_of(urls.begin(), urls.end(), [line](const QUrl& url) {
+            return line == url.toString() || line == url.toString(QUrl::FullyEncoded) || line == url.toDisplayString();
+        });
+        if (!isAddress)
+            return false;
+    }
+    return true;
+}
+
 // The drag's data as a list takes it: local files only, and text.
 ListDrop dropOf(const QMimeData* data, const QPoint& at)
 {
@@ -42,24 +59,29 @@ ListDrop dropOf(const QMimeData* data, const QPoint& at)
     d.y = toTwipsY(at.y());
     if (!data)
         return d;
-    if (data->hasUrls()) {
-        for (const QUrl& url : data->urls()) {
-            const bool thisMachine = url.host().isEmpty() || url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
-            if (url.isLocalFile() && thisMachine && !url.toLocalFile().isEmpty())
-                d.files << url.toLocalFile();
-        }
+    const QList<QUrl> urls = data->hasUrls() ? data->urls() : QList<QUrl>();
+    for (const QUrl& url : urls) {
+        const bool thisMachine = url.host().isEmpty() || url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
+        if (url.isLocalFile() && thisMachine && !url.toLocalFile().isEmpty())
+            d.files << url.toLocalFile();
     }
     if (data->hasHtml())
         d.html = data->html();
-    // Text of the drag's own: QMimeData counts bare addresses as text too,
-    // and a drop of links alone is no text.
+    // Text of the drag's own. QMimeData counts bare addresses as text too,
+    // and a drag of links alone from another program comes over X with a
+    // plain text of its addresses (or an empty one): a text that holds no
+    // more than the drag's addresses is no text. A drag without addresses
+    // brings its text, an empty one included (the page's own drag).
     const QStringList formats = data->formats();
     const bool plainText = std::any_of(formats.begin(), formats.end(), [](const QString& f) {
         return f.startsWith(QLatin1String("text/plain"), Qt::CaseInsensitive);
     });
     if (plainText)
         d.text = data->text();
-    d.hasText = data->hasHtml() || plainText;
+    const bool ownText = plainText && (urls.isEmpty() || !onlyAddresses(d.text, urls));
+    if (!ownText)
+        d.text.clear();
+    d.hasText = data->hasHtml() || ownText;
     return d;
 }
 

@@ -25,7 +25,8 @@ namespace platform::forms {
 
 // What a drag over a list view carries, in the two forms a list takes: the
 // local files of its file: URLs (addresses of any other scheme left out,
-// never fetched) and text (HTML or plain).
+// never fetched) and text of the drag's own (HTML, or a plain text that
+// is more than the drag's addresses).
 struct ListDrop {
     QStringList files; // local paths, in the order given
     bool hasText = false;

@@ -10,35 +10,34 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 namespace {
 
 const bool schemeRegistered = (platform::browser::prepareBeforeApplication(), true);
 
 } // namespace
 
-// Prints, for whoever builds the next subsystem, the one list of methods
-// the running program still serves by stand-ins; the tabs and the menus are
-// the program's own.
-TEST(Program, ListsTheMethodsStillServedOnlyByStandIns)
+// The program serves every interface while it lives, and the set is empty
+// again when it goes.
+TEST(Program, ServesEveryInterfaceWhileItLives)
 {
     ASSERT_TRUE(schemeRegistered);
     ServiceSet services;
     {
         BrowserProgram program(services);
+        EXPECT_TRUE(services.Missing().isEmpty());
         EXPECT_EQ(&services.Tabs(), static_cast<ITabsService*>(program.tabs()));
         EXPECT_EQ(&services.Menus(), static_cast<IMenusService*>(program.menus()));
-        const QStringList standIns = services.StandInMethods();
-        for (const QString& method : standIns)
-            std::printf("still a stand-in: %s\n", qPrintable(method));
-        for (const QString& method : standIns)
-            EXPECT_FALSE(method.startsWith(QLatin1String("ITabsService::"))
-                         || method.startsWith(QLatin1String("IMenusService::")))
-                << method.toStdString();
     }
-    EXPECT_EQ(QString::fromLatin1(services.Tabs().implementationName()), QStringLiteral("null"))
-        << "the program lets its tabs go with it";
+    EXPECT_EQ(services.Missing().size(), 6) << "the program lets its subsystems go with it";
+}
+
+// A part neither built nor set before stops the start, named.
+TEST(ProgramDeathTest, AMissingPartStopsTheStartNamed)
+{
+    ASSERT_TRUE(schemeRegistered);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ServiceSet services;
+    EXPECT_DEATH({ BrowserProgram program(services, BrowserProgram::Parts{true, false}); }, "nothing serves IMenusService:");
 }
 
 // Fakes set before the program keep serving what it does not build, and

@@ -130,7 +130,7 @@ public:
 // The popup setting as the menus store it.
 inline void SetPopupMode(ExplorerState& state, PopupMode mode)
 {
-    state.PopupControlMode = PopupModeNumber(mode);
+    state.PopupControlMode = static_cast<uint8_t>(mode);
 }
 
 // A main window state and the tabs over fakes.

@@ -769,7 +769,7 @@ TEST_F(EngineTabs, StatusFramesReloadFromTheDataFolderInTheirOrder)
             asked << QUrl(r.url).fileName().mid(7, 2);
         gate(r);
     };
-    TabWatchers watchers(state, *tabs);
+    TabWatchers watchers(state, *tabs, services);
     auto tick = [&](int loads) {
         asked.clear();
         watchers.RefreshDownloadStatusFrames();
@@ -804,12 +804,12 @@ TEST_F(EngineTabs, StatusFramesReloadFromTheDataFolderInTheirOrder)
     EXPECT_EQ(tick(1), Seen({"F1"}, {"F1"}));
     EXPECT_EQ(tick(0), Seen());
 
-    // The stop acknowledgement is consumed.
+    // The stop acknowledgement is consumed, and the downloads are told.
     testenv::writeFile(base + ".Z5C2", "");
-    state.PendingListPauses[QFileInfo(base).fileName()] = QDeadlineTimer(60000);
+    log.calls.clear();
     watchers.RefreshDownloadStatusFrames();
     EXPECT_FALSE(QFile::exists(base + ".Z5C2"));
-    EXPECT_TRUE(state.PendingListPauses.empty());
+    EXPECT_EQ(log.calls.count("ListPauseAcknowledged(" + QFileInfo(base).fileName() + ")"), 1);
 }
 
 // A status frame whose reload a navigation of the frame cut off (a button
@@ -834,7 +834,7 @@ TEST_F(EngineTabs, AStatusFrameWhoseReloadWasCutOffIsReloadedAgain)
             .toString();
     };
     ASSERT_TRUE(testenv::waitFor([&] { return bar().contains("stopped"); }));
-    TabWatchers watchers(state, *tabs);
+    TabWatchers watchers(state, *tabs, services);
     watchers.frameLoadMs = 300;
     watchers.RefreshDownloadStatusFrames();
     ASSERT_TRUE(testenv::waitFor([&] { return bar().contains("stopped"); }));
@@ -889,7 +889,7 @@ TEST_F(EngineTabs, ADuplicatePopupOfABurstClosesOnceThePopupsHaveTheirAddresses)
     ASSERT_TRUE(load(1, server.address("/p1.html")));
     const int own = model.TabBrowserMap()[1];
     tabs->ActivateTab(0);
-    TabWatchers watchers(state, *tabs);
+    TabWatchers watchers(state, *tabs, services);
     ASSERT_TRUE(clickUntil(0, [&] { return model.TabCount() >= 5; }));
     ASSERT_NE(model.PopupBurstFlag(), 0);
     // The housekeeping ticks from the moment the popups' tabs exist, while

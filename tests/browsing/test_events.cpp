@@ -301,7 +301,7 @@ TEST(PopupControl, Modes)
         SetPopupMode(f.state, c.mode);
         f.model.SetUserClickState(c.click);
         const NewWindowRequest r = f.tabBrowser(1)->requestWindow("http://popup/");
-        const std::string what = "mode " + std::to_string(PopupModeNumber(c.mode)) + " click " + std::to_string(c.click);
+        const std::string what = "mode " + std::to_string(static_cast<int>(c.mode)) + " click " + std::to_string(c.click);
         EXPECT_EQ(r.cancel, c.cancelled) << what;
         EXPECT_EQ(f.model.TabCount(), c.newTab ? 3 : 2) << what;
         EXPECT_EQ(r.adopt == &f.host.catcher, c.caught) << what;

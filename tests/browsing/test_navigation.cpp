@@ -17,6 +17,7 @@
 
 #include "httpserver.h"
 #include "qtprinters.h"
+#include "standins.h"
 #include "testenv.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include <unistd.h>
 
@@ -99,6 +101,7 @@ protected:
                            "; test\r\n127.0.0.1=" + server.address("/search?q=").toUtf8() + "\r\n");
         SaveZ5Setting(HiveCurrentUser, QStringLiteral("DIS_MAXIMIZE"), QStringLiteral("False"));
         SaveZ5Setting(HiveCurrentUser, QStringLiteral("OPENLINKWITHNEWTAB"), QStringLiteral("0"));
+        services.SetMenus(&menus);
         program = std::make_unique<BrowserProgram>(services, BrowserProgram::Parts{true, false});
         window = &program->window();
         window->show();
@@ -182,6 +185,7 @@ protected:
     testenv::HttpServer server;
     QString prog;
     ServiceSet services;
+    StandInMenus menus;
     std::unique_ptr<BrowserProgram> program;
     frmExplorer* window = nullptr;
 };
@@ -317,6 +321,40 @@ TEST_F(WindowNavigation, TheDesktopAndTheTrashGoByTheirNamesAndUpFollowsThePlace
     ASSERT_TRUE(waitForUrl(folderUrl(desktopPath + QStringLiteral("/inside"))));
     EXPECT_TRUE(testenv::waitFor([&] { return box->text() == desktopPath + QStringLiteral("/inside/"); }, 20000))
         << box->text().toStdString();
+}
+
+// A user without a desktop folder: Up above a top folder goes to the home
+// folder and shows its listing, never the engine's page for a folder that
+// is not there.
+TEST_F(WindowNavigation, UpWithoutADesktopFolderGoesToTheHomeFolder)
+{
+    ASSERT_FALSE(QFileInfo::exists(GetSpecialFolder(5))) << "a fresh home has no desktop folder";
+    const auto folderUrl = [](const QString& path) {
+        return QUrl::fromLocalFile(path + QLatin1Char('/')).toString(QUrl::FullyEncoded);
+    };
+    const QString top = QLatin1Char('/') + testenv::freshDir(QStringLiteral("top")).section(QLatin1Char('/'), 1, 1);
+    typeAddress(folderUrl(top));
+    ASSERT_TRUE(waitForUrl(folderUrl(top)));
+    click(window->cmdWBControl[9]); // Up
+    EXPECT_TRUE(waitForUrl(folderUrl(QDir::homePath()))) << shownUrl().toStdString();
+    // What the page says, once it says something (an answer may come after
+    // the wait: it writes into a text that outlives the test).
+    const auto said = std::make_shared<QString>();
+    testenv::waitFor(
+        [&] {
+            if (QWebEngineView* v = topView())
+                v->page()->toPlainText([said](const QString& t) { *said = t; });
+            QTest::qWait(100);
+            return said->contains(QDir::homePath());
+        },
+        20000);
+    const QString text = *said;
+    EXPECT_TRUE(text.contains(QDir::homePath())) << text.toStdString();
+    // The engine's page: "Your file couldn’t be accessed".
+    EXPECT_FALSE(text.contains(QLatin1String("be accessed"))) << text.toStdString();
+    const QString shots = qEnvironmentVariable("Z5_SCREENSHOT_DIR", QStringLiteral(Z5_BINARY_DIR "/screenshots"));
+    QDir().mkpath(shots);
+    window->window()->grab().save(shots + QStringLiteral("/navigation-up-without-desktop.png"));
 }
 
 // "about:" addresses are opened as typed, never searched for.

@@ -223,6 +223,9 @@ TEST_F(HandOff, WhatCannotBeDeletedIsSkippedAndNeverTakenAgain)
 
 TEST(NavigationRules, UpLeadsAboveSpecialFoldersToTheShellPlacesThisSystemHas)
 {
+    // The user has a desktop folder (without one, Up goes to the home
+    // folder: the shell helpers' tests hold that).
+    ASSERT_TRUE(QDir().mkpath(GetSpecialFolder(5)));
     const QString desktop = QUrl::fromLocalFile(GetSpecialFolder(5)).toString(QUrl::FullyEncoded);
     // Special folders by display name, as the language file gives them.
     const auto special = [](const QString& name) -> uint8_t {

@@ -16,6 +16,7 @@
 #include "platform/base/paths.h"
 
 #include "pointerentry.h"
+#include "standins.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -104,6 +105,8 @@ TEST(ColourBar, ARealClickOnTheRedCellColoursTheSelectionOfAnEditablePage)
     LanguageFilePath = QStringLiteral(Z5_SOURCE_DIR "/data/Language/English.ini");
     SaveZ5Setting(HiveCurrentUser, QStringLiteral("DIS_MAXIMIZE"), QStringLiteral("False"));
     ServiceSet services;
+    StandInMenus menus;
+    services.SetMenus(&menus);
     auto program = std::make_unique<BrowserProgram>(services, BrowserProgram::Parts{true, false});
     frmExplorer& f = program->window();
     f.show();

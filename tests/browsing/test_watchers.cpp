@@ -37,7 +37,7 @@ struct Tab {
 };
 
 struct WatchFixture : TabsFixture {
-    WatchFixture() : watchers(state, *tabs) {}
+    WatchFixture() : watchers(state, *tabs, services) {}
     void openTabs(const std::vector<Tab>& list)
     {
         for (const Tab& t : list) {
@@ -165,21 +165,22 @@ TEST(StatusFrames, ChangedFramesReloadAndTheThirdReloadsAllInOrder)
     touched.close();
     EXPECT_EQ(tick(), (QStringList{"F3", "F2", "F1"}));
 
-    // The stop acknowledgement is taken and the pause flag cleared.
+    // The stop acknowledgement is taken and the downloads are told.
+    const QString acknowledged = "ListPauseAcknowledged(" + QFileInfo(base).fileName() + ")";
     testenv::writeFile(base + ".Z5C2", "");
-    f.state.PendingListPauses[QFileInfo(base).fileName()] = QDeadlineTimer(60000);
+    f.log.calls.clear();
     tick();
     EXPECT_FALSE(QFile::exists(base + ".Z5C2"));
-    EXPECT_TRUE(f.state.PendingListPauses.empty());
+    EXPECT_EQ(f.log.calls.count(acknowledged), 1);
 
     // A status page in a background tab is not polled.
     testenv::writeFile(base + ".Z5C2", "");
-    f.state.PendingListPauses[QFileInfo(base).fileName()] = QDeadlineTimer(60000);
     testenv::writeFile(base + "F2.HTM", "third");
     f.model.SetCurrentTab(1);
+    f.log.calls.clear();
     f.watchers.RefreshDownloadStatusFrames();
     EXPECT_TRUE(QFile::exists(base + ".Z5C2"));
-    EXPECT_EQ(f.state.PendingListPauses.size(), 1u);
+    EXPECT_EQ(f.log.calls.count(acknowledged), 0);
     f.model.SetCurrentTab(0);
     EXPECT_EQ(tick(), QStringList{"F2"});
     // A missing frame file is a change too, and the stamp is kept.
@@ -249,7 +250,7 @@ TEST(StatusFrames, AFrameThatMissedItsReloadIsAskedAgain)
     // Once the reloads have had their time, F3 is found showing what it
     // showed before, and is asked again.
     f.watchers.frameLoadMs = 0;
-    f.state.StatusFrameDates = {};
+    f.watchers.ReloadStatusFramesAtNextPoll();
     EXPECT_EQ(tick(), (QStringList{"F1", "F2", "F3", "F2", "F1"}));
     cutOff.clear();
     EXPECT_EQ(tick(), (QStringList{"F3", "F2", "F1"}));

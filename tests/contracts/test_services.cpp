@@ -1,108 +1,81 @@
-// The service set: stand-ins until a subsystem is set, the fakes that
-// record, and a listing that names every method of every interface.
+// The service set: what serves each interface, the fakes that record, and
+// the end of the process when nothing serves what is reached.
 
 #include "contracts/services.h"
-#include "contracts/standins.h"
 
 #include "qtprinters.h"
 #include "recordingservices.h"
-
-#include <QFile>
-#include <QRegularExpression>
-#include <QSet>
+#include "standins.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
-QStringList implementations(const ServiceSet& set)
-{
-    QStringList out;
-    for (const auto& l : set.Implementations())
-        out << l.implementation;
-    return out;
-}
-
-// The pure virtual methods a class of a contracts header declares, in order.
-QStringList declaredMethods(const QString& header, const QString& className)
-{
-    QFile f(QStringLiteral(Z5_SOURCE_DIR "/contracts/") + header);
-    if (!f.open(QIODevice::ReadOnly))
-        return {QStringLiteral("unreadable ") + header};
-    const QString text = QString::fromUtf8(f.readAll());
-    const qsizetype start = text.indexOf(QStringLiteral("class ") + className + QLatin1Char(' '));
-    const qsizetype end = text.indexOf(QStringLiteral("\n};"), start);
-    if (start < 0 || end < 0)
-        return {QStringLiteral("no class ") + className};
-    QStringList out;
-    static const QRegularExpression method(QStringLiteral(R"(virtual [^;]*?\b(\w+)\([^;]*\) (?:const )?= 0;)"));
-    auto it = method.globalMatch(text.mid(start, end - start));
-    while (it.hasNext()) {
-        const QString name = it.next().captured(1);
-        if (name != QLatin1String("implementationName"))
-            out << name;
-    }
-    return out;
-}
+const QStringList kAllSix = {"ITabsService",  "IMenusService",     "IListsService",
+                             "IMediaService", "IDownloadsService", "IDialogsService"};
 
 } // namespace
 
-TEST(ServiceSet, WhatIsNotSetAnswersThroughItsStandInAndAFakeServesEveryInterfaceWhileItLives)
+TEST(ServiceSet, AFakeServesEveryInterfaceWhileItLivesAndWhatWasSetOverItStays)
 {
     ServiceSet set;
-    EXPECT_EQ(implementations(set), QStringList(6, QStringLiteral("null")));
-    // The stand-ins answer "no".
-    EXPECT_EQ(set.Tabs().CurrentBrowser(), nullptr);
-    EXPECT_FALSE(set.Menus().SubClassStatus());
-    EXPECT_TRUE(set.Menus().ShowTabMenu(0, 0, 10, 10).isEmpty());
-    EXPECT_EQ(set.Media().SpecialFolderDisplayName(QStringLiteral("Desktop")), 0);
-    EXPECT_EQ(set.Lists().SavePlaylistFile(QStringLiteral("x.z5p"), false, false), 1) << "nothing was written";
+    EXPECT_EQ(set.Missing(), kAllSix);
     {
         RecordingServices first(set);
-        EXPECT_EQ(implementations(set), QStringList(6, QStringLiteral("recording fake")));
+        EXPECT_TRUE(set.Missing().isEmpty());
         set.Media().StopAudio();
         set.Lists().ShowCurrentList();
         EXPECT_EQ(first.calls, (QStringList{"StopAudio", "ShowCurrentList"}));
         {
-            // A second fake over the first; when it goes the stand-ins come back.
+            // A second fake over the first; when it goes nothing serves.
             RecordingServices second(set);
             set.Tabs().GoToTab(2);
             EXPECT_EQ(second.calls, QStringList{"GoToTab(2)"});
         }
-        EXPECT_EQ(implementations(set), QStringList(6, QStringLiteral("null")));
+        EXPECT_EQ(set.Missing(), kAllSix);
     }
     // A subsystem set over a fake outlasts the fake.
     StandInDialogs dialogs;
     {
         RecordingServices fake(set);
-        set.SetDialogs(&dialogs);
+        EXPECT_EQ(set.SetDialogs(&dialogs), static_cast<IDialogsService*>(&fake)) << "the setter returns what served";
     }
     EXPECT_EQ(&set.Dialogs(), static_cast<IDialogsService*>(&dialogs));
+    EXPECT_EQ(set.Missing(), (QStringList{"ITabsService", "IMenusService", "IListsService", "IMediaService",
+                                          "IDownloadsService"}));
 }
 
-TEST(ServiceSet, TheListingNamesEveryMethodEachInterfaceDeclares)
+// Reaching an interface nothing serves, or asking a set with holes to be
+// complete, ends the process and names what is missing.
+TEST(ServiceSetDeathTest, WhatNothingServesEndsTheProcessNamed)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const struct {
-        const char* interfaceName;
-        const char* header;
-        QStringList classes;
-    } interfaces[] = {
-        {"ITabsService", "tabs.h", {"ITabCommands", "ITabWindow", "ITabPages", "ITabViewers", "ITabsService"}},
-        {"IMenusService", "menus.h", {"IMenusService"}},
-        {"IListsService", "lists.h", {"IListsService"}},
-        {"IMediaService", "media.h", {"IMediaService"}},
-        {"IDownloadsService", "downloads.h", {"IDownloadsService"}},
-        {"IDialogsService", "dialogs.h", {"IDialogsService"}},
+        const char* missing;
+        std::function<void(ServiceSet&)> reach;
+    } cases[] = {
+        {"ITabsService", [](ServiceSet& s) { s.SetTabs(nullptr); s.Tabs(); }},
+        {"IMenusService", [](ServiceSet& s) { s.SetMenus(nullptr); s.Menus(); }},
+        {"IListsService", [](ServiceSet& s) { s.SetLists(nullptr); s.Lists(); }},
+        {"IMediaService", [](ServiceSet& s) { s.SetMedia(nullptr); s.Media(); }},
+        {"IDownloadsService", [](ServiceSet& s) { s.SetDownloads(nullptr); s.Downloads(); }},
+        {"IDialogsService", [](ServiceSet& s) { s.SetDialogs(nullptr); s.Dialogs(); }},
+        {"IMenusService, IDialogsService",
+         [](ServiceSet& s) {
+             s.SetMenus(nullptr);
+             s.SetDialogs(nullptr);
+             s.RequireComplete();
+         }},
     };
-    ServiceSet set;
-    const auto listings = set.Implementations();
-    ASSERT_EQ(listings.size(), std::size(interfaces));
-    for (size_t i = 0; i < listings.size(); ++i) {
-        SCOPED_TRACE(interfaces[i].interfaceName);
-        EXPECT_EQ(listings[i].interfaceName, QString::fromLatin1(interfaces[i].interfaceName));
-        QStringList declared;
-        for (const QString& c : interfaces[i].classes)
-            declared << declaredMethods(QString::fromLatin1(interfaces[i].header), c);
-        EXPECT_EQ(listings[i].methods, declared);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        ServiceSet set;
+        RecordingServices fakes(set);
+        EXPECT_DEATH(c.reach(set), std::string("nothing serves ") + c.missing + ":");
     }
+    ServiceSet set;
+    RecordingServices fakes(set);
+    set.RequireComplete();
 }

@@ -55,21 +55,21 @@ TEST(PlaylistFile, LineOneNamesTheKindOrTheFileIsRefused)
 {
     const struct {
         QByteArray line;
-        bool refused;
-        std::optional<int16_t> kind;
+        std::optional<int16_t> kind; // nullopt: refused
     } cases[] = {
-        {"1", false, 1},     {"6", false, 6},          {" 3 ", false, 3}, {"0", true, {}},
-        {"9", true, {}},     {"-1", true, {}},         {"70000", true, {}}, {"abc", false, std::nullopt},
-        {"", false, std::nullopt},
+        {"1", 1},         {"6", 6},          {" 3 ", 3}, {"0", std::nullopt},   {"9", std::nullopt},
+        {"-1", std::nullopt}, {"70000", std::nullopt}, {"abc", std::nullopt}, {"x", std::nullopt},
+        {"", std::nullopt},
     };
     for (const auto& c : cases) {
         const auto content = ParsePlaylist(header(c.line) + "row,/path\r\n");
-        ASSERT_EQ(!content, c.refused) << c.line.constData();
+        ASSERT_EQ(!content, !c.kind) << c.line.constData();
         if (!content)
             continue;
-        EXPECT_EQ(content->kind, c.kind) << c.line.constData();
+        EXPECT_EQ(content->kind, *c.kind) << c.line.constData();
         EXPECT_EQ(content->rows.size(), 1u) << c.line.constData();
     }
+    EXPECT_TRUE(ParsePlaylist("") == std::nullopt) << "an empty file is no playlist";
 }
 
 // NULs anywhere are left out and the rows read as if they were never
@@ -138,6 +138,15 @@ TEST(PlaylistFile, RowsTakeFiveColumnsAndBlankLinesAreSkipped)
     EXPECT_EQ(shortFile->header[1], QStringLiteral("3"));
     EXPECT_TRUE(shortFile->header[3].isEmpty());
     EXPECT_EQ(PlaylistOptions(shortFile->header[3]), QStringLiteral("      "));
+
+    // A quote in a header line opens no column: the header keeps its eight
+    // lines and the rows are read after them.
+    const auto quotes = ParsePlaylist("1\n\n\"\n\"1\n\"\n\n\n\n\"a\nb\",c\r\nd\n");
+    ASSERT_TRUE(quotes);
+    EXPECT_EQ(quotes->header[3], QStringLiteral("\"1"));
+    ASSERT_EQ(quotes->rows.size(), 2u);
+    EXPECT_EQ(quotes->rows[0], (PlaylistRow{"a\nb", "c", "", "", ""}));
+    EXPECT_EQ(quotes->rows[1][0], QStringLiteral("d"));
 }
 
 TEST(PlaylistFile, HeaderValuesAreReadWithinBounds)
@@ -186,4 +195,72 @@ TEST(PlaylistFile, WhatIsWrittenReadsBackTheSame)
     EXPECT_EQ(DelayText(0.1f), QStringLiteral("0.1"));
     EXPECT_TRUE(FormatPlaylist(1, 1, 1, QStringLiteral("101000"), {{"a", "", "", "", ""}})
                     .startsWith("1\r\n1\r\n1\r\n101000\r\n\r\n\r\n\r\n\r\na,,,,\r\n"));
+}
+
+// Lines ended by LF, CR LF or a lone CR, in one file or mixed, read as the
+// same rows; names holding line breaks come back whole. Saved again, every
+// form gives the file as the program writes it, byte for byte.
+TEST(PlaylistFile, EveryLineEndReadsTheSameRowsAndSavesTheSameBytes)
+{
+    const std::vector<PlaylistRow> rows = {
+        {"a.wav", "/m/a.wav", "", "", ""},
+        {"b\nc.wav", "/m/b\nc.wav", "", "", ""},
+        {"d\r\ne.wav", "/m/d\r\ne.wav", "", "", ""},
+        {"f\rg, h.wav", "/m/f\rg, h.wav", "", "", ""},
+        {"last.wav", "/m/last.wav", "", "", ""},
+    };
+    const QByteArray saved = "1\r\n2\r\n1\r\n101000\r\n\r\n\r\n\r\n\r\n"
+                             "a.wav,/m/a.wav,,,\r\n"
+                             "\"b\nc.wav\",\"/m/b\nc.wav\",,,\r\n"
+                             "\"d\r\ne.wav\",\"/m/d\r\ne.wav\",,,\r\n"
+                             "\"f\rg, h.wav\",\"/m/f\rg, h.wav\",,,\r\n"
+                             "last.wav,/m/last.wav,,,\r\n";
+    // The same file with other line ends outside the quoted columns.
+    const auto ends = [&](const QList<QByteArray>& lineEnds) {
+        QByteArray out;
+        qsizetype from = 0;
+        int line = 0;
+        bool quoted = false;
+        for (qsizetype i = 0; i < saved.size(); ++i) {
+            if (saved[i] == '"')
+                quoted = !quoted;
+            if (!quoted && saved[i] == '\r' && saved[i + 1] == '\n') {
+                out += saved.mid(from, i - from) + lineEnds[line++ % lineEnds.size()];
+                from = i + 2;
+                ++i;
+            }
+        }
+        return QByteArray(out + saved.mid(from));
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"CR LF", saved},
+        {"LF", ends({"\n"})},
+        {"lone CR", ends({"\r"})},
+        // A CR then an LF would be one CR LF: no lone CR is followed by an LF.
+        {"mixed", ends({"\r\n", "\n", "\r"})},
+        // Thirteen line ends: the last is the first of these.
+        {"mixed, no end after the last row", ends({"\n", "\r", "\r\n"}).chopped(1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto content = ParsePlaylist(c.bytes);
+        ASSERT_TRUE(content);
+        EXPECT_EQ(content->kind, 1);
+        EXPECT_EQ(content->header[1], QStringLiteral("2"));
+        EXPECT_EQ(content->rows, rows);
+        const int32_t current = PlaylistCurrentRow(content->header[1], static_cast<int32_t>(content->rows.size())).value();
+        EXPECT_EQ(FormatPlaylist(content->kind, current, PlaylistDelay(content->header[2]).value(),
+                                 PlaylistOptions(content->header[3]), content->rows),
+                  saved);
+    }
+
+    // A row written before line breaks were kept (a blank in each) reads
+    // as it was written.
+    const auto old = ParsePlaylist(header("1") + "two lines.wav,/m/two lines.wav,,,\r\n");
+    ASSERT_TRUE(old);
+    ASSERT_EQ(old->rows.size(), 1u);
+    EXPECT_EQ(old->rows[0], (PlaylistRow{"two lines.wav", "/m/two lines.wav", "", "", ""}));
 }

@@ -115,6 +115,14 @@ TEST(ShellHelpers, SpecialFoldersAndTheirItemIdLists)
                                          static_cast<size_t>(desktop.size()));
     EXPECT_EQ(GetIdListSize(bytes), desktop.size());
     EXPECT_EQ(desktop.right(2), QByteArray(2, '\0'));
+
+    // Without a desktop folder the Desktop place is the home folder.
+    const QString desktopPath = GetSpecialFolder(5);
+    ASSERT_FALSE(QFileInfo::exists(desktopPath)) << "a fresh home has no desktop folder";
+    EXPECT_EQ(platform::shell::pathFromItemIdList(GetSpecialFolderIdList(3)), QDir::homePath());
+    ASSERT_TRUE(QDir().mkpath(desktopPath));
+    EXPECT_EQ(platform::shell::pathFromItemIdList(GetSpecialFolderIdList(3)), desktopPath);
+    QDir().rmdir(desktopPath);
 }
 
 // The desktop folder and the trash's files are the two places a tab can

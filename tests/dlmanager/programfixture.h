@@ -57,6 +57,16 @@ inline QByteArray sha256Of(const QByteArray& bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
+// The user's proxy: 127.0.0.1 at port, with these exceptions.
+inline void setProxy(quint16 port, const QString& exceptions)
+{
+    const QString key = QStringLiteral("Software\\Keldo\\Z5 Browser\\Proxy");
+    reg::writeValue(reg::Hive::CurrentUser, key, QStringLiteral("Check1"), reg::Value::string(QStringLiteral("1")));
+    reg::writeValue(reg::Hive::CurrentUser, key, QStringLiteral("Address1"), reg::Value::string(QStringLiteral("127.0.0.1")));
+    reg::writeValue(reg::Hive::CurrentUser, key, QStringLiteral("Port1"), reg::Value::string(QString::number(port)));
+    reg::writeValue(reg::Hive::CurrentUser, key, QStringLiteral("Exception"), reg::Value::string(exceptions));
+}
+
 class Z5DownLoadProgram : public ::testing::Test {
 protected:
     void SetUp() override

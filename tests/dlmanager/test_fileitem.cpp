@@ -520,6 +520,8 @@ TEST(FileItemOverTls, TheCertificateIsCheckedWithAndWithoutAProxy)
         int16_t state;
     } cases[] = {
         {"direct", false, "127.0.0.1", JobDone},
+        // Connected to the address the name leads to, the certificate must name the host asked for.
+        {"direct to a host the certificate does not name", false, "localhost", JobFailed},
         {"through a tunnel of the proxy", true, "127.0.0.1", JobDone},
         // Through the proxy, the certificate must still name the host asked for.
         {"through a tunnel to a host the certificate does not name", true, "localhost", JobFailed},

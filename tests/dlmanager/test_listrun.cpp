@@ -143,7 +143,8 @@ TEST(ListRun, ItemsThatCannotBeFetched)
         {"nofolder,http://127.0.0.1:1/a.bin,,,", "FAILED: nofolder - Error: the item has no target folder"},
         {"missing folder,http://127.0.0.1:1/a.bin,,%1/none,", "FAILED: missing folder - Error: No such file or directory"},
         {"refused,http://127.0.0.1:1/a.bin,,%1,", "FAILED: refused - Error: Connection refused"},
-        {"cr,http://127.0.0.1:1/a\rX-Evil: 1\r.bin,,%1,", "FAILED: cr - Error: the address holds a line break"},
+        // A line break inside a column is written inside quotes.
+        {"cr,\"http://127.0.0.1:1/a\rX-Evil: 1\r.bin\",,%1,", "FAILED: cr - Error: the address holds a line break"},
         {"nul,http://127.0.0.1:1/a@b.bin,,%1,", "FAILED: nul - Error: the address holds a line break"},
     };
     QStringList items;

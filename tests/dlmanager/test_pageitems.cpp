@@ -2,6 +2,8 @@
 // browser, their images saved, pages that go on to a file, and the engine
 // started only for pages. Against an nginx of the test's own on loopback.
 
+#include "httpproxy.h"
+#include "localservice.h"
 #include "pictures.h"
 #include "programfixture.h"
 
@@ -365,4 +367,116 @@ TEST_F(PageItems, TheEngineStartsOnlyForPagesAndListsRunSideBySide)
         for (const QString& row : logRows(QString::fromLatin1(list)))
             EXPECT_TRUE(row.contains(QStringLiteral("Z5_Mark.bmp"))) << row.toStdString();
     EXPECT_EQ(logRows(QStringLiteral("pages")).size(), 2);
+}
+
+namespace {
+
+// An environment value of this process (and those it starts) while it lives.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray& value) : name_(name), had_(qEnvironmentVariableIsSet(name)), saved_(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (had_)
+            qputenv(name_, saved_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray saved_;
+};
+
+} // namespace
+
+// A page of a site elsewhere asks nothing of this machine, by its addresses
+// or by a name that resolves there, with the proxy set or not: its style,
+// scripts, pictures, frames, XHR and fetch to this machine are refused before
+// they leave, its row names them, and nothing of this machine reaches the
+// site. A local list's page still shows its pictures from this machine.
+TEST_F(PageItems, APageOfElsewhereAsksNothingOfThisMachine)
+{
+    // This machine's service, on both loopback addresses, readable by any page.
+    ASSERT_TRUE(testenv::writeLocalService(root));
+    ASSERT_TRUE(testenv::writeFile(root + QStringLiteral("/b.gif"), picture("GIF", 0x040506)));
+    nginx.alsoOnIPv6Loopback();
+    ASSERT_TRUE(nginx.start(root, testenv::kReadableByAnyPage));
+    const QStringList here = {QStringLiteral("http://127.0.0.1:%1").arg(nginx.port()),
+                              QStringLiteral("http://[::1]:%1").arg(nginx.port()),
+                              QStringLiteral("http://home.z5.test:%1").arg(nginx.port())};
+
+    // A page of this machine loads its pictures from this machine.
+    ASSERT_TRUE(testenv::writeFile(root + QStringLiteral("/list.html"),
+                                   QStringLiteral("<html><body><img src='/local.gif'><img src='%1/b.gif'></body></html>")
+                                       .arg(here[1])
+                                       .toUtf8()));
+    const QString ours = testenv::freshDir(QStringLiteral("to-here"));
+    writeList(QStringLiteral("here"), {item(QStringLiteral("here"), here[0] + QStringLiteral("/list.html"), ours)});
+    ASSERT_TRUE(runList(QStringLiteral("here")));
+    EXPECT_EQ(filesIn(ours), (QStringList{"b.gif", "local.gif"}));
+    const QStringList mine = logRows(QStringLiteral("here"));
+    ASSERT_EQ(mine.size(), 1);
+    EXPECT_TRUE(mine[0].contains(QStringLiteral("Z5_Mark.bmp"))) << mine[0].toStdString();
+    EXPECT_FALSE(mine[0].contains(QStringLiteral("refused"))) << mine[0].toStdString();
+    // What this machine's service was asked from here on.
+    const qsizetype servedHere = nginx.accessLog().size();
+    const auto askedHere = [&] { return nginx.accessLog().mid(servedHere); };
+
+    // The site elsewhere: its page, and where its script sends what it read.
+    const QString www = testenv::freshDir(QStringLiteral("site"));
+    ASSERT_TRUE(testenv::writeFile(www + QStringLiteral("/pic.gif"), picture("GIF", 0x445566)));
+    ASSERT_TRUE(testenv::writeFile(www + QStringLiteral("/page.html"),
+                                   testenv::pageAskingThisMachine(here, QStringLiteral("<img src='/pic.gif'>"))));
+    testenv::NginxServer site;
+    ASSERT_TRUE(site.start(www, QStringLiteral("location = /away { return 302 %1/f.html; }").arg(here[2])));
+    testenv::HttpProxy proxy;
+    proxy.route(QStringLiteral("origin.z5.test"), site.port());
+    proxy.route(QStringLiteral("home.z5.test"), nginx.port());
+
+    // home.z5.test resolves to this machine, for the program and the engine
+    // alike; remote.z5.test is a site elsewhere the engine reaches directly.
+    const testenv::HostMap names("home.z5.test=127.0.0.1,::1");
+    const ScopedEnv engine("QTWEBENGINE_CHROMIUM_FLAGS",
+                           qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") +
+                               " \"--host-resolver-rules=MAP remote.z5.test 127.0.0.1, MAP home.z5.test 127.0.0.1\"");
+    const struct {
+        const char* name;
+        const char* site;
+        bool proxied;
+        QStringList files; // the site's picture, fetched through the proxy
+    } cases[] = {
+        {"straight to the site", "remote.z5.test", false, {}},
+        {"through the proxy", "origin.z5.test", true, {"pic.gif"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.proxied)
+            setProxy(proxy.port(), QString());
+        const QString folder = testenv::freshDir(QStringLiteral("to-") + QLatin1String(c.site));
+        const QString list = QStringLiteral("far-") + QLatin1String(c.site);
+        const QString siteBase = QStringLiteral("http://%1:%2").arg(QLatin1String(c.site)).arg(site.port());
+        // The page, and an address of the site that sends the item here.
+        writeList(list, {item(QStringLiteral("far"), siteBase + QStringLiteral("/page.html"), folder),
+                         item(QStringLiteral("away"), siteBase + QStringLiteral("/away"), folder)});
+        const qsizetype served = site.accessLog().size();
+        // The proxy answers from this process's event loop.
+        QProcess* p = start(list + QStringLiteral("||||||||||0"));
+        ASSERT_TRUE(testenv::waitFor([&] { return p->state() == QProcess::NotRunning; }, 60000));
+        const QStringList asked = site.accessLog().mid(served);
+        EXPECT_TRUE(askedHere().isEmpty()) << askedHere().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(asked.filter(QStringLiteral("exfil")).isEmpty()) << asked.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(asked.filter(QStringLiteral("GET /page.html")).size(), 1) << asked.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(filesIn(folder), c.files);
+        const QStringList rows = logRows(list);
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_TRUE(rows[0].contains(QStringLiteral("requests to this machine refused: "))) << rows[0].toStdString();
+        EXPECT_TRUE(rows[0].contains(here[0] + QLatin1Char('/'))) << rows[0].toStdString();
+        EXPECT_TRUE(rows[1].contains(QStringLiteral("FAILED: away - Error: home.z5.test is on this machine"))) << rows[1].toStdString();
+        EXPECT_FALSE(proxy.requested(QStringLiteral("home.z5.test")));
+    }
 }

@@ -541,19 +541,6 @@ TEST_F(Z5DownLoadProgram, TheSingleFileFormFetchesOneFile)
     EXPECT_EQ(testenv::readFile(target + QStringLiteral("/clip.mp3")), bytes.left(3000));
 }
 
-namespace {
-
-void setProxy(quint16 port, const QString& exceptions)
-{
-    const QString key = QStringLiteral("Software\\Keldo\\Z5 Browser\\Proxy");
-    reg::writeValue(reg::Hive::CurrentUser, key, QStringLiteral("Check1"), reg::Value::string(QStringLiteral("1")));
-    reg::writeValue(reg::Hive::CurrentUser, key, QStringLiteral("Address1"), reg::Value::string(QStringLiteral("127.0.0.1")));
-    reg::writeValue(reg::Hive::CurrentUser, key, QStringLiteral("Port1"), reg::Value::string(QString::number(port)));
-    reg::writeValue(reg::Hive::CurrentUser, key, QStringLiteral("Exception"), reg::Value::string(exceptions));
-}
-
-} // namespace
-
 // A site elsewhere cannot send the download manager to this machine; a
 // list of this machine's own addresses is followed from port to port. The
 // proxy carries every request but its exceptions.
@@ -583,6 +570,58 @@ TEST_F(Z5DownLoadProgram, RedirectsToThisMachineOnlyFromThisMachine)
     EXPECT_EQ(nginx.accessLog().size(), 1) << nginx.accessLog().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(proxy.log(), QStringList{"GET " + elsewhere});
     EXPECT_EQ(site.accessLog().size(), 2);
+}
+
+// A name that resolves to this machine is this machine: a site elsewhere
+// cannot send the download manager to a local service by it, whether the
+// item reaches the name directly, through the proxy (which reaches this
+// machine's service by that name too) or in the single-file form.
+TEST_F(Z5DownLoadProgram, ARedirectToANameOfThisMachineIsRefused)
+{
+    ASSERT_TRUE(testenv::writeFile(root + QStringLiteral("/s.bin"), "a local service's answer"));
+    ASSERT_TRUE(nginx.start(root));
+    const QString local = QStringLiteral("http://home.z5.test:%1/s.bin").arg(nginx.port());
+    testenv::NginxServer site;
+    ASSERT_TRUE(site.start(testenv::freshDir(QStringLiteral("site")),
+                           QStringLiteral("location = /r.bin { return 302 %1; }").arg(local)));
+    testenv::HttpProxy proxy;
+    proxy.route(QStringLiteral("origin.z5.test"), site.port());
+    proxy.route(QStringLiteral("home.z5.test"), nginx.port());
+    // As a hosts file mapping the name to this machine would.
+    const testenv::HostMap names("home.z5.test=127.0.0.1,::1");
+    const QString elsewhere = QStringLiteral("http://origin.z5.test:%1/r.bin").arg(site.port());
+    const struct {
+        const char* name;
+        const char* exceptions;
+        bool singleFile;
+    } cases[] = {
+        {"a list's item, the name reached directly", "home.z5.test", false},
+        {"a list's item, everything through the proxy", "", false},
+        {"the single-file form", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setProxy(proxy.port(), QString::fromLatin1(c.exceptions));
+        const int proxied = static_cast<int>(proxy.log().size());
+        if (c.singleFile) {
+            QProcess* p = start(elsewhere + QStringLiteral("|||||") + target + QStringLiteral("/s.bin"));
+            ASSERT_TRUE(testenv::waitFor([&] { return p->state() == QProcess::NotRunning; }, 60000));
+        } else {
+            const QString list = QStringLiteral("n%1").arg(proxied);
+            writeList(list, {item(QStringLiteral("r.bin"), elsewhere, target)});
+            QProcess* p = start(list + QStringLiteral("||||||||||0"));
+            ASSERT_TRUE(testenv::waitFor([&] { return p->state() == QProcess::NotRunning; }, 60000));
+            const QStringList rows = logRows(list);
+            ASSERT_EQ(rows.size(), 1);
+            EXPECT_TRUE(rows[0].contains(QStringLiteral("FAILED: r.bin - Error: redirected from origin.z5.test to this "
+                                                        "machine (home.z5.test)")))
+                << rows[0].toStdString();
+        }
+        EXPECT_TRUE(nginx.accessLog().isEmpty()) << nginx.accessLog().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(proxy.log().mid(proxied).join(QLatin1Char('\n')).toStdString(), QString("GET " + elsewhere).toStdString());
+        const QStringList left = QDir(target).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+    }
 }
 
 // Working offline, nothing goes out: the item fails and tells why.

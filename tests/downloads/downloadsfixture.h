@@ -7,6 +7,7 @@
 
 #include "../lists/listsfixture.h"
 
+#include "app/windowpieces.h"
 #include "core/globals.h"
 #include "downloads/downloadsservice.h"
 #include "downloads/frmdownload.h"
@@ -19,7 +20,7 @@ protected:
     void SetUp() override
     {
         ListsWindow::SetUp();
-        downloads = std::make_unique<DownloadsService>(*window, services);
+        downloads = std::make_unique<DownloadsService>(DownloadsPiecesOf(*window), services);
         services.SetDownloads(downloads.get());
         downloads->handOff().framesetWaitMs = 100;
         downloads->statusCommands().stopWaitMs = 1500;
@@ -42,7 +43,7 @@ protected:
     }
     void TearDown() override
     {
-        services.SetDownloads(nullptr);
+        services.SetDownloads(&fakes);
         downloads.reset();
         ListsWindow::TearDown();
     }

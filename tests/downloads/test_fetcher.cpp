@@ -64,7 +64,6 @@ TEST_F(Fetcher, ALocalPictureGoesStraightToItsCell)
              {QStringLiteral("c.wmf"), wmf},
              {QStringLiteral("gone.png"), pictures + QStringLiteral("/gone.png")},
              {QStringLiteral("url.png"), QUrl::fromLocalFile(png).toString()}});
-    fetcher().slots()[1].host = QStringLiteral("kept host");
     fakes.calls.clear();
     for (int i = 1; i <= 5; ++i)
         fetcher().StartFetchSlot(static_cast<int16_t>(i), i);
@@ -83,8 +82,6 @@ TEST_F(Fetcher, ALocalPictureGoesStraightToItsCell)
     EXPECT_EQ(record.address, png);
     EXPECT_EQ(record.referrer, QStringLiteral("http://ref/"));
     EXPECT_EQ(record.targetFolder, QStringLiteral("/dl"));
-    EXPECT_EQ(record.urlPath, QString());
-    EXPECT_EQ(record.host, QStringLiteral("kept host"));
     EXPECT_EQ(record.tag, QStringLiteral("1"));
     EXPECT_EQ(downloads->FetchSlotAddress(1), std::optional<QString>(png));
     EXPECT_EQ(downloads->FetchSlotAddress(FetchSlots::Count), std::nullopt);
@@ -167,10 +164,10 @@ TEST_F(Fetcher, AfterAStopNothingIsShown)
     fakes.imagesPerView = 2;
     for (int slot : {0, 1})
         testenv::writeFile(FetchTempStem(window->TempPagePrefix, slot) + QStringLiteral("part.jpg"), "x");
-    window->ViewerFetchActive = -1;
+    fetcher().BeginViewerFetch(false);
     fetcher().StopAllFetches();
-    EXPECT_NE(window->FetchStopped, 0);
-    EXPECT_EQ(window->ViewerFetchActive, 0);
+    EXPECT_TRUE(fetcher().viewerFetch().stopped);
+    EXPECT_FALSE(fetcher().viewerFetch().active);
     EXPECT_TRUE(FetchTempFiles(window->TempPagePrefix, 0).isEmpty());
     EXPECT_TRUE(FetchTempFiles(window->TempPagePrefix, 1).isEmpty());
     fakes.calls.clear();

@@ -41,8 +41,7 @@ protected:
         services.Lists().SetListViewerBrowser(ListKind::Image, 7);
         fakes.imagesPerView = 1;
         services.Lists().SetListPlayState(ListKind::Image, ListPlayState::Playing);
-        window->ViewerFetchActive = -1;
-        window->FetchStopped = 0;
+        fetcher().BeginViewerFetch(false);
         downloadOptions(ListKind::Image) = QStringLiteral("101000");
     }
     BackgroundFetcher& fetcher() { return downloads->fetcher(); }
@@ -305,7 +304,7 @@ TEST_F(NetFetcher, AStopMidTransferIsNotUndoneByLateAnswers)
     EXPECT_TRUE(FetchTempFiles(window->TempPagePrefix, 0).isEmpty());
 
     // Played again: the slot restarts on another item mid-transfer.
-    window->FetchStopped = 0;
+    fetcher().BeginViewerFetch(false);
     fetcher().StartFetchSlot(0, 1);
     ASSERT_TRUE(testenv::waitFor([&] { return window->WBProgressBar->value() > 0; }, 15000));
     fetcher().StartFetchSlot(0, 2);

@@ -321,7 +321,7 @@ TEST_F(StatusPage, PauseAndResumeKeepOneRunPerList)
     // While the run holds the list, or its pause is not answered, resumes do nothing.
     downloads->HandlePageEvent("EVENT:Z5_DLSTAT_RESUME", 3, page);
     run.unlock();
-    EXPECT_EQ(window->PendingListPauses.count(name), 1u);
+    EXPECT_TRUE(downloads->statusCommands().PauseAsked(name));
     testenv::writeFile(data(name + ".Z5C2"), "");
     // A double click: the second resume comes while the first one starts.
     for (int i = 0; i < 2; ++i)
@@ -331,7 +331,7 @@ TEST_F(StatusPage, PauseAndResumeKeepOneRunPerList)
     QTest::qWait(300);
     EXPECT_EQ(starts(), QList<QStringList>{{name + "||||||||||1"}});
     EXPECT_FALSE(QFile::exists(data(name + ".Z5C1"))) << "a stale stop request would end the new run";
-    EXPECT_TRUE(window->PendingListPauses.empty());
+    EXPECT_FALSE(downloads->statusCommands().PauseAsked(name));
 
     // A pause of a run that had already ended does not hold later resumes.
     QTest::qWait(400); // the started run would hold the list by now
@@ -373,7 +373,7 @@ TEST_F(StatusPage, ACommandThatNoLongerFitsTheRunIsToldOrAskedInItsWords)
         for (const QString& suffix : {QString(".Z5P"), QString(".LOG"), QString(".HTM")})
             testenv::writeFile(data(name + suffix), "6\r\n1\r\n0\r\n011000\r\n\r\n\r\n\r\n\r\n");
         SaveZ5Setting(HiveCurrentUser, kValue, "|" + name);
-        window->PendingListPauses.clear();
+        downloads->ListPauseAcknowledged(name);
         platform::NamedLock run(DownloadListLockName(name));
         if (c.held) {
             ASSERT_TRUE(run.tryLock());

@@ -8,6 +8,8 @@
 
 #include "httpproxy.h"
 #include "httpserver.h"
+#include "localservice.h"
+#include "nginxserver.h"
 #include "pictures.h"
 #include "scriptedserver.h"
 #include "testenv.h"
@@ -25,6 +27,12 @@ using Result = PagePictures::Result;
 namespace {
 
 const bool schemeRegistered = (platform::browser::prepareBeforeApplication(), true);
+// The engine reaches a site elsewhere (remote.z5.test) and a name of this
+// machine (home.z5.test) by name, on the test's loopback servers.
+const bool namesRouted = (qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+                                  qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") +
+                                      " \"--host-resolver-rules=MAP remote.z5.test 127.0.0.1, MAP home.z5.test 127.0.0.1\""),
+                          true);
 
 // Loads url and waits for that page (not a load still under way before it).
 bool load(HiddenPage& page, const QString& url)
@@ -312,4 +320,71 @@ TEST(HiddenPage, ScriptLinksPopupsAndWhatAPageMayNotDo)
     EXPECT_TRUE(testenv::waitFor([&] { return server.requestsFor(QStringLiteral("/attachment.bin")) == 1; }));
     QTest::qWait(500);
     EXPECT_EQ(QDir(downloads).entryList(QDir::Files), before);
+}
+
+// A hidden page of a site elsewhere asks nothing of this machine, by its
+// addresses or by a name that resolves there: not its style, scripts,
+// frames, XHR or fetch, and not the pictures the fetcher gets for it; what
+// it read never reaches the site. A page of this machine has its pictures
+// from this machine.
+TEST(HiddenPage, APageOfElsewhereAsksNothingOfThisMachine)
+{
+    const QString root = testenv::freshDir(QStringLiteral("here"));
+    ASSERT_TRUE(testenv::writeLocalService(root));
+    ASSERT_TRUE(testenv::writeFile(root + QStringLiteral("/b.gif"), picture("GIF", qRgb(4, 5, 6))));
+    testenv::NginxServer here;
+    here.alsoOnIPv6Loopback();
+    ASSERT_TRUE(here.start(root, testenv::kReadableByAnyPage));
+    const QStringList local = {QStringLiteral("http://127.0.0.1:%1").arg(here.port()),
+                               QStringLiteral("http://[::1]:%1").arg(here.port()),
+                               QStringLiteral("http://home.z5.test:%1").arg(here.port())};
+    const testenv::HostMap names("home.z5.test=127.0.0.1,::1");
+    testenv::HttpServer site;
+    site.serve(QStringLiteral("/page.html"), testenv::pageAskingThisMachine(local));
+    site.serve(QStringLiteral("/exfil"), "thanks");
+
+    HiddenPage page;
+    ASSERT_TRUE(load(page, QStringLiteral("http://remote.z5.test:%1/page.html").arg(site.port())));
+    ASSERT_TRUE(testenv::waitFor([&] { return page.title() == QLatin1String("settled"); }, 20000)) << page.title().toStdString();
+    const Pictures out = downloadPictures(page, testenv::freshDir(QStringLiteral("temp")), QStringLiteral("local.gif"),
+                                          QStringLiteral("x"));
+    EXPECT_EQ(out.result, std::optional<Result>(Result::NoMatch));
+    EXPECT_TRUE(out.files.isEmpty()) << out.files.join(' ').toStdString();
+    EXPECT_TRUE(here.accessLog().isEmpty()) << here.accessLog().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(site.requestsFor(QStringLiteral("/exfil")), 0);
+
+    // Nor does the site send the page itself there: the load fails.
+    for (const QString& to : local) {
+        SCOPED_TRACE(to.toStdString());
+        site.redirect(QStringLiteral("/away"), (to + QStringLiteral("/f.html")).toUtf8());
+        bool failed = false, completed = false;
+        page.events().navigateError = [&](const QString&) { failed = true; };
+        page.events().documentComplete = [&](const QString&) { completed = true; };
+        page.Navigate2(QStringLiteral("http://remote.z5.test:%1/away").arg(site.port()));
+        ASSERT_TRUE(testenv::waitFor([&] { return failed || completed; }, 20000));
+        EXPECT_TRUE(failed);
+        page.events() = {};
+    }
+    // Nor by a popup it opens.
+    site.serve(QStringLiteral("/opener.html"),
+               QStringLiteral("<html><body><script>window.open('%1/f.html');</script></body></html>").arg(local[0]).toUtf8());
+    HiddenPage companion;
+    bool popupFailed = false;
+    companion.events().navigateError = [&](const QString&) { popupFailed = true; };
+    page.events().newWindow2 = [&] { return &companion; };
+    ASSERT_TRUE(load(page, QStringLiteral("http://remote.z5.test:%1/opener.html").arg(site.port())));
+    EXPECT_TRUE(testenv::waitFor([&] { return popupFailed; }, 20000));
+    page.events() = {};
+    EXPECT_TRUE(here.accessLog().isEmpty()) << here.accessLog().join(QLatin1Char('\n')).toStdString();
+
+    // A page of this machine.
+    ASSERT_TRUE(testenv::writeFile(root + QStringLiteral("/list.html"),
+                                   QStringLiteral("<html><body><img src='/local.gif'><img src='%1/b.gif'></body></html>")
+                                       .arg(local[1])
+                                       .toUtf8()));
+    ASSERT_TRUE(load(page, local[0] + QStringLiteral("/list.html")));
+    const Pictures mine = downloadPictures(page, testenv::freshDir(QStringLiteral("temp")), QStringLiteral("b.gif"),
+                                           QStringLiteral("x"));
+    EXPECT_EQ(mine.result, std::optional<Result>(Result::Matched));
+    EXPECT_EQ(mine.files, (QStringList{"~Z5_12000001~~~b.gif", "~Z5_12000001~~~local.gif"}));
 }

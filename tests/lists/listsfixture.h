@@ -82,8 +82,8 @@ protected:
     void TearDown() override
     {
         platform::prompt::setResponder({});
-        services.SetDialogs(nullptr);
-        services.SetLists(nullptr);
+        services.SetDialogs(&fakes);
+        services.SetLists(&fakes);
         dialogs.reset();
         lists.reset();
         window.reset();

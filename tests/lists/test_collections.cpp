@@ -3,6 +3,7 @@
 // browser answers for, the view page's text and its commands, and group
 // opening on fake tabs.
 
+#include "core/shellnames.h"
 #include "lists/favorites.h"
 #include "lists/pagelinks.h"
 #include "lists/snippetview.h"
@@ -620,6 +621,64 @@ TEST_F(Collections, ASelectionGroupAskedForWhileAnotherOpensKeepsTheLinksSelecte
     ASSERT_EQ(made.size(), 3u);
     EXPECT_EQ(made[1]->navigated, QStringList{"http://site/x.html"});
     EXPECT_EQ(made[2]->navigated, QStringList{"http://site/y.html"});
+}
+
+// Names typed in Add to Favorites: each is saved where the Favorites menu
+// lists it (a visible file of the Favorites folder), or refused with a
+// message while nothing is written anywhere.
+TEST_F(Collections, ATypedFavoriteNameIsSavedWhereTheMenuListsItOrRefusedWithAMessage)
+{
+    const QString favorites = platform::paths::toLocal(GetSpecialFolder(1));
+    const QString oneName = QStringLiteral("A name can not hold \"/\" or \"\\\"");
+    const QString hidden =
+        QStringLiteral("A favorite's name can not begin with \".\": the Favorites menu does not show such files");
+    const QString tooLong = QStringLiteral("This name is too long for a file name");
+    const struct {
+        QString typed;
+        QString message; // "" saved
+    } cases[] = {
+        {QStringLiteral("My page"), {}},
+        {QStringLiteral("Ünïcødé ♫ & 100%"), {}},
+        {QStringLiteral("tab\there"), {}},
+        {QString(251, QLatin1Char('n')), {}}, // with ".url", the longest file name
+        {QStringLiteral(".hidden"), hidden},
+        {QStringLiteral(".."), hidden},
+        {QStringLiteral("a/b"), oneName},
+        {QStringLiteral("../escape"), oneName},
+        {QStringLiteral("a\\b"), oneName},
+        {QString(252, QLatin1Char('n')), tooLong},
+        {QString(300, QLatin1Char('n')), tooLong},
+        {QString(126, QChar(0xE9)), tooLong}, // 252 bytes
+    };
+    QStringList messages;
+    QString typed;
+    platform::prompt::setResponder([&](const platform::prompt::Prompt& p) -> std::optional<platform::prompt::Answer> {
+        if (p.kind == QLatin1String("input"))
+            return platform::prompt::Answer{true, 0, typed};
+        messages << p.text;
+        return platform::prompt::Answer{true, 1, {}};
+    });
+    const QDir::Filters everything = QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    const QStringList besideBefore = QDir(favorites + QStringLiteral("/..")).entryList(everything);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.left(40).toStdString());
+        QDir(favorites).removeRecursively();
+        QDir().mkpath(favorites);
+        messages.clear();
+        typed = c.typed;
+        lists->AddToFavorites(1);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+            // What the menu lists: the folder's files that are not hidden.
+            EXPECT_EQ(QDir(favorites).entryList(QDir::Files), QStringList{c.typed + QStringLiteral(".url")});
+            EXPECT_EQ(testenv::readFile(favorites + QLatin1Char('/') + c.typed + QStringLiteral(".url")),
+                      QByteArray("[InternetShortcut]\r\nURL=http://site/x/y/z/page.html\r\n"));
+        } else {
+            EXPECT_EQ(messages, QStringList{c.message});
+            EXPECT_TRUE(QDir(favorites).entryList(everything).isEmpty()) << "nothing written";
+        }
+        EXPECT_EQ(QDir(favorites + QStringLiteral("/..")).entryList(everything), besideBefore) << "nothing beside";
+    }
 }
 
 TEST_F(Collections, SelectionLinksBecomeShortcutsNamedByTheirText)

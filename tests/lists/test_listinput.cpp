@@ -345,22 +345,38 @@ TEST_F(ListInput, DropsGoToTheListsTheirTypesFit)
 
     // A page's selection dragged onto a list becomes a web snippet, and so
     // does a link that brings a text of its own; addresses alone (a list of
-    // links, no file, no text) are refused and capture nothing. None is
-    // fetched.
+    // links, no file, no text) are refused and capture nothing, also in the
+    // form another program's drag arrives in over X: the addresses again as
+    // plain text, or an empty plain text. None is fetched.
     services.SetLists(&fakes);
     auto* html = new QMimeData;
     html->setHtml(QStringLiteral("<b>picked</b>"));
     html->setText(QStringLiteral("picked"));
     auto* linkWithText = new QMimeData;
     linkWithText->setUrls({QUrl(remote)});
-    linkWithText->setData(QStringLiteral("text/plain;charset=utf-8"), remote.toUtf8());
+    linkWithText->setData(QStringLiteral("text/plain;charset=utf-8"), "Remote song");
     auto* onlyRemote = new QMimeData;
     onlyRemote->setUrls({QUrl(remote), QUrl(QStringLiteral("https://example.invalid/b"))});
+    const QByteArray addressesAsText = remote.toUtf8() + "\r\nhttps://example.invalid/b\r\n";
+    auto* addressesAgain = new QMimeData;
+    addressesAgain->setUrls(onlyRemote->urls());
+    addressesAgain->setData(QStringLiteral("text/plain"), addressesAsText);
+    addressesAgain->setData(QStringLiteral("text/x-moz-url"), remote.toUtf8());
+    auto* emptyText = new QMimeData;
+    emptyText->setUrls(onlyRemote->urls());
+    emptyText->setData(QStringLiteral("text/plain"), QByteArray());
+    auto* pageDrag = new QMimeData;
+    pageDrag->setData(QStringLiteral("text/plain"), QByteArray());
     const struct {
         const char* name;
         QMimeData* data;
         bool captured;
-    } textDrops[] = {{"html", html, true}, {"a link with its text", linkWithText, true}, {"links alone", onlyRemote, false}};
+    } textDrops[] = {{"html", html, true},
+                     {"a link with its text", linkWithText, true},
+                     {"links alone", onlyRemote, false},
+                     {"links with their addresses as text", addressesAgain, false},
+                     {"links with an empty text", emptyText, false},
+                     {"the page's own drag: an empty text and no links", pageDrag, true}};
     for (const auto& c : textDrops) {
         SCOPED_TRACE(c.name);
         lists->SetCurrentListKind(ListKind::Audio);
@@ -372,8 +388,39 @@ TEST_F(ListInput, DropsGoToTheListsTheirTypesFit)
     services.SetLists(lists.get());
     QTest::qWait(300);
     EXPECT_TRUE(server.log().isEmpty());
-    for (QMimeData* d : {onlyRemote, linkWithText, nothing, html})
+    for (QMimeData* d : {onlyRemote, linkWithText, nothing, html, addressesAgain, emptyText, pageDrag})
         delete d;
+}
+
+// Dropped files whose names hold line breaks keep them: saved in a
+// playlist and read back, each row names its file as it is on disk.
+TEST_F(ListInput, DroppedNamesWithLineBreaksAreSavedAndReadBackWhole)
+{
+    const QString dir = testenv::freshDir(QStringLiteral("broken names"));
+    const QStringList names = {QStringLiteral("two\nlines.wav"), QStringLiteral("cr\ronly.wav"),
+                               QStringLiteral("crlf\r\nname.wav"), QStringLiteral("a, \"quoted\"\nname.wav"),
+                               QStringLiteral("plain.wav")};
+    QStringList paths;
+    for (const QString& n : names) {
+        paths << dir + QLatin1Char('/') + n;
+        ASSERT_TRUE(testenv::writeFile(paths.last(), "x"));
+    }
+    current(ListKind::Audio);
+    ASSERT_TRUE(drop(ListKind::Audio, files(paths)));
+    ASSERT_EQ(texts(ListKind::Audio), names);
+    const QString saved = dir + QStringLiteral("/saved.z5p");
+    ASSERT_EQ(playlists().SavePlaylistFile(saved, true, false), 0);
+    ops().ClearCurrentList(false);
+    ASSERT_EQ(rows(ListKind::Audio).count(), 0);
+    playlists().LoadPlaylistFile(saved);
+    ASSERT_EQ(texts(ListKind::Audio), names);
+    for (int r = 1; r <= rows(ListKind::Audio).count(); ++r) {
+        EXPECT_EQ(rows(ListKind::Audio).column(r, 1), paths[r - 1]);
+        EXPECT_TRUE(QFileInfo(rows(ListKind::Audio).column(r, 1)).isFile()) << r;
+    }
+    // Saved again, the same bytes.
+    ASSERT_EQ(playlists().SavePlaylistFile(dir + QStringLiteral("/again.z5p"), true, false), 0);
+    EXPECT_EQ(testenv::readFile(dir + QStringLiteral("/again.z5p")), testenv::readFile(saved));
 }
 
 // Two local files and an address on the Net, deleted with Yes: the files in

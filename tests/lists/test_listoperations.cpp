@@ -115,19 +115,6 @@ TEST_F(ListsWindow, MovingTheSelectionClosesUpAgainstTheEnds)
     EXPECT_TRUE(ops().MoveSelectedItems(true));
 }
 
-TEST_F(ListsWindow, SwappingTwoRowsMovesTheirColumnsAndTheSelection)
-{
-    lists->SetCurrentListKind(ListKind::Image);
-    fill(rows(ListKind::Image), {"x", "y", "z"});
-    rows(ListKind::Image).setColumn(1, 4, QStringLiteral("link x"));
-    rows(ListKind::Image).selectRows({1});
-    ops().SwapListItems(1, 3);
-    EXPECT_EQ(texts(ListKind::Image), QStringList({"z", "y", "x"}));
-    EXPECT_EQ(rows(ListKind::Image).column(3, 4), QStringLiteral("link x"));
-    EXPECT_EQ(rows(ListKind::Image).selectedRows(), ints({3}));
-    EXPECT_EQ(rows(ListKind::Image).currentRow(), 3);
-}
-
 TEST_F(ListsWindow, FilesGoToTheListTheirTypeFitsNamedAsTheListWants)
 {
     const struct {
@@ -236,21 +223,14 @@ TEST_F(ListsWindow, ClearingAsksFirstAndLeavesTheListWithoutFileOrOptions)
     EXPECT_TRUE(fakes.calls.contains(QStringLiteral("CloseAudioPlayer")));
 }
 
-TEST_F(ListsWindow, SelectAllAndTheDuplicateSearch)
+TEST_F(ListsWindow, SelectAllSelectsEveryRowOfTheList)
 {
     lists->SetCurrentListKind(ListKind::Link);
     fill(rows(ListKind::Link), {"one", "two"});
-    rows(ListKind::Link).setColumn(2, 2, QStringLiteral("http://ref/"));
     rows(ListKind::Link).setMultiSelect(false);
     ops().SelectAllListItems();
     EXPECT_TRUE(rows(ListKind::Link).multiSelect());
     EXPECT_EQ(rows(ListKind::Link).selectedRows(), ints({1, 2}));
-
-    EXPECT_TRUE(ops().FindListItem(ListKind::Link, QStringLiteral("/media/two"), false));
-    EXPECT_FALSE(ops().FindListItem(ListKind::Link, QStringLiteral("/media/TWO"), false)) << "letter case counts";
-    EXPECT_TRUE(ops().FindListItem(ListKind::Link, QStringLiteral("twohttp://ref/"), true));
-    EXPECT_FALSE(ops().FindListItem(ListKind::Link, QStringLiteral("two"), true));
-    EXPECT_FALSE(ops().FindListItem(ListKind::WebSnippet, QStringLiteral("/media/two"), false));
 }
 
 TEST_F(ListsWindow, AddressesTypedIntoTheDialogBecomeRows)

@@ -13,6 +13,8 @@
 #include <QFileDialog>
 #include <QAbstractItemView>
 
+#include <sys/stat.h>
+
 namespace {
 
 platform::prompt::Responder answerPicker(const QString& kind, QStringList paths, QStringList* asked = nullptr)
@@ -81,7 +83,9 @@ TEST_F(ListsWindow, HostilePlaylistsAddNothingOrOnlyWhatTheyHold)
         {"kind 9", head("9") + "a,b\r\n", -1, ListKind::Video, -1, 1.5f},
         {"kind -1", head("-1") + "a,b\r\n", -1, ListKind::Video, -1, 1.5f},
         {"kind 70000", head("70000") + "a,b\r\n", -1, ListKind::Video, -1, 1.5f},
-        {"no kind", head("list") + "a,b\r\n", 1, ListKind::Video, 1, 1.0f},
+        {"no kind", head("list") + "a,b\r\n", -1, ListKind::Video, -1, 1.5f},
+        {"no number", head("x") + "a,b\r\n", -1, ListKind::Video, -1, 1.5f},
+        {"empty", "", -1, ListKind::Video, -1, 1.5f},
         {"huge row number", head("2", "99999999999") + "a\r\nb\r\n", 2, ListKind::Video, 3, 1.0f},
         {"delay 1e39", head("2", "1", "1e39") + "a\r\n", 1, ListKind::Video, 1, 1.5f},
         {"delay NaN", head("2", "1", "NaN") + "a\r\n", 1, ListKind::Video, 1, 1.5f},
@@ -89,10 +93,17 @@ TEST_F(ListsWindow, HostilePlaylistsAddNothingOrOnlyWhatTheyHold)
         {"delay 2,5", head("2", "1", "2,5") + "a\r\n", 1, ListKind::Video, 1, 2.5f},
         {"header only", head("2", "0"), 0, ListKind::Video, 0, 1.0f},
         {"100 MB line", huge, -1, ListKind::Video, -1, 1.5f},
-        {"binary", QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0\0", 12) + QByteArray(200, '\xff'), 0, ListKind::Video, -1, 1.5f},
+        {"binary", QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0\0", 12) + QByteArray(200, '\xff'), -1, ListKind::Video, -1, 1.5f},
+        {"binary starting with a kind", QByteArray("2\n\x7f" "ELF\x02\0\0", 9) + QByteArray(200, '\xff'), 0, ListKind::Video, -1, 1.5f},
     };
+    QStringList messages;
+    platform::prompt::setResponder([&](const platform::prompt::Prompt& p) -> std::optional<platform::prompt::Answer> {
+        messages << p.kind + QLatin1Char('|') + p.text;
+        return platform::prompt::Answer{true, 1, {}};
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        messages.clear();
         rows(ListKind::Video).clear();
         rows(ListKind::Video).add(QStringLiteral("kept"));
         lists->SetCurrentListKind(ListKind::Video);
@@ -109,15 +120,43 @@ TEST_F(ListsWindow, HostilePlaylistsAddNothingOrOnlyWhatTheyHold)
         EXPECT_FLOAT_EQ(listDelayTime(ListKind::Video), c.delay);
         if (c.rowsAdded < 0) {
             EXPECT_EQ(listFilePath(ListKind::Video), QStringLiteral("/before.z5p")) << "a refused file changes nothing";
+            // One message names the file.
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_TRUE(messages[0].startsWith(QStringLiteral("message|"))) << messages[0].toStdString();
+            EXPECT_TRUE(messages[0].contains(path)) << messages[0].toStdString();
+        } else {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
         }
         if (c.current >= 0) {
             EXPECT_EQ(lists->ListCurrentItem(ListKind::Video), c.current);
         }
     }
-    // A file that is not there adds nothing either.
-    playlists().LoadPlaylistFile(dir + QStringLiteral("/missing.z5p"));
-    EXPECT_EQ(rows(ListKind::Video).count(), 1);
-    EXPECT_EQ(WaitWindow(), nullptr);
+    // A file that is not there adds nothing either, and neither does
+    // anything that is not a regular file: each is refused at once, a
+    // named pipe with no writer and an endless device included, and named.
+    const QString fifo = dir + QStringLiteral("/pipe.z5p");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QDir().mkpath(dir + QStringLiteral("/folder.z5p"));
+    const struct {
+        QString path;
+        QString message;
+    } refused[] = {
+        {dir + QStringLiteral("/missing.z5p"), QStringLiteral("The playlist %1 could not be read.")},
+        {fifo, QStringLiteral("%1 is not a regular file: it is not read as a playlist.")},
+        {dir + QStringLiteral("/folder.z5p"), QStringLiteral("%1 is not a regular file: it is not read as a playlist.")},
+        {QStringLiteral("/dev/zero"), QStringLiteral("%1 is not a regular file: it is not read as a playlist.")},
+        {dir + QStringLiteral("/case.z5p"), QStringLiteral("%1 is larger than 64 MB: it is not read as a playlist.")},
+    };
+    ASSERT_TRUE(testenv::writeFile(dir + QStringLiteral("/case.z5p"), huge));
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.path.toStdString());
+        messages.clear();
+        playlists().LoadPlaylistFile(c.path);
+        EXPECT_EQ(rows(ListKind::Video).count(), 1);
+        EXPECT_EQ(lists->CurrentListKind(), ListKind::Video);
+        EXPECT_EQ(messages, QStringList{QStringLiteral("message|") + c.message.arg(c.path)});
+        EXPECT_EQ(WaitWindow(), nullptr);
+    }
 }
 
 // Rows with a column beyond the bound are left out and told in one message

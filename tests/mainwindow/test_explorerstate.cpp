@@ -17,7 +17,6 @@ TEST(ExplorerState, InitializeGivesTheStartingState)
     EXPECT_EQ(s.FixScrollTab, -1);
     EXPECT_EQ(CloseRequested, 0);
     EXPECT_TRUE(s.NavigationHeld);
-    EXPECT_TRUE(s.PendingListPauses.empty());
     EXPECT_EQ(s.DisplayFlags[DisplayImageInfo], -1);
     EXPECT_EQ(s.DisplayFlags[DisplayInfoEnlarged], 0);
     EXPECT_EQ(SavedMasterVolume, -1);

@@ -29,6 +29,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -38,6 +39,7 @@
 #include <set>
 
 #include <csignal>
+#include <sys/stat.h>
 
 namespace reg = platform::registry;
 
@@ -2406,4 +2408,212 @@ TEST_F(RealInput, AShortcutHandedToTheRunningWindowOpensItsAddress)
             << c.path << " never asked for: " << server.log().join(QStringLiteral(", ")).toStdString();
     }
     EXPECT_EQ(program->state(), QProcess::Running);
+}
+
+namespace {
+
+// The suite's drag source, a second program on the same X server: it
+// drags the data of its arguments when pressed and tells how the drag
+// ended ("dropped copy", "dropped none").
+class DragSource {
+public:
+    DragSource(testenv::XSession& x, const QStringList& data) : x_(x)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), x.display());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        process_.setProcessEnvironment(env);
+        process_.setProcessChannelMode(QProcess::SeparateChannels);
+        process_.start(QStringLiteral(Z5_DRAG_SOURCE), data + QStringList{QStringLiteral("--at"), QStringLiteral("950,300")});
+    }
+    ~DragSource()
+    {
+        process_.kill();
+        process_.waitForFinished(10000);
+    }
+    // Its window on the screen, once it shows right of the program's
+    // window (which ends at x = 900), where it was asked to show.
+    std::optional<QRect> window()
+    {
+        std::optional<QRect> shown;
+        bool moved = false;
+        testenv::XSession::waitUntil(
+            [&] {
+                process_.waitForReadyRead(50);
+                output_ += process_.readAllStandardOutput();
+                for (const auto& w : x_.windowsOf(process_.processId()))
+                    if (w.viewable && !w.overrideRedirect)
+                        shown = w.rect;
+                // A window manager may place it elsewhere: asked once more.
+                if (shown && shown->left() < 900 && !moved) {
+                    x_.moveResize(process_.processId(), QRect(950, 300, 200, 150));
+                    moved = true;
+                }
+                return output_.contains("ready") && shown && shown->left() >= 900;
+            },
+            30000);
+        return shown && shown->left() >= 900 ? shown : std::nullopt;
+    }
+    // Drags from the source's window to `to` with the real pointer, in
+    // small steps and with time between them, as a hand drags; how the
+    // drag ended, or what went wrong.
+    QByteArray dragTo(QPoint to)
+    {
+        const std::optional<QRect> from = window();
+        if (!from)
+            return "the drag source never showed its window";
+        output_.clear();
+        x_.moveTo(from->center());
+        testenv::XSession::pause(300);
+        x_.buttonDown();
+        testenv::XSession::pause(800);
+        const int steps = 40;
+        for (int i = 1; i <= steps; ++i) {
+            x_.moveTo(from->center() + (to - from->center()) * i / steps);
+            testenv::XSession::pause(40);
+        }
+        // A while over the target, moving a little, as its answers come.
+        for (int i = 0; i < 10; ++i) {
+            x_.moveTo(to + QPoint(i % 2, 0));
+            testenv::XSession::pause(100);
+        }
+        x_.buttonUp();
+        testenv::XSession::waitUntil(
+            [&] {
+                process_.waitForReadyRead(50);
+                output_ += process_.readAllStandardOutput();
+                return output_.contains("dropped ");
+            },
+            20000);
+        const qsizetype at = output_.indexOf("dropped ");
+        return at < 0 ? QByteArray("the drag source never told how its drag ended")
+                      : output_.mid(at, output_.indexOf('\n', at) - at);
+    }
+
+private:
+    testenv::XSession& x_;
+    QProcess process_;
+    QByteArray output_;
+};
+
+} // namespace
+
+// Drags from another program onto the web snippet list, with the real
+// pointer: links alone (no file, no text) are refused and write nothing;
+// a local file adds its row to the list of its kind; a text becomes a web
+// snippet of the page shown.
+TEST_F(RealInput, DragsFromAnotherProgramOntoTheWebSnippetList)
+{
+    setUserSetting(QStringLiteral("DIS_PLAYLIST"), QStringLiteral("True"));
+    testenv::HttpServer server;
+    server.serve("/page.html", "<html><head><title>Shown page</title></head><body><p>words of the page</p></body></html>");
+    const QString dir = testenv::freshDir(QStringLiteral("dragged"));
+    const QString song = dir + QStringLiteral("/dragged song.wav");
+    ASSERT_TRUE(testmedia::writeWav(song, 500));
+    const QString collection =
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Z5 Collection");
+    const auto snippets = [&] { return QDir(collection).entryList({QStringLiteral("*.Z5S")}, QDir::Files); };
+    ASSERT_TRUE(start({server.address("/page.html")}));
+    ASSERT_TRUE(testenv::waitFor([&] { return server.requestsFor("/page.html") >= 1; }, 30000));
+
+    // The web snippet list in front: the kind button steps through the lists.
+    const QString snippetList = QStringLiteral("ListView(4)");
+    const auto inFront = [&](const Probe& q) {
+        return q.visible.count(snippetList) && q.visible.at(snippetList) && q.top.count(snippetList);
+    };
+    Probe p = probe();
+    for (int i = 0; i < 6 && !inFront(p); ++i) {
+        x->click(p.centre(QStringLiteral("cmdPLControl(1)")));
+        p = waitProbe(inFront, 2000);
+    }
+    ASSERT_TRUE(inFront(p)) << "the web snippet list never came in front";
+    const QPoint target = p.centre(snippetList);
+
+    // Links alone. Each source stays until what its drop does is seen: the
+    // list asks it for the data only once the drop has come.
+    const QString remoteA = server.address("/dragged-a.html");
+    const QString remoteB = server.address("/dragged-b.mp3");
+    {
+        DragSource links(*x, {QStringLiteral("--url"), remoteA, QStringLiteral("--url"), remoteB});
+        EXPECT_EQ(links.dragTo(target), QByteArray("dropped none")) << "the list refuses links alone";
+        QTest::qWait(1500);
+        EXPECT_TRUE(snippets().isEmpty()) << snippets().join(QLatin1Char('|')).toStdString();
+        p = probe();
+        EXPECT_TRUE(p.lists.at(snippetList).firstText.isEmpty()) << p.lists.at(snippetList).firstText.toStdString();
+        keepShot(stableGrab(), QStringLiteral("realinput-drag-links.png"));
+    }
+
+    // A local file, with an address beside it that is never fetched.
+    {
+        DragSource file(*x, {QStringLiteral("--file"), song, QStringLiteral("--url"), remoteB});
+        EXPECT_EQ(file.dragTo(target), QByteArray("dropped copy"));
+        p = waitProbe([](const Probe& q) {
+            return q.lists.count(QStringLiteral("ListView(1)"))
+                   && q.lists.at(QStringLiteral("ListView(1)")).firstText == QLatin1String("dragged song.wav");
+        });
+        EXPECT_EQ(p.lists.at(QStringLiteral("ListView(1)")).firstText, QStringLiteral("dragged song.wav"));
+        EXPECT_TRUE(snippets().isEmpty());
+    }
+
+    // A text: the page shown becomes a snippet.
+    p = probe();
+    for (int i = 0; i < 6 && !inFront(p); ++i) {
+        x->click(p.centre(QStringLiteral("cmdPLControl(1)")));
+        p = waitProbe(inFront, 2000);
+    }
+    ASSERT_TRUE(inFront(p));
+    {
+        DragSource text(*x, {QStringLiteral("--text"), QStringLiteral("words of another program")});
+        EXPECT_EQ(text.dragTo(p.centre(snippetList)), QByteArray("dropped copy"));
+        EXPECT_TRUE(testenv::waitFor([&] { return snippets() == QStringList{QStringLiteral("Shown page.Z5S")}; }, 20000))
+            << snippets().join(QLatin1Char('|')).toStdString();
+        p = waitProbe([&](const Probe& q) { return q.lists.at(snippetList).firstText == QLatin1String("Shown page"); });
+        EXPECT_EQ(p.lists.at(snippetList).firstText, QStringLiteral("Shown page"));
+        keepShot(stableGrab(), QStringLiteral("realinput-drag-text.png"));
+    }
+    EXPECT_EQ(server.requestsFor("/dragged-a.html") + server.requestsFor("/dragged-b.mp3"), 0) << "nothing fetched";
+}
+
+// A named pipe chosen as a playlist, from the playlist menu's picker, from
+// File > Open and on the command line: nothing waits for a writer, the
+// window answers, and a message names the pipe each time.
+TEST_F(RealInput, ANamedPipeOpenedAsAPlaylistIsRefusedAndTheWindowAnswers)
+{
+    setUserSetting(QStringLiteral("DIS_PLAYLIST"), QStringLiteral("True"));
+    const QString dir = testenv::freshDir(QStringLiteral("pipes"));
+    const QString fifo = dir + QStringLiteral("/list pipe.z5p");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString answers = work + QStringLiteral("/answers.txt");
+    ASSERT_TRUE(testenv::writeFile(answers, ("open\t" + fifo + "\ninput\t" + fifo + "\n").toUtf8()));
+    extraEnv[QStringLiteral("PLATFORM_PROMPT_ANSWERS")] = answers;
+    const QString refusal = QStringLiteral("%1 is not a regular file: it is not read as a playlist.").arg(fifo);
+    const auto refusals = [&] {
+        return QString::fromUtf8(testenv::readFile(work + QStringLiteral("/prompts.txt"))).count(refusal);
+    };
+    // On the command line.
+    ASSERT_TRUE(start({fifo}));
+    EXPECT_TRUE(testenv::waitFor([&] { return refusals() == 1; }, 20000))
+        << testenv::readFile(work + QStringLiteral("/prompts.txt")).toStdString();
+    const QString pane = QStringLiteral("APPLabel(4)");
+    Probe p = waitProbe([&](const Probe& q) { return q.visible.count(pane) && q.visible.at(pane); });
+    ASSERT_TRUE(p.visible.count(pane) && p.visible.at(pane)) << "the lists pane";
+
+    // The playlist menu's Open (item 2), its picker answering with the pipe.
+    x->click(p.centre(QStringLiteral("cmdPLControl(0)")));
+    ASSERT_TRUE(opensMenu("the playlist menu"));
+    const Probe m = probe();
+    ASSERT_TRUE(m.items.count({0, 2})) << "the playlist menu has no Open item";
+    x->click(m.items.at({0, 2}).center());
+    EXPECT_TRUE(testenv::waitFor([&] { return refusals() == 2; }, 20000));
+    // The window answers: the probe is answered by its event loop.
+    EXPECT_TRUE(probe().shown) << "the window answers after the picker";
+
+    // File > Open (Ctrl+O), the dialog answering with the pipe.
+    for (int i = 0; i < 10 && refusals() < 3; ++i) {
+        x->keys({XK_Control_L, XK_o});
+        testenv::waitFor([&] { return refusals() == 3; }, 2000);
+    }
+    EXPECT_EQ(refusals(), 3) << testenv::readFile(work + QStringLiteral("/prompts.txt")).toStdString();
+    EXPECT_TRUE(probe().shown) << "the window answers after File > Open";
+    keepShot(stableGrab(), QStringLiteral("realinput-pipe-refused.png"));
 }

@@ -1,7 +1,7 @@
 // The media player in the main window: the real lists and the real command
 // interpreter, the other subsystems recording fakes.
 
-#include "app/mediawindowof.h"
+#include "app/windowpieces.h"
 #include "contracts/services.h"
 #include "core/globals.h"
 #include "core/settingsstore.h"
@@ -73,7 +73,7 @@ protected:
             mci = std::move(layer.mci);
             mixer = std::move(layer.mixer);
         }
-        media = std::make_unique<MediaService>(MediaWindowOf(*window), services, std::move(mci), std::move(mixer));
+        media = std::make_unique<MediaService>(MediaPiecesOf(*window), services, std::move(mci), std::move(mixer));
         services.SetMedia(media.get());
         // Shuffles draw from a fixed sequence.
         media->context().random = [this] { return draws.isEmpty() ? 0.0 : draws.takeFirst(); };
@@ -92,9 +92,9 @@ protected:
 
     void TearDown() override
     {
-        services.SetMedia(nullptr);
+        services.SetMedia(&fakes);
         media.reset();
-        services.SetLists(nullptr);
+        services.SetLists(&fakes);
         lists.reset();
         window.reset();
     }
@@ -275,7 +275,7 @@ TEST_F(Player, TheTickEndsAnItemByOneRuleOnShowOrBehindAnotherList)
             EXPECT_EQ(audioItem(), ends ? 2 : 1);
             EXPECT_EQ(audioState(), ListPlayState::Playing);
             EXPECT_FLOAT_EQ(window->PositionKnobX[kAudio], ends ? 1000 : onShow && !waits ? c.knob : 1234);
-            services.SetMedia(nullptr);
+            services.SetMedia(&fakes);
             media.reset();
         }
     }
@@ -356,7 +356,7 @@ TEST_F(Player, TheSavedMasterVolumeIsTakenOnceAndGivenBackOnlyAfterAChange)
             window->Form_Unload();
             EXPECT_TRUE(m.calls.contains(QStringLiteral("set 40000")));
         }
-        services.SetMedia(nullptr);
+        services.SetMedia(&fakes);
         media.reset();
     }
 }

@@ -4,7 +4,7 @@
 
 #include "tests/lists/listsfixture.h"
 
-#include "app/mediawindowof.h"
+#include "app/windowpieces.h"
 #include "core/skinbinding.h"
 #include "media/mediaservice.h"
 #include "media/mediatoolbar.h"
@@ -37,7 +37,7 @@ protected:
         ListsWindow::SetUp();
         auto fake = std::make_unique<platform::media::FakeMci>();
         mci = fake.get();
-        media = std::make_unique<MediaService>(MediaWindowOf(*window), services, std::move(fake),
+        media = std::make_unique<MediaService>(MediaPiecesOf(*window), services, std::move(fake),
                                                std::make_unique<platform::media::FakeMixer>());
         services.SetMedia(media.get());
         bar().setRepeatTimer(clock.timer());
@@ -53,7 +53,7 @@ protected:
 
     void TearDown() override
     {
-        services.SetMedia(nullptr);
+        services.SetMedia(&fakes);
         media.reset();
         ListsWindow::TearDown();
     }
@@ -189,17 +189,15 @@ TEST_F(Toolbar, EachKindShowsItsButtonsAndHidingUnloadsThemOnlyWhenEveryListIsEm
 
     fill(ListKind::Link, 1, 1);
     media->HideMediaToolbar();
-    EXPECT_TRUE(bar().MediaToolbarBuilt());
     EXPECT_TRUE(window->cmdMediaControl.exists(15));
     EXPECT_TRUE(visibleButtons().empty());
     fill(ListKind::Link, 0, 0);
     media->HideMediaToolbar();
-    EXPECT_FALSE(bar().MediaToolbarBuilt());
     EXPECT_FALSE(window->cmdMediaControl.exists(1));
     EXPECT_TRUE(window->cmdMediaControl.exists(0));
     fill(ListKind::Audio, 3, 2);
     showKind(ListKind::Audio);
-    EXPECT_TRUE(bar().MediaToolbarBuilt());
+    EXPECT_TRUE(window->cmdMediaControl.exists(15));
     EXPECT_EQ(enabledTransport(), (std::set<int>{2, 3, 4, 6, 7, 8})) << "8 is hidden for audio, its state kept";
 }
 

@@ -414,7 +414,7 @@ TEST(MenuBuilders, FavoritesFromAFolderTree)
     s.favoritesFolder = root;
     clsPopupMenu m;
     BuildFavoritesMenu(m, s);
-    const Item empty = byKey(m, "", "Empty");
+    const Item empty = byKey(m, root + "/Empty", "Empty");
     ASSERT_NE(empty.index, 0);
     LoadFavoritesFolder(m, empty.index, root + "/Empty", s);
     QVector<Item> under = childrenOf(m, empty.index);
@@ -426,7 +426,7 @@ TEST(MenuBuilders, FavoritesFromAFolderTree)
     EXPECT_EQ(captions(childrenOf(m, empty.index)), (QStringList{"OPEN ALL", "-", "Fresh"}));
     LoadFavoritesFolder(m, empty.index, root + "/Empty", s);
     EXPECT_EQ(captions(childrenOf(m, empty.index)), (QStringList{"OPEN ALL", "-", "Fresh"}));
-    EXPECT_EQ(m.HierarchyPath(byKey(m, "", "Fresh").index, 1, "\\"), "Empty\\Fresh");
+    EXPECT_EQ(m.HierarchyPath(byKey(m, root + "/Empty/Fresh.url", "Fresh").index, 1, "\\"), "Empty\\Fresh");
 }
 
 TEST(MenuBuilders, HistoryViews)
@@ -527,7 +527,7 @@ TEST(MenuBuilders, CaptionsFromDataShowTheirTextAsItIs)
              MenuState s;
              s.favoritesFolder = fav;
              BuildFavoritesMenu(m, s);
-             LoadFavoritesFolder(m, byKey(m, "", shown).index, fav + "/" + text, s);
+             LoadFavoritesFolder(m, byKey(m, fav + "/" + text, shown).index, fav + "/" + text, s);
          }, shown, read},
         {"History", [&](clsPopupMenu& m) {
              BuildHistoryMenu(m);
@@ -563,11 +563,12 @@ TEST(MenuBuilders, CaptionsFromDataShowTheirTextAsItIs)
     MenuState s;
     s.favoritesFolder = fav;
     BuildFavoritesMenu(m, s);
-    const int32_t folder = byKey(m, "", shown).index;
+    const int32_t folder = byKey(m, fav + "/" + text, shown).index;
     LoadFavoritesFolder(m, folder, fav + "/" + text, s);
     const QVector<Item> inside = childrenOf(m, folder);
     ASSERT_FALSE(inside.isEmpty());
     EXPECT_EQ(m.HierarchyPath(inside.last().index, 1, "\\"), text + "\\" + text);
+    EXPECT_EQ(inside.last().key, fav + "/" + text + "/" + text + ".url");
     EXPECT_EQ(MenuCaptionFromData("-"), "-") << "a lone dash stays a dash";
 }
 

@@ -208,18 +208,27 @@ TEST(MenuDispatch, FavoritesOpenTheirShortcutsOnly)
     QDir(fav).mkpath(QString::fromUtf8("Straße"));
     testenv::writeFile(fav + "/News/Good.url", "[InternetShortcut]\r\nURL=http://127.0.0.1:9/good\r\n");
     testenv::writeFile(fav + "/News/NoUrl.url", "[InternetShortcut]\r\nIconIndex=0\r\n");
+    testenv::writeFile(fav + "/News/a\tb.url", "[InternetShortcut]\r\nURL=http://127.0.0.1:9/tab\r\n");
+    testenv::writeFile(fav + "/News/back\\slash.url", "[InternetShortcut]\r\nURL=http://127.0.0.1:9/back\r\n");
+    // An entry is chosen by its key, its file's path; its caption and
+    // place (a TAB shows as a blank) do not name it.
     const struct {
-        const char* path;
+        QString key;
         QStringList calls;
     } cases[] = {
-        {"News\\Good", {"navigate(http://127.0.0.1:9/good,1)"}},
-        {"News\\NoUrl", {}},
-        {"News\\Missing", {}},
+        {fav + "/News/Good.url", {"navigate(http://127.0.0.1:9/good,1)"}},
+        {fav + "/News/a\tb.url", {"navigate(http://127.0.0.1:9/tab,1)"}},
+        {fav + "/News/back\\slash.url", {"navigate(http://127.0.0.1:9/back,1)"}},
+        {fav + "/News/NoUrl.url", {}},
+        {fav + "/News/Missing.url", {}},
+        {fav + "/News", {}},
+        {"News/Good.url", {}},
+        {"", {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
+        SCOPED_TRACE(c.key.toStdString());
         RecordingHost h;
-        DispatchMenuCommand(h, {"FAVORITES", "", "x", c.path});
+        DispatchMenuCommand(h, {"FAVORITES", c.key, "a b", "News\\a b"});
         EXPECT_EQ(h.calls, c.calls);
     }
     // OPEN ALL hands the folder of its level to the next timer tick.

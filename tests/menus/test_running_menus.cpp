@@ -12,6 +12,7 @@
 #include "core/shellnames.h"
 #include "mainwindow/frmexplorer.h"
 #include "menus/clspopupmenu.h"
+#include "menus/menubuilders.h"
 #include "menus/menusservice.h"
 #include "menus/pagecommands.h"
 #include "platform/web/browser.h"
@@ -254,6 +255,49 @@ TEST_F(RunningMenus, NamesFromDataShowTheirAmpersand)
         menus->EndMenuBarMode();
         platform::menus::endMenu();
     }
+}
+
+// Favorites whose names hold a TAB show it as a blank and open their own
+// shortcuts: one chosen with the keys, one in a folder whose name holds a
+// TAB too, listed when its sub-menu opens and chosen there.
+TEST_F(RunningMenus, AFavouriteWhoseNameHoldsATabOpensItsOwnPage)
+{
+    testenv::HttpServer server;
+    server.serve("/tab.html", "<html><head><title>Tab</title></head><body>tab</body></html>");
+    server.serve("/inner.html", "<html><head><title>Inner</title></head><body>inner</body></html>");
+    const QString favorites = platform::paths::toLocal(GetSpecialFolder(1));
+    QDir().mkpath(favorites);
+    testenv::writeFile(favorites + "/name\twith tab.url", "[InternetShortcut]\nURL=" + server.address("/tab.html").toUtf8() + "\n");
+    {
+        // The title's sub-menu head, OPEN ALL, then the shortcut.
+        QString shown;
+        Script script({levels(1), key(Qt::Key_Down), key(Qt::Key_Down), key(Qt::Key_Down), check([&] {
+                           const clsPopupMenu& menu = *window->CustomMenu;
+                           shown = menu.Caption(menu.Count());
+                       }),
+                       key(Qt::Key_Return)});
+        menus->ShowFavoritesMenu();
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(shown, "name with tab");
+    }
+    EXPECT_TRUE(testenv::waitFor([&] { return server.requestsFor("/tab.html") == 1; }, 30000)) << server.log().join(' ').toStdString();
+
+    QDir().mkpath(favorites + "/in\tfolder");
+    testenv::writeFile(favorites + "/in\tfolder/inner\tpage.url",
+                       "[InternetShortcut]\nURL=" + server.address("/inner.html").toUtf8() + "\n");
+    clsPopupMenu& menu = *window->CustomMenu;
+    MenuState s;
+    s.favoritesFolder = favorites;
+    BuildFavoritesMenu(menu, s);
+    const int32_t folder = menusnapshot::byKey(menu, favorites + "/in\tfolder").index;
+    ASSERT_NE(folder, 0) << "the folder is listed";
+    menu.events().InitPopupMenu(folder);
+    const int32_t inner = menusnapshot::byKey(menu, favorites + "/in\tfolder/inner\tpage.url").index;
+    ASSERT_NE(inner, 0) << "the folder's shortcut is listed";
+    EXPECT_EQ(menu.Caption(inner), "inner page");
+    menu.events().Click(inner);
+    EXPECT_TRUE(testenv::waitFor([&] { return server.requestsFor("/inner.html") == 1; }, 30000))
+        << server.log().join(' ').toStdString();
 }
 
 TEST_F(RunningMenus, AFavouriteNavigatesAndHistoryListsTheVisitAndFindAsksForAWord)

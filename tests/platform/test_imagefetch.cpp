@@ -86,6 +86,8 @@ TEST(ImageFetch, CapSchemesAndWhatIsSent)
     ASSERT_FALSE(heads.isEmpty());
     EXPECT_TRUE(heads.first().contains("\r\nReferer: http://page.example/a%20b.html\r\n")) << heads.first().constData();
     EXPECT_TRUE(heads.first().contains("\r\nCookie: k=v; s=t\r\n"));
+    EXPECT_TRUE(heads.first().contains("\r\nUser-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)\r\n"
+                                       "Accept-Encoding: identity\r\n"));
     // Nothing of a failed fetch stays in the folder.
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
@@ -142,4 +144,47 @@ TEST(ImageFetch, ProxyExceptionsOfflineAndRedirects)
     EXPECT_FALSE(f.ok);
     EXPECT_EQ(proxy.log().size() + origin.requests.size() + local.requests.size(), asked);
     EXPECT_TRUE(fetchInto(fetch, QStringLiteral("data:image/gif,GIF89a"), folder).ok);
+}
+
+// A name that leads to this machine is this machine: no redirect from
+// elsewhere goes there by it, and for a page of elsewhere nothing is asked
+// of this machine at all, by any address or name.
+TEST(ImageFetch, ANameOfThisMachineIsThisMachine)
+{
+    const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\ngif";
+    ScriptedServer local([&](int, const QByteArray&) { return Answer{{ok}}; });
+    const QString home = QStringLiteral("http://home.z5.test:%1").arg(local.port());
+    ScriptedServer origin([&](int, const QByteArray& head) {
+        if (head.startsWith("GET /away "))
+            return Answer{{"HTTP/1.1 302 Found\r\nLocation: " + home.toUtf8() + "/secret\r\nContent-Length: 0\r\n\r\n"}};
+        return Answer{{ok}};
+    });
+    // The proxy, like the machine's hosts file, reaches the local server by the name.
+    testenv::HttpProxy proxy;
+    proxy.route(QStringLiteral("origin.z5.test"), origin.port());
+    proxy.route(QStringLiteral("home.z5.test"), local.port());
+    const testenv::HostMap names("home.z5.test=127.0.0.1,::1");
+    const QString folder = testenv::freshDir(QStringLiteral("images"));
+    ImageFetch fetch;
+    fetch.setProxy(QStringLiteral("127.0.0.1"), proxy.port());
+    const QString away = QStringLiteral("http://origin.z5.test:%1/away").arg(origin.port());
+
+    Fetched f = fetchInto(fetch, away, folder);
+    EXPECT_FALSE(f.ok);
+    EXPECT_TRUE(f.error.contains(QLatin1String("to this machine (home.z5.test)"))) << f.error.toStdString();
+
+    fetch.setRefuseThisMachine(true);
+    const QStringList ofThisMachine = {local.url(QStringLiteral("/a.gif")), QStringLiteral("http://[::1]:%1/a.gif").arg(local.port()),
+                                       home + QStringLiteral("/a.gif")};
+    for (const QString& address : ofThisMachine) {
+        SCOPED_TRACE(address.toStdString());
+        std::optional<ImageFetch::Result> result;
+        fetch.start(address, folder, [&](ImageFetch::Result r) { result = std::move(r); });
+        ASSERT_TRUE(testenv::waitFor([&] { return result.has_value(); }, 15000));
+        EXPECT_FALSE(result->ok);
+        EXPECT_TRUE(result->refused) << result->error.toStdString();
+    }
+    EXPECT_TRUE(fetchInto(fetch, QStringLiteral("http://origin.z5.test:%1/b.gif").arg(origin.port()), folder).ok);
+    EXPECT_TRUE(local.requests.isEmpty());
+    EXPECT_FALSE(proxy.requested(QStringLiteral("home.z5.test")));
 }

@@ -161,6 +161,33 @@ TEST(SocketControl, ARefusedConnectionIsTheOldError)
     EXPECT_EQ(error, net::kSocketErrorConnectionRefused);
 }
 
+// Given the host's addresses, the connection goes to them in order until one
+// answers, and the name is never looked up; when none answers, the last
+// refusal is the error.
+TEST(SocketControl, TheAddressesGivenAreTriedInOrder)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    const QHostAddress v4(QHostAddress::LocalHost), v6(QHostAddress::LocalHostIPv6);
+    net::SocketControl control;
+    bool connected = false;
+    int error = 0;
+    control.onConnect = [&] { connected = true; };
+    control.onError = [&](int number, const QString&) { error = number; };
+    control.Connect(QStringLiteral("nowhere.z5.test"), server.serverPort(), false, std::nullopt, {v6, v4});
+    ASSERT_TRUE(testenv::waitFor([&] { return connected || error != 0; }));
+    EXPECT_TRUE(connected) << error;
+    EXPECT_EQ(control.peerAddress(), v4);
+
+    control.Close();
+    EXPECT_TRUE(control.peerAddress().isNull());
+    connected = false;
+    control.Connect(QStringLiteral("127.0.0.1"), server.serverPort(), false, std::nullopt, {v6, v6});
+    ASSERT_TRUE(testenv::waitFor([&] { return connected || error != 0; }));
+    EXPECT_FALSE(connected);
+    EXPECT_EQ(error, net::kSocketErrorConnectionRefused);
+}
+
 TEST(SocketControl, OnlyAnOrderlyCloseIsAClose)
 {
     for (const auto& [reset, direct] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {

@@ -36,17 +36,25 @@ class NginxServer {
 public:
     ~NginxServer() { stop(); }
 
+    // From the next start on, the server listens on [::1] as well, at the
+    // same port.
+    void alsoOnIPv6Loopback() { ipv6_ = true; }
+
     // Serves root; serverLines go inside the server block ("limit_rate 1m;"),
     // listenOptions after the listen address ("ssl").
     bool start(const QString& root, const QString& serverLines = QString(), const QString& listenOptions = QString())
     {
         stop();
         dir_ = freshDir(QStringLiteral("nginx-%1").arg(++instances_));
-        QTcpServer probe;
+        QTcpServer probe, probe6;
         if (!probe.listen(QHostAddress::LocalHost, 0))
             return false;
         port_ = probe.serverPort();
+        if (ipv6_ && !probe6.listen(QHostAddress::LocalHostIPv6, port_))
+            return false;
         probe.close();
+        probe6.close();
+        const QString listen6 = ipv6_ ? QStringLiteral("    listen [::1]:%1 %2;\n").arg(port_).arg(listenOptions) : QString();
         const QString conf = QStringLiteral(
             "daemon off;\nmaster_process off;\nworker_processes 1;\npid %1/nginx.pid;\nerror_log %1/error.log warn;\n"
             "events { worker_connections 64; }\n"
@@ -56,8 +64,8 @@ public:
             "  client_body_temp_path %1/body; proxy_temp_path %1/proxy; fastcgi_temp_path %1/fastcgi;\n"
             "  uwsgi_temp_path %1/uwsgi; scgi_temp_path %1/scgi;\n"
             "  default_type application/octet-stream;\n  sendfile on;\n"
-            "  server {\n    listen 127.0.0.1:%2 %5;\n    root %3;\n%4\n  }\n}\n")
-                                 .arg(dir_).arg(port_).arg(root, serverLines, listenOptions);
+            "  server {\n    listen 127.0.0.1:%2 %5;\n%6    root %3;\n%4\n  }\n}\n")
+                                 .arg(dir_).arg(port_).arg(root, serverLines, listenOptions, listen6);
         if (!writeFile(dir_ + QStringLiteral("/nginx.conf"), conf.toUtf8()))
             return false;
         process_ = std::make_unique<QProcess>();
@@ -99,6 +107,7 @@ public:
 
 private:
     static inline int instances_ = 0;
+    bool ipv6_ = false;
     QString dir_;
     quint16 port_ = 0;
     std::unique_ptr<QProcess> process_;

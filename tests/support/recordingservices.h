@@ -45,20 +45,15 @@ public:
         set_.SetDownloads(this);
         set_.SetDialogs(this);
     }
+    // Leaves the set empty where this fake still serves.
     ~RecordingServices() override
     {
-        if (&set_.Tabs() == this)
-            set_.SetTabs(nullptr);
-        if (&set_.Menus() == this)
-            set_.SetMenus(nullptr);
-        if (&set_.Lists() == this)
-            set_.SetLists(nullptr);
-        if (&set_.Media() == this)
-            set_.SetMedia(nullptr);
-        if (&set_.Downloads() == this)
-            set_.SetDownloads(nullptr);
-        if (&set_.Dialogs() == this)
-            set_.SetDialogs(nullptr);
+        set_.PutBack<ITabsService>(&ServiceSet::SetTabs, this, nullptr);
+        set_.PutBack<IMenusService>(&ServiceSet::SetMenus, this, nullptr);
+        set_.PutBack<IListsService>(&ServiceSet::SetLists, this, nullptr);
+        set_.PutBack<IMediaService>(&ServiceSet::SetMedia, this, nullptr);
+        set_.PutBack<IDownloadsService>(&ServiceSet::SetDownloads, this, nullptr);
+        set_.PutBack<IDialogsService>(&ServiceSet::SetDialogs, this, nullptr);
     }
     RecordingServices(const RecordingServices&) = delete;
     RecordingServices& operator=(const RecordingServices&) = delete;
@@ -107,8 +102,6 @@ public:
                                                ListPlayState::NotPlaying};
     std::array<int16_t, 7> listViewerBrowser{-1, -1, -1, -1, -1, -1, -1};
     std::array<int16_t, 7> listStepBrowser{-1, -1, -1, -1, -1, -1, -1};
-
-    const char* implementationName() const override { return "recording fake"; }
 
     // Tabs
     int16_t TabCount() const override { return static_cast<int16_t>(tabBrowsers.size()); }
@@ -230,6 +223,7 @@ public:
     void ClearGroupStop() override { groupStop = false; }
     void SetProgressBrowser(int16_t b) override { rec("SetProgressBrowser", b); }
     int16_t LastFittingTab() const override { return lastFittingTab; }
+    void ReloadStatusFramesAtNextPoll() override { rec("ReloadStatusFramesAtNextPoll"); }
     QString ClickedElementHtml() const override { return clickedElementHtml; }
     void UpdateTabTitle(int button) override { add(QStringLiteral("UpdateTabTitle(%1)").arg(button)); }
     void RefreshCurrentTabChrome() override { rec("RefreshCurrentTabChrome"); }
@@ -423,9 +417,15 @@ public:
     }
     void ShowDownloadSetup(ListKind k) override { rec("ShowDownloadSetup", k); }
     void ClearDownloadStatusList() override { rec("ClearDownloadStatusList"); }
+    void ListPauseAcknowledged(const QString& name) override { add("ListPauseAcknowledged(" + name + ")"); }
     void PrepareFetchSlots() override { rec("PrepareFetchSlots"); }
     void StartFetchSlot(int16_t s, int32_t i) override { add(QStringLiteral("StartFetchSlot(%1,%2)").arg(s).arg(i)); }
     void ResetFetchProgress() override { rec("ResetFetchProgress"); }
+    void BeginViewerFetch(bool newPage) override { rec("BeginViewerFetch", newPage ? 1 : 0); }
+    void CountEmptyViewerCell() override { rec("CountEmptyViewerCell"); }
+    // Every page here is of one image.
+    bool CountViewerImageIn() override { return true; }
+    int16_t EmptyViewerCells() const override { return 0; }
     void TabPageLoaded(int16_t browserIndex, const QString& url) override
     {
         add(QStringLiteral("TabPageLoaded(%1,%2)").arg(browserIndex).arg(url));

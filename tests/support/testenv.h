@@ -32,6 +32,23 @@ inline void useHomeBelow(const QString& root)
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+// While it lives, the programs' resolver (this process's, and those it
+// starts) gives these names these addresses: the test-only setting
+// PLATFORM_HOST_MAP ("name=address[,address] ..."), ahead of what it held.
+class HostMap {
+public:
+    explicit HostMap(const QByteArray& names) : saved_(qgetenv("PLATFORM_HOST_MAP"))
+    {
+        qputenv("PLATFORM_HOST_MAP", saved_.isEmpty() ? names : names + ' ' + saved_);
+    }
+    ~HostMap() { qputenv("PLATFORM_HOST_MAP", saved_); }
+    HostMap(const HostMap&) = delete;
+    HostMap& operator=(const HostMap&) = delete;
+
+private:
+    QByteArray saved_;
+};
+
 // A fresh folder below the test's private temporary home.
 inline QString freshDir(const QString& name)
 {

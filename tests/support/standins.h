@@ -1,8 +1,9 @@
 #pragma once
 
-// The do-nothing stand-ins of the subsystems, one per interface: a service
-// set answers through them until the real subsystem is set. Every call does
-// nothing and every question answers "no" (false, not stopped, none).
+// The do-nothing stand-ins of the subsystems, one per interface, for a test
+// that sets one in a service set in place of a subsystem it does not build.
+// Every call does nothing and every question answers "no" (false, not
+// stopped, none).
 
 #include "contracts/dialogs.h"
 #include "contracts/downloads.h"
@@ -13,7 +14,6 @@
 
 class StandInTabs : public ITabsService {
 public:
-    const char* implementationName() const override { return "null"; }
     int16_t TabCount() const override { return 0; }
     int16_t CurrentTab() const override { return 0; }
     int16_t TabBrowserMap(int16_t) const override { return -1; }
@@ -76,6 +76,7 @@ public:
     void ClearGroupStop() override {}
     void SetProgressBrowser(int16_t) override {}
     int16_t LastFittingTab() const override { return -1; }
+    void ReloadStatusFramesAtNextPoll() override {}
     QString ClickedElementHtml() const override { return {}; }
     void MailPageLink() override {}
     void EditListFile(int16_t) override {}
@@ -97,7 +98,6 @@ public:
 
 class StandInMenus : public IMenusService {
 public:
-    const char* implementationName() const override { return "null"; }
     void CreatePopupMenu(QWidget*) override {}
     bool SubClassStatus() const override { return false; }
     void cmdMenu_MouseDown(int16_t) override {}
@@ -119,7 +119,6 @@ public:
 
 class StandInLists : public IListsService {
 public:
-    const char* implementationName() const override { return "null"; }
     ListKind CurrentListKind() const override { return ListKind::None; }
     void SetCurrentListKind(ListKind) override {}
     int32_t ListItemCount(ListKind) const override { return 0; }
@@ -175,7 +174,6 @@ public:
 
 class StandInMedia : public IMediaService {
 public:
-    const char* implementationName() const override { return "null"; }
     void ApplyMixerVolume(int32_t) override {}
     void StopAllPlayers() override {}
     void StopAudio() override {}
@@ -220,22 +218,25 @@ public:
 
 class StandInDownloads : public IDownloadsService {
 public:
-    const char* implementationName() const override { return "null"; }
     void HandlePageEvent(const QString&, int16_t, const QString&) override {}
     void StartListDownload(ListKind, bool, int32_t) override {}
     void ShowDownloadSetup(ListKind) override {}
     void ClearDownloadStatusList() override {}
+    void ListPauseAcknowledged(const QString&) override {}
     void PrepareFetchSlots() override {}
     void StartFetchSlot(int16_t, int32_t) override {}
     void ResetFetchProgress() override {}
     void StopAllFetches() override {}
+    void BeginViewerFetch(bool) override {}
+    void CountEmptyViewerCell() override {}
+    bool CountViewerImageIn() override { return true; }
+    int16_t EmptyViewerCells() const override { return 0; }
     void TabPageLoaded(int16_t, const QString&) override {}
     std::optional<QString> FetchSlotAddress(int16_t) const override { return QString(); }
 };
 
 class StandInDialogs : public IDialogsService {
 public:
-    const char* implementationName() const override { return "null"; }
     void SaveContentList() override {}
     void ShowReferences() override {}
     InputDialogAnswer ShowInputDialog(const InputDialogRequest&) override { return {}; }

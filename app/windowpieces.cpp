@@ -1,4 +1,4 @@
-#include "app/mediawindowof.h"
+#include "app/windowpieces.h"
 
 #include "mainwindow/bartoggles.h"
 #include "mainwindow/frmexplorer.h"
@@ -6,7 +6,7 @@
 #include "mainwindow/mediatoolbarlayout.h"
 #include "mainwindow/menubarpopups.h"
 
-MediaWindow MediaWindowOf(frmExplorer& f)
+MediaWindow MediaPiecesOf(frmExplorer& f)
 {
     const auto mediaRowShown = [&f] { return f.DisplayFlags[DisplayMediaRow] != 0; };
     return MediaWindow{
@@ -14,9 +14,7 @@ MediaWindow MediaWindowOf(frmExplorer& f)
                     .holders = f.PicHolder,
                     .splitBars = f.SPLITTER2,
                     .layout = f.Layout,
-                    .tabButtonOffset = f.TabButtonOffset,
-                    .imagesLoaded = f.ImagesLoadedCount,
-                    .emptyCells = f.EmptyViewerCellCount},
+                    .tabButtonOffset = f.TabButtonOffset},
         .sliders = {.latch = f.Latch(),
                     .mediaRowShown = mediaRowShown,
                     .volumeFraction = f.VolumeFraction,
@@ -43,5 +41,18 @@ MediaWindow MediaWindowOf(frmExplorer& f)
         .delayTime = f.ListDelayTime,
         .toggleInfoPanel = [&f] { ToggleInfoPanel(f); },
         .browserClick = [&f](int code) { HandleBrowserClick(f, code); },
+    };
+}
+
+DownloadsWindowPieces DownloadsPiecesOf(frmExplorer& window)
+{
+    return DownloadsWindowPieces{
+        HandOffWindow{window, window,
+                      [&window](ListKind kind) {
+                          return IsListKind(kind) ? window.ListFilePath[ListKindIndex(kind)] : QString();
+                      }},
+        [&window] { TogglePlayList(window, SidePaneToggle::Show); },
+        FetcherControls{*window.WBProgressBar, window.AppTimer[apptimer::ImageShow]},
+        FetcherSettings{window.DisplayFlags[DisplayImageInfo], window.TempPagePrefix},
     };
 }
