@@ -1,5 +1,6 @@
 #include "dlmanager/frmdownload.h"
 
+#include "platform/net/connectgate.h"
 #include "platform/web/browser.h"
 #include "platform/web/wininet.h"
 
@@ -34,6 +35,7 @@ frmDownload::frmDownload(const Settings& settings) : settings_(settings)
 
 frmDownload::~frmDownload()
 {
+    platform::net::ConnectGate::process().setRefusalReport(nullptr);
     close();
     for (browser::Browser* b : dropped_)
         delete b;
@@ -72,6 +74,14 @@ void frmDownload::createProfile()
     s->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, true);
     QObject::connect(profile_, &QWebEngineProfile::downloadRequested, profile_,
                      [this](QWebEngineDownloadRequest* d) { downloadRequested(d); });
+    // What the process's gate refuses (on the thread that asked) is the
+    // page's: its redirects the engine followed before asking, and names
+    // whose answers changed since they were looked up here.
+    platform::net::ConnectGate::process().setRefusalReport([this](const QString& what) {
+        QMetaObject::invokeMethod(
+            profile_, [this, what] { refused(what, QStringLiteral("it leads to this machine, and the page is not on it: refused"), false); },
+            Qt::QueuedConnection);
+    });
 }
 
 void frmDownload::downloadRequested(QWebEngineDownloadRequest* download)
@@ -135,8 +145,13 @@ void frmDownload::navigate2(const QString& url, Events events)
         Navigation n{r.url, r.topLevel, false};
         events_.beforeNavigate2(n);
         r.cancel = n.cancel;
-        if (r.topLevel && !r.cancel)
+        if (r.topLevel && !r.cancel) {
             lastLoad_ = address;
+            // From the first page of elsewhere on, this process asks nothing
+            // of this machine, whatever the engine does on its own.
+            if (!guard_.onThisMachine(address))
+                platform::net::ConnectGate::process().closeToThisMachine();
+        }
     };
     e.newWindow2 = [this, current](browser::NewWindowRequest& r) {
         r.cancel = true;

@@ -60,7 +60,8 @@ QByteArray encode(const Message& m)
             s << m.item.jobState << m.item.statusText << m.item.itemNote << m.item.itemName << m.item.itemURL;
             break;
         case Kind::Broken: s << m.text; break;
-        case Kind::Stop: break;
+        case Kind::Stop:
+        case Kind::Spent: break;
         }
     }
     qToBigEndian(static_cast<quint32>(bytes.size() - 4), bytes.data());
@@ -95,7 +96,8 @@ std::optional<Message> take(QByteArray& buffer, bool& broken)
         s >> m.item.jobState >> m.item.statusText >> m.item.itemNote >> m.item.itemName >> m.item.itemURL;
         break;
     case Kind::Broken: s >> m.text; break;
-    case Kind::Stop: break;
+    case Kind::Stop:
+    case Kind::Spent: break;
     default: broken = true; return std::nullopt;
     }
     if (s.status() != QDataStream::Ok || !s.atEnd()) {

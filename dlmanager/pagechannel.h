@@ -34,6 +34,9 @@ enum class Kind : quint8 {
     File = 4,   // page process: the item became a file item of item.itemURL
     Ended = 5,  // page process: the item ended (item)
     Broken = 6, // page process: it cannot run pages at all (text)
+    // page process: this item's page is on this machine, and a page of
+    // elsewhere has been here: a fresh page process runs it
+    Spent = 7,
 };
 
 // What a page item changes of the run.

@@ -274,9 +274,10 @@ void PageDownload::SavePageImages()
     anomalies_ = 0;
     lastFailure_.clear();
     nextNumber_.clear();
-    const ProxySetting proxy = ReadProxySetting();
+    const ProxySetting read = ReadProxySetting();
+    const ProxySetting& proxy = proxy_ ? *proxy_ : read;
     fetch_.setProxy(proxy.enabled ? proxy.host : QString(), proxy.port, proxy.bypass);
-    fetch_.setOffline(proxy.offline);
+    fetch_.setOffline(read.offline);
     if (!vb::trim(run.ItemFolder).isEmpty())
         ImageFetch::RemoveStaleTemporaries(platform::paths::toLocal(run.ItemFolder));
     // A page of elsewhere has no image asked of this machine.

@@ -7,6 +7,7 @@
 // turns the item into a file item. The item ends exactly once, whatever
 // events of the control come late.
 
+#include "core/proxysetting.h"
 #include "platform/net/imagefetch.h"
 #include "dlmanager/pagebrowser.h"
 #include "dlmanager/pageitems.h"
@@ -18,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct RunState;
 
@@ -41,6 +43,10 @@ public:
     void Stop() override;
 
     void setTimeLimits(int pageMs, int imageMs, int settleMs);
+    // The proxy the pictures are fetched through from now on, in place of
+    // the user's setting read for each page (working offline is still read
+    // each time).
+    void setProxy(const ProxySetting& proxy) { proxy_ = proxy; }
     bool browserMade() const { return browser_ != nullptr; }
 
     // The control's events for the current item.
@@ -78,6 +84,7 @@ private:
     QTimer pageLimit_;
     QTimer settle_;
     platform::net::ImageFetch fetch_;
+    std::optional<ProxySetting> proxy_;
     int pageLimitMs_ = kPageTimeLimitMs;
     int settleMs_ = kSettleMs;
 

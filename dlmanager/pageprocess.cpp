@@ -72,11 +72,11 @@ void PageProcess::StartPageDownload(RunState& run, std::function<void()> ended)
     fileReason_ = run.ItemKind == ItemFileRetriedAsPage ? run.StatusText : QString();
     if (!startProcess())
         return; // the item failed with the reason
-    pagechannel::Message m;
-    m.kind = pagechannel::Kind::Start;
-    m.serial = serial_;
-    m.run = run;
-    send(m);
+    started_ = pagechannel::Message{};
+    started_.kind = pagechannel::Kind::Start;
+    started_.serial = serial_;
+    started_.run = run;
+    send(started_);
     // What the item says first is shown at once: the page process may take
     // a moment to start.
     run.ItemNote.clear();
@@ -111,6 +111,10 @@ void PageProcess::readMessages()
         // page process going away) is dropped.
         if (m->serial != serial_ || !ended_ || !run_)
             continue;
+        if (m->kind == pagechannel::Kind::Spent) {
+            runInFreshProcess();
+            return;
+        }
         m->item.applyTo(*run_);
         if (m->kind == pagechannel::Kind::File) {
             endItem([this](std::function<void()> ended) {
@@ -128,6 +132,20 @@ void PageProcess::readMessages()
         brokenReason_ = QStringLiteral("the page browser sent what it should not");
         process_->kill();
     }
+}
+
+void PageProcess::runInFreshProcess()
+{
+    // The spent process ends once its input is closed, or is killed.
+    QProcess* spent = process_.release();
+    spent->disconnect(this);
+    spent->setParent(this);
+    QObject::connect(spent, &QProcess::finished, spent, &QObject::deleteLater);
+    QTimer::singleShot(kEndTimeLimitMs, spent, [spent] { spent->kill(); });
+    spent->closeWriteChannel();
+    inbox_.clear();
+    if (startProcess())
+        send(started_);
 }
 
 void PageProcess::endItem(const std::function<void(std::function<void()>)>& next)

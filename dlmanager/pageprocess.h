@@ -50,6 +50,9 @@ private:
     void readMessages();
     void processEnded();
     void failItem(const QString& reason);
+    // The item goes to a new page process: the one that had pages of
+    // elsewhere never loads one of this machine.
+    void runInFreshProcess();
     void endItem(const std::function<void(std::function<void()>)>& next);
 
     QString program_;
@@ -58,6 +61,7 @@ private:
     // Why the page process cannot run pages, when it said so.
     QString brokenReason_;
     RunState* run_ = nullptr;
+    pagechannel::Message started_; // the item in progress, as it was sent
     std::function<void()> ended_; // set while an item is in progress
     // The reason the file attempt of a retried file item gave.
     QString fileReason_;

@@ -8,6 +8,10 @@
 #include "dlmanager/pagechannel.h"
 #include "dlmanager/pagedownload.h"
 #include "dlmanager/runstate.h"
+#include "platform/net/connectgate.h"
+#include "platform/net/hostresolver.h"
+#include "platform/net/proxyrelay.h"
+#include "platform/net/redirectrule.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -42,14 +46,7 @@ ssize_t moveBytes(Call call)
 class PageService : public QObject {
 public:
     PageService(int inFd, int outFd)
-        : inFd_(inFd), outFd_(outFd), pages_([](QString*) -> std::unique_ptr<PageBrowser> {
-              const ProxySetting proxy = ReadProxySetting();
-              PageBrowser::Settings settings;
-              settings.proxyHost = proxy.host;
-              settings.proxyPort = proxy.port;
-              settings.proxyBypass = proxy.bypass.join(QLatin1Char(' '));
-              return std::make_unique<frmDownload>(settings);
-          })
+        : inFd_(inFd), outFd_(outFd), pages_([this](QString* error) { return makeBrowser(error); })
     {
         ::fcntl(inFd_, F_SETFL, ::fcntl(inFd_, F_GETFL) | O_NONBLOCK);
         ::fcntl(outFd_, F_SETFL, ::fcntl(outFd_, F_GETFL) | O_NONBLOCK);
@@ -68,6 +65,27 @@ public:
     ~PageService() override { pages_.Stop(); }
 
 private:
+    // The browser control, on the first page item. The user's proxy, as it
+    // is now, is the process's for good: the engine's, reached through the
+    // relay, and its pictures' alike.
+    std::unique_ptr<PageBrowser> makeBrowser(QString* error)
+    {
+        ProxySetting proxy = ReadProxySetting();
+        PageBrowser::Settings settings;
+        if (!proxy.host.isEmpty() && proxy.port != 0) {
+            relay_ = std::make_unique<platform::net::ProxyRelay>(proxy.host, proxy.port, platform::net::ConnectGate::process());
+            if (!relay_->start(error))
+                return nullptr;
+            proxy.host = QStringLiteral("127.0.0.1");
+            proxy.port = relay_->port();
+            settings.proxyHost = proxy.host;
+            settings.proxyPort = proxy.port;
+            settings.proxyBypass = proxy.bypass.join(QLatin1Char(' '));
+        }
+        pages_.setProxy(proxy);
+        return std::make_unique<frmDownload>(settings);
+    }
+
     void readMessages()
     {
         char chunk[16384];
@@ -101,6 +119,25 @@ private:
         open_ = true;
         sent_ = pagechannel::ItemState::of(run_);
         SetLanguageFilePath(run_.LanguageFilePath);
+        if (!platform::net::ConnectGate::process().closedToThisMachine()) {
+            startItem();
+            return;
+        }
+        // A page of elsewhere has been here: this process asks nothing of
+        // this machine any more, and a page of it goes to a fresh process.
+        const QString host = QUrl(run_.ItemURL).host();
+        platform::net::HostResolver::lookup(host, this, [this, host, serial = serial_](const platform::net::HostAnswer& answer) {
+            if (serial != serial_ || !open_)
+                return;
+            if (platform::net::SurelyThisMachine(host, [&](const QString&) { return answer.addresses; }))
+                endItem(pagechannel::Kind::Spent);
+            else
+                startItem();
+        });
+    }
+
+    void startItem()
+    {
         pages_.StartPageDownload(run_, [this, serial = serial_] {
             if (serial == serial_ && open_)
                 endItem(pagechannel::Kind::Ended);
@@ -166,6 +203,7 @@ private:
     std::unique_ptr<QSocketNotifier> writer_;
     QByteArray inbox_;
     QByteArray outbox_;
+    std::unique_ptr<platform::net::ProxyRelay> relay_; // outlives the pages
     PageDownload pages_;
     RunState run_;
     quint64 serial_ = 0;
@@ -188,6 +226,9 @@ extern "C" Q_DECL_EXPORT int z5RunPageItems(char* programName, int inFd, int out
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     int code = 0;
+    // Connections to this machine are noted from the start, so that closing
+    // the gate to it ends them.
+    platform::net::ConnectGate::process().watch();
     {
         PageService service(inFd, outFd);
         code = QApplication::exec();

@@ -63,4 +63,11 @@ QString ThisMachineGuard::refusal(const QUrl& requester, const QUrl& target)
     return QStringLiteral("%1 is on this machine, and the page is not: refused").arg(host);
 }
 
+bool ThisMachineGuard::onThisMachine(const QUrl& address)
+{
+    if (address.isLocalFile())
+        return true;
+    return isNetworkScheme(address.scheme()) && placeOf(address.host()) == Place::ThisMachine;
+}
+
 } // namespace platform::net

@@ -26,6 +26,9 @@ public:
     // that makes it, or the address a redirect comes from), is refused; ""
     // when it goes. Only network addresses are judged.
     QString refusal(const QUrl& requester, const QUrl& target);
+    // The page at address is this machine's: a local file, or a network
+    // address whose host leads only here.
+    bool onThisMachine(const QUrl& address);
 
 private:
     enum class Place { ThisMachine, Elsewhere, Both, Unknown };

@@ -44,7 +44,7 @@ Message itemMessage(Kind kind, quint64 serial)
 TEST(PageChannel, MessagesComeOutWholeWhateverPiecesTheBytesArriveIn)
 {
     const Message sent[] = {startMessage(), itemMessage(Kind::State, 7), itemMessage(Kind::File, 7),
-                            itemMessage(Kind::Ended, 8), Message{Kind::Stop, 9, {}, {}, {}},
+                            itemMessage(Kind::Ended, 8), Message{Kind::Stop, 9, {}, {}, {}}, Message{Kind::Spent, 9, {}, {}, {}},
                             Message{Kind::Broken, 0, {}, {}, QStringLiteral("libz5dlpages.so: cannot open")}};
     QByteArray stream;
     for (const Message& m : sent)

@@ -397,86 +397,146 @@ private:
 // A page of a site elsewhere asks nothing of this machine, by its addresses
 // or by a name that resolves there, with the proxy set or not: its style,
 // scripts, pictures, frames, XHR and fetch to this machine are refused before
-// they leave, its row names them, and nothing of this machine reaches the
-// site. A local list's page still shows its pictures from this machine.
+// they leave, those its site sends there by a redirect as well, its row names
+// them, and nothing of this machine reaches the site. A local list's page
+// still has its pictures from this machine, redirected ones too, also after
+// pages of elsewhere in the same list.
 TEST_F(PageItems, APageOfElsewhereAsksNothingOfThisMachine)
 {
     // This machine's service, on both loopback addresses, readable by any page.
     ASSERT_TRUE(testenv::writeLocalService(root));
     ASSERT_TRUE(testenv::writeFile(root + QStringLiteral("/b.gif"), picture("GIF", 0x040506)));
+    ASSERT_TRUE(testenv::writeFile(root + QStringLiteral("/c.gif"), picture("GIF", 0x070809)));
+    ASSERT_TRUE(testenv::writeFile(root + QStringLiteral("/d.gif"), picture("GIF", 0x0a0b0c)));
+    ASSERT_TRUE(testenv::writeFile(root + QStringLiteral("/e.gif"), picture("GIF", 0x0d0e0f)));
+    // /hopN/x answers 302 to the same x of this machine: by 127.0.0.1, by
+    // [::1] and by home.z5.test; the service's own redirects, and the site's.
+    const QStringList hosts = {QStringLiteral("127.0.0.1"), QStringLiteral("[::1]"), QStringLiteral("home.z5.test")};
+    const auto hopsTo = [&](const QString& port) {
+        QString lines;
+        for (qsizetype i = 0; i < hosts.size(); ++i)
+            lines += QStringLiteral("location /hop%1/ { rewrite ^/hop%1/(.*)$ http://%2:%3/$1 redirect; }\n").arg(i).arg(hosts[i], port);
+        return lines;
+    };
     nginx.alsoOnIPv6Loopback();
-    ASSERT_TRUE(nginx.start(root, testenv::kReadableByAnyPage));
-    const QStringList here = {QStringLiteral("http://127.0.0.1:%1").arg(nginx.port()),
-                              QStringLiteral("http://[::1]:%1").arg(nginx.port()),
-                              QStringLiteral("http://home.z5.test:%1").arg(nginx.port())};
+    ASSERT_TRUE(nginx.start(root, testenv::kReadableByAnyPage + QLatin1Char('\n') + hopsTo(QStringLiteral("$server_port"))));
+    QStringList here;
+    for (const QString& host : hosts)
+        here << QStringLiteral("http://%1:%2").arg(host).arg(nginx.port());
+
+    // home.z5.test resolves to this machine, for the program and the engine
+    // alike; flip.z5.test resolved elsewhere when the program looked it up,
+    // and here when the engine did. remote.z5.test is a site elsewhere
+    // (192.0.2.10), which the program's connections reach on a loopback
+    // server; the engine is not left to hold back a page of it on its own,
+    // as it does not for a page it deems secure.
+    const testenv::HostMap names("home.z5.test=127.0.0.1,::1 flip.z5.test=192.0.2.30 remote.z5.test=192.0.2.10");
+    const ScopedEnv elsewhere("PLATFORM_TEST_NET", "127.0.0.1");
+    const ScopedEnv engine("QTWEBENGINE_CHROMIUM_FLAGS",
+                           qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") +
+                               " --disable-features=BlockInsecurePrivateNetworkRequests"
+                               " \"--host-resolver-rules=MAP remote.z5.test 192.0.2.10, MAP home.z5.test 127.0.0.1,"
+                               " MAP flip.z5.test 127.0.0.1\"");
 
     // A page of this machine loads its pictures from this machine.
-    ASSERT_TRUE(testenv::writeFile(root + QStringLiteral("/list.html"),
-                                   QStringLiteral("<html><body><img src='/local.gif'><img src='%1/b.gif'></body></html>")
-                                       .arg(here[1])
-                                       .toUtf8()));
+    const QByteArray localPage = QStringLiteral("<html><body><img src='/e.gif'><img src='%1/b.gif'>"
+                                                "<img src='/hop0/c.gif'><img src='/hop1/d.gif'></body></html>")
+                                     .arg(here[1])
+                                     .toUtf8();
+    ASSERT_TRUE(testenv::writeFile(root + QStringLiteral("/list.html"), localPage));
+    const QStringList localPictures = {"b.gif", "c.gif", "d.gif", "e.gif"};
     const QString ours = testenv::freshDir(QStringLiteral("to-here"));
     writeList(QStringLiteral("here"), {item(QStringLiteral("here"), here[0] + QStringLiteral("/list.html"), ours)});
     ASSERT_TRUE(runList(QStringLiteral("here")));
-    EXPECT_EQ(filesIn(ours), (QStringList{"b.gif", "local.gif"}));
+    EXPECT_EQ(filesIn(ours), localPictures);
     const QStringList mine = logRows(QStringLiteral("here"));
     ASSERT_EQ(mine.size(), 1);
     EXPECT_TRUE(mine[0].contains(QStringLiteral("Z5_Mark.bmp"))) << mine[0].toStdString();
     EXPECT_FALSE(mine[0].contains(QStringLiteral("refused"))) << mine[0].toStdString();
-    // What this machine's service was asked from here on.
-    const qsizetype servedHere = nginx.accessLog().size();
-    const auto askedHere = [&] { return nginx.accessLog().mid(servedHere); };
 
-    // The site elsewhere: its page, and where its script sends what it read.
+    // The site elsewhere: a page asking this machine by its addresses, pages
+    // asking it by the site's addresses that send it there (askN.html by
+    // /hopN) and by the name that changed its answer, and where their script
+    // sends what they read.
     const QString www = testenv::freshDir(QStringLiteral("site"));
     ASSERT_TRUE(testenv::writeFile(www + QStringLiteral("/pic.gif"), picture("GIF", 0x445566)));
     ASSERT_TRUE(testenv::writeFile(www + QStringLiteral("/page.html"),
                                    testenv::pageAskingThisMachine(here, QStringLiteral("<img src='/pic.gif'>"))));
+    const QStringList askers = {QStringLiteral("/hop0"), QStringLiteral("/hop1"), QStringLiteral("/hop2"),
+                                QStringLiteral("http://flip.z5.test:%1").arg(nginx.port())};
+    for (qsizetype i = 0; i < askers.size(); ++i)
+        ASSERT_TRUE(testenv::writeFile(www + QStringLiteral("/ask%1.html").arg(i),
+                                       testenv::pageAskingThisMachine({askers[i]}, QStringLiteral("<img src='/pic.gif'>"))));
     testenv::NginxServer site;
-    ASSERT_TRUE(site.start(www, QStringLiteral("location = /away { return 302 %1/f.html; }").arg(here[2])));
+    ASSERT_TRUE(site.start(www, QStringLiteral("location = /away { return 302 %1/f.html; }\n").arg(here[2]) +
+                                    hopsTo(QString::number(nginx.port()))));
     testenv::HttpProxy proxy;
     proxy.route(QStringLiteral("origin.z5.test"), site.port());
     proxy.route(QStringLiteral("home.z5.test"), nginx.port());
 
-    // home.z5.test resolves to this machine, for the program and the engine
-    // alike; remote.z5.test is a site elsewhere the engine reaches directly.
-    const testenv::HostMap names("home.z5.test=127.0.0.1,::1");
-    const ScopedEnv engine("QTWEBENGINE_CHROMIUM_FLAGS",
-                           qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") +
-                               " \"--host-resolver-rules=MAP remote.z5.test 127.0.0.1, MAP home.z5.test 127.0.0.1\"");
     const struct {
         const char* name;
         const char* site;
         bool proxied;
         QStringList files; // the site's picture, fetched through the proxy
+        // What the row of each askN.html names of what it refused ("": the
+        // proxy looks the name up, and the rule no longer sees it).
+        QStringList askersRefused;
     } cases[] = {
-        {"straight to the site", "remote.z5.test", false, {}},
-        {"through the proxy", "origin.z5.test", true, {"pic.gif"}},
+        {"straight to the site", "remote.z5.test", false, {},
+         {QStringLiteral("127.0.0.1:%1").arg(nginx.port()), QStringLiteral("[::1]:%1").arg(nginx.port()),
+          QStringLiteral("127.0.0.1:%1").arg(nginx.port()), QStringLiteral("127.0.0.1:%1").arg(nginx.port())}},
+        {"through the proxy", "origin.z5.test", true, {"pic.gif"},
+         {QStringLiteral("127.0.0.1:%1").arg(nginx.port()), QStringLiteral("[::1]:%1").arg(nginx.port()),
+          here[2] + QStringLiteral("/"), QString()}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.proxied)
             setProxy(proxy.port(), QString());
         const QString folder = testenv::freshDir(QStringLiteral("to-") + QLatin1String(c.site));
+        const QString thenHere = testenv::freshDir(QStringLiteral("then-here-") + QLatin1String(c.site));
         const QString list = QStringLiteral("far-") + QLatin1String(c.site);
         const QString siteBase = QStringLiteral("http://%1:%2").arg(QLatin1String(c.site)).arg(site.port());
-        // The page, and an address of the site that sends the item here.
-        writeList(list, {item(QStringLiteral("far"), siteBase + QStringLiteral("/page.html"), folder),
-                         item(QStringLiteral("away"), siteBase + QStringLiteral("/away"), folder)});
+        // The pages, an address of the site that sends the item here, and
+        // then a page of this machine.
+        QStringList items = {item(QStringLiteral("far"), siteBase + QStringLiteral("/page.html"), folder)};
+        for (qsizetype i = 0; i < askers.size(); ++i)
+            items << item(QStringLiteral("ask%1").arg(i), siteBase + QStringLiteral("/ask%1.html").arg(i),
+                          testenv::freshDir(QStringLiteral("ask%1-%2").arg(i).arg(QLatin1String(c.site))));
+        items << item(QStringLiteral("away"), siteBase + QStringLiteral("/away"), folder)
+              << item(QStringLiteral("here"), here[0] + QStringLiteral("/list.html"), thenHere);
+        writeList(list, items);
         const qsizetype served = site.accessLog().size();
+        const qsizetype servedBefore = nginx.accessLog().size();
         // The proxy answers from this process's event loop.
         QProcess* p = start(list + QStringLiteral("||||||||||0"));
-        ASSERT_TRUE(testenv::waitFor([&] { return p->state() == QProcess::NotRunning; }, 60000));
+        ASSERT_TRUE(testenv::waitFor([&] { return p->state() == QProcess::NotRunning; }, 90000));
         const QStringList asked = site.accessLog().mid(served);
-        EXPECT_TRUE(askedHere().isEmpty()) << askedHere().join(QLatin1Char('\n')).toStdString();
+        const QStringList askedHereNow = nginx.accessLog().mid(servedBefore);
+        // Only the page of this machine asked it, for its own page and pictures.
+        for (const char* asset : {"/secret.txt", "/s.js ", "/c.css ", "/f.html ", "/local.gif "})
+            EXPECT_TRUE(askedHereNow.filter(QLatin1String(asset)).isEmpty()) << askedHereNow.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(asked.filter(QStringLiteral("exfil")).isEmpty()) << asked.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(asked.filter(QStringLiteral("GET /page.html")).size(), 1) << asked.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(filesIn(folder), c.files);
+        EXPECT_EQ(filesIn(thenHere), localPictures);
         const QStringList rows = logRows(list);
-        ASSERT_EQ(rows.size(), 2);
+        const qsizetype away = 1 + askers.size(), thenLocal = away + 1;
+        ASSERT_EQ(rows.size(), thenLocal + 1) << rows.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(rows[0].contains(QStringLiteral("requests to this machine refused: "))) << rows[0].toStdString();
         EXPECT_TRUE(rows[0].contains(here[0] + QLatin1Char('/'))) << rows[0].toStdString();
-        EXPECT_TRUE(rows[1].contains(QStringLiteral("FAILED: away - Error: home.z5.test is on this machine"))) << rows[1].toStdString();
+        for (qsizetype i = 0; i < askers.size(); ++i) {
+            EXPECT_EQ(asked.filter(QStringLiteral("GET /ask%1.html").arg(i)).size(), 1) << asked.join(QLatin1Char('\n')).toStdString();
+            const QString& row = rows[1 + i];
+            if (!c.askersRefused[i].isEmpty()) {
+                EXPECT_TRUE(row.contains(QStringLiteral("requests to this machine refused: ")) && row.contains(c.askersRefused[i]))
+                    << c.askersRefused[i].toStdString() << " in " << row.toStdString();
+            }
+        }
+        EXPECT_TRUE(rows[away].contains(QStringLiteral("FAILED: away - Error: home.z5.test is on this machine"))) << rows[away].toStdString();
+        EXPECT_TRUE(rows[thenLocal].contains(QStringLiteral("Z5_Mark.bmp"))) << rows[thenLocal].toStdString();
+        EXPECT_FALSE(rows[thenLocal].contains(QStringLiteral("refused"))) << rows[thenLocal].toStdString();
         EXPECT_FALSE(proxy.requested(QStringLiteral("home.z5.test")));
     }
 }

@@ -199,4 +199,16 @@ TEST(ThisMachineGuard, APageOfElsewhereAsksNothingOfThisMachine)
     // A guard that may wait decides at once.
     platform::net::ThisMachineGuard waiting(5000);
     EXPECT_TRUE(waiting.refusal(page, QUrl("http://g-wait.z5.test/")).contains("is on this machine"));
+
+    // Whose pages are this machine's: those that lead only here.
+    const struct {
+        const char* page;
+        bool here;
+    } pages[] = {
+        {"file:///home/u/list.html", true},  {"http://127.0.0.1:8080/list.html", true}, {"https://[::1]/", true},
+        {"http://g-evil.z5.test/", true},    {"http://g-split.z5.test/", false},        {"http://g-away.z5.test/", false},
+        {"http://g-gone.z5.test/", false},   {"data:text/html,x", false},
+    };
+    for (const auto& p : pages)
+        EXPECT_EQ(waiting.onThisMachine(QUrl(QString::fromLatin1(p.page))), p.here) << p.page;
 }
