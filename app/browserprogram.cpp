@@ -46,7 +46,7 @@ BrowserProgram::BrowserProgram(ServiceSet& services, Parts parts) : services_(se
         tabs_->sinks().startListDrag = [lists = lists_.get()] { lists->listEvents().StartListDrag(); };
     }
     if (parts.media) {
-        media_ = std::make_unique<MediaService>(*window_, services);
+        media_ = std::make_unique<MediaService>(MediaPiecesOf(*window_), services);
         restore_.push_back(install<IMediaService>(services, media_.get(), &ServiceSet::SetMedia));
     }
     if (parts.downloads) {

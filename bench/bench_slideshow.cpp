@@ -104,7 +104,7 @@ int main(int argc, char** argv)
         rows.clear();
         for (const QString& f : files)
             rows.setColumn(rows.add(f.section(QLatin1Char('/'), -1)), 1, f);
-        window.ImagesPerView = 8;
+        services.Media().SetImagesPerView(8);
         services.Lists().SetCurrentListKind(ListKind::Image);
         services.Lists().SetListCurrentItem(ListKind::Image, 1);
         services.Tabs().ShowImageViewerTab();

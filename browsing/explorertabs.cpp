@@ -356,7 +356,7 @@ void ExplorerTabs::wirePageButtons()
     auto move = events.mouseMove;
     auto up = events.mouseUp;
     events.mouseDown = [this, down](int index, int button, int shift, double x, double y) {
-        window_.SetButtonReleased(false);
+        window_.Latch().Press();
         if (index == imagebox::PageIcon)
             iconPress_ = QPointF(x, y);
         if (down)
@@ -371,7 +371,7 @@ void ExplorerTabs::wirePageButtons()
             move(index, button, shift, x, y);
     };
     events.mouseUp = [this, up](int index, int button, int shift, double x, double y) {
-        window_.SetButtonReleased(true);
+        window_.Latch().Release();
         if (index == imagebox::ColourBar)
             colourBar_.MouseUp(currentBrowser(), button, x);
         if (index == imagebox::PageIcon)

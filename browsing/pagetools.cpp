@@ -232,7 +232,7 @@ void ShowImageViewerTab(ExplorerState& st, TabBrowsing& tabs, ITabChrome& chrome
     tabs.SetViewKind(current, TabViewKind::ImageViewer);
     // Once the viewer has shown pages of several images its cells are
     // rebuilt for the tab.
-    if (st.ImagesPerView > 1)
+    if (services.Media().ImagesPerView() > 1)
         st.ViewerLayoutFlag = -1;
     if (st.ViewerLayoutFlag != 0) {
         services.Media().ClearViewerImages();

@@ -343,7 +343,7 @@ void TabBrowsing::SwitchToAdjacentTab(TabStep step, bool once)
             *first = false;
             return m_.TabCount() > 1;
         },
-        [this] { return !st_.ButtonReleased() && !CloseRequested; });
+        [this] { return st_.Latch().Held() && !CloseRequested; });
 }
 
 void TabBrowsing::stepToAdjacentTab(TabStep step, bool first)

@@ -100,7 +100,7 @@ void TabStrip::ScrollTabStripToCurrent()
 
 void TabStrip::TabButtonDown(int index, int button)
 {
-    f_.SetButtonReleased(false);
+    f_.Latch().Press();
     if (button != 1) {
         ShowTabMenu(index);
         return;
@@ -122,7 +122,7 @@ void TabStrip::TabButtonMove(int index)
 
 void TabStrip::TabButtonUp(int index)
 {
-    f_.SetButtonReleased(true);
+    f_.Latch().Release();
     const int tab = index + f_.TabButtonOffset;
     if (tab == tabs_.model().CurrentTab() || tab >= tabs_.model().TabCount())
         return;
@@ -154,7 +154,7 @@ void TabStrip::CloseButtonClick()
 
 void TabStrip::CloseButtonDown()
 {
-    f_.SetButtonReleased(false);
+    f_.Latch().Press();
     SetSkinPicture(*f_.cmdCloseTab, skinpic::CloseTab + skinlook::Pressed);
     PaintTabButtonCaption(*f_.cmdCloseTab, QString(), false);
 }
@@ -170,7 +170,7 @@ void TabStrip::CloseButtonMove()
 
 void TabStrip::CloseButtonUp()
 {
-    f_.SetButtonReleased(true);
+    f_.Latch().Release();
     SetSkinPicture(*f_.cmdCloseTab, skinpic::CloseTab + skinlook::Hover);
     PaintTabButtonCaption(*f_.cmdCloseTab, QString(), false);
 }

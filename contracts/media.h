@@ -8,6 +8,14 @@
 
 #include <cstdint>
 
+// The play modes the media menu sets for a list: Repeat (the audio, video
+// and image lists), Single and Shuffle (the audio and video lists).
+enum class PlayMode : int16_t {
+    Repeat,
+    Single,
+    Shuffle,
+};
+
 class IMediaService {
 public:
     virtual ~IMediaService() = default;
@@ -21,15 +29,18 @@ public:
     virtual void StopVideo() = 0;
     // Closes the audio player (its device and its tab state).
     virtual void CloseAudioPlayer() = 0;
-    // One tick of the one-second timer for the player of kind (the audio or
-    // the video list) while its list plays: where its item is (the knob of
-    // the list on show follows it), whether the item has ended, and then
-    // the next item; any other kind does nothing.
-    virtual void MediaTimerTick(ListKind kind) = 0;
-    virtual bool IsAudioStopped() = 0;
-    virtual bool IsVideoStopped() = 0;
-    virtual void OnAudioItemEnded() = 0;
-    virtual void OnVideoItemEnded() = 0;
+    // One tick of the one-second timer the two players share: each player
+    // whose list plays is asked where its item is and whether the item has
+    // ended, by one rule whether its list is on show or behind another; an
+    // ended item gives way to the next. The knob of the list on show
+    // follows its item; while a button is held or the position knob glides,
+    // the list on show waits for the release.
+    virtual void TickPlayers() = 0;
+
+    // The list's play mode is on; every mode starts off.
+    virtual bool PlayModeOn(ListKind kind, PlayMode mode) const = 0;
+    // The media menu turns the list's play mode on or off.
+    virtual void TogglePlayMode(ListKind kind, PlayMode mode) = 0;
 
     // ---- Play control of the current list (arrow keys, buttons) ----
     virtual void PlayPreviousItem(int16_t mode) = 0;
@@ -44,6 +55,15 @@ public:
     virtual void CloseVideoPlayer() = 0;
     virtual void PrepareVideoView() = 0;
     virtual void PlaceVideoView() = 0;
+    // The images a page of the image viewer shows (1, 2, 3, 4, 6 or 8, as
+    // the media menu chose; 1 at the start and again once the image list
+    // stops).
+    virtual uint8_t ImagesPerView() const = 0;
+    virtual void SetImagesPerView(uint8_t count) = 0;
+    // The viewer fits a single image into its pane (on at the start, and
+    // always for a page of several images).
+    virtual bool AutoImageResize() const = 0;
+    virtual void SetAutoImageResize(bool on) = 0;
     virtual void StopImageList() = 0;
     virtual void LayoutImageViewer() = 0;
     virtual void RelayoutImageViewer() = 0;
@@ -66,6 +86,9 @@ public:
     virtual void RefreshMediaButtonPictures() = 0;
     virtual void SetMediaButtonPicture(int16_t index, int16_t state) = 0;
     virtual void SetMediaButtonToolTip(int16_t index) = 0;
+    // The pointer left the media row's button: its normal picture (a
+    // disabled transport button keeps its own); a knob left ends its glide.
+    virtual void LeaveMediaButton(int16_t index) = 0;
     virtual void UpdateTransportButtons() = 0;
     // mode 1: the knob glides towards x (twips) while the button is held.
     virtual void DragVolumeKnob(uint8_t mode, float x) = 0;

@@ -198,7 +198,7 @@ public:
     virtual void SetStatusMessage(const QString& text, int16_t browserIndex, int16_t tabNumber) = 0;
     virtual void ShowBusyIndicator() = 0;
     // once false: the tabs go on stepping while the button is held (until
-    // ButtonReleased), the first step at once.
+    // the window's button latch is released), the first step at once.
     virtual void SwitchToAdjacentTab(TabStep step, bool once) = 0;
     // The whole state record of the tab browser WBMAIN(browserIndex).
     virtual void SetTabStateRecord(int16_t browserIndex, const QString& record) = 0;

@@ -36,9 +36,14 @@ BackgroundFetcher::BackgroundFetcher(FetcherControls controls, FetcherSettings s
 
 BackgroundFetcher::~BackgroundFetcher() = default;
 
+int BackgroundFetcher::imagesPerView() const
+{
+    return services_.Media().ImagesPerView();
+}
+
 bool BackgroundFetcher::resizeImages() const
 {
-    return settings_.autoImageResize != 0;
+    return services_.Media().AutoImageResize();
 }
 
 std::optional<QString> BackgroundFetcher::SlotAddress(int16_t slot) const
@@ -100,7 +105,7 @@ void BackgroundFetcher::StopAllFetches()
 {
     viewerFetch_.stopped = true;
     ResetFetchProgress();
-    const int inUse = std::max<int>(1, settings_.imagesPerView);
+    const int inUse = std::max<int>(1, imagesPerView());
     for (int i = 0; i < inUse && i < FetchSlots::Count; ++i) {
         ++slots_[i].generation;
         closeNetTransfers(i);
@@ -125,9 +130,10 @@ void BackgroundFetcher::CountEmptyViewerCell()
 
 bool BackgroundFetcher::CountViewerImageIn()
 {
-    if (settings_.imagesPerView > 1) {
+    const int perView = imagesPerView();
+    if (perView > 1) {
         ++viewerFetch_.imagesLoaded;
-        if (viewerFetch_.imagesLoaded < settings_.imagesPerView)
+        if (viewerFetch_.imagesLoaded < perView)
             return false;
     }
     return true;
@@ -145,12 +151,13 @@ void BackgroundFetcher::SetFetchProgressMax()
     if (viewerFetch_.stopped)
         return;
     platform::forms::ProgressBar& bar = controls_.progressBar;
-    if (settings_.imagesPerView < 2) {
+    const int perView = imagesPerView();
+    if (perView < 2) {
         bar.setMaximum(slots_[0].total);
         return;
     }
     int64_t sum = 0;
-    for (int i = 0; i < settings_.imagesPerView && i < FetchSlots::Count; ++i)
+    for (int i = 0; i < perView && i < FetchSlots::Count; ++i)
         sum += slots_[i].total;
     if (sum > FetchProgressMax) {
         FetchProgressMax = static_cast<int32_t>(std::min<int64_t>(sum, INT32_MAX));
@@ -163,12 +170,13 @@ void BackgroundFetcher::UpdateFetchProgress()
     if (viewerFetch_.stopped)
         return;
     platform::forms::ProgressBar& bar = controls_.progressBar;
-    if (settings_.imagesPerView < 2) {
+    const int perView = imagesPerView();
+    if (perView < 2) {
         bar.setValue(slots_[0].received);
         return;
     }
     int64_t sum = 0;
-    for (int i = 0; i < settings_.imagesPerView && i < FetchSlots::Count; ++i)
+    for (int i = 0; i < perView && i < FetchSlots::Count; ++i)
         sum += slots_[i].received;
     if (sum <= bar.maximum())
         bar.setValue(static_cast<int>(sum));

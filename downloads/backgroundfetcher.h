@@ -35,10 +35,10 @@ struct FetcherControls {
     platform::forms::Timer& imageShowTimer;    // the image list's slide-show timer
 };
 
-// The window's options the fetcher follows, read as the window keeps them.
+// The window's options the fetcher follows, read as the window keeps them
+// (the viewer's cells a page and its fitting of pictures are the media
+// service's).
 struct FetcherSettings {
-    const uint8_t& imagesPerView;   // the viewer's cells a page
-    const int16_t& autoImageResize; // not 0: a picture is fitted into its cell
     const int16_t& showImageInfo;   // not 0: a picture's facts go to the status line
     const QString& tempPagePrefix;  // the slots' temporary files start so (set when the window loads)
 };
@@ -153,7 +153,9 @@ private:
     // The slot's socket, page downloads and hidden browsers stop; its
     // temporary files stay.
     void closeNetTransfers(int slot);
-    // The picture fits its cell, as the window's option says.
+    // The viewer's cells a page, as the media service keeps them.
+    int imagesPerView() const;
+    // The picture fits its cell, as the image viewer's option says.
     bool resizeImages() const;
 
     FetcherControls controls_;

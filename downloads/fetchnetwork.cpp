@@ -101,7 +101,7 @@ HiddenPage& BackgroundFetcher::WBBACK(int index)
 
 int16_t BackgroundFetcher::slotOfBrowser(int16_t index) const
 {
-    const int perView = std::max<int>(1, settings_.imagesPerView);
+    const int perView = std::max<int>(1, imagesPerView());
     return static_cast<int16_t>(index < perView ? index : index - perView);
 }
 
@@ -120,7 +120,7 @@ void BackgroundFetcher::closeNetTransfers(int slot)
     if (pictures_[s])
         pictures_[s]->abort();
     slots_[slot].partialPath.clear();
-    const int perView = std::max<int>(1, settings_.imagesPerView);
+    const int perView = std::max<int>(1, imagesPerView());
     for (int index : {slot, slot + perView}) {
         if (index < kBrowsers && WBBACK_[static_cast<size_t>(index)])
             WBBACK_[static_cast<size_t>(index)]->Stop();
@@ -305,7 +305,7 @@ void BackgroundFetcher::RemoveFetchedListItem()
     if (optionDigit(4) != std::optional<int16_t>(1))
         return;
     IListsService& lists = services_.Lists();
-    if (settings_.imagesPerView == 1) {
+    if (imagesPerView() == 1) {
         // The list's count follows its rows.
         platform::forms::ListRows* rows = lists.ListItems(ListKind::Image);
         const int32_t current = lists.ListCurrentItem(ListKind::Image);
@@ -342,7 +342,7 @@ void BackgroundFetcher::WBBACK_BeforeNavigate2(int16_t index, browser::Navigatio
 
 HiddenPage* BackgroundFetcher::WBBACK_NewWindow2(int16_t index)
 {
-    const int perView = std::max<int>(1, settings_.imagesPerView);
+    const int perView = std::max<int>(1, imagesPerView());
     if (!slotWorking(slotOfBrowser(index)) || index >= perView)
         return nullptr;
     HiddenPage& companion = WBBACK(index + perView);
@@ -413,7 +413,7 @@ void BackgroundFetcher::DownloadPageImages(int16_t index)
             if (mode == FetchMode::Page) {
                 CopyFetchedFile(slot);
             } else if (mode == FetchMode::Clicked) {
-                const int perView = std::max<int>(1, settings_.imagesPerView);
+                const int perView = std::max<int>(1, imagesPerView());
                 const HiddenPage* companion = WBBACK_[static_cast<size_t>(slot + perView)].get();
                 if (WBBACK(slot).readyState() == browser::ReadyComplete &&
                     (!companion || companion->readyState() == browser::ReadyComplete))

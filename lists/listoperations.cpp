@@ -55,7 +55,7 @@ bool ListOperations::fitsKind(const QString& name, ListKind kind)
 
 void ListOperations::releaseButton()
 {
-    w_.SetButtonReleased(true);
+    w_.Latch().Release();
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
 }

@@ -48,7 +48,7 @@ void ListPaneButtons::cmdPLControl_MouseMove(int index)
 
 void ListPaneButtons::cmdPLControl_MouseDown(int index, int button)
 {
-    w_.SetButtonReleased(false);
+    w_.Latch().Press();
     display_.SetListButtonPicture(static_cast<int16_t>(index), 2);
     switch (index) {
     case 0: {
@@ -67,7 +67,7 @@ void ListPaneButtons::cmdPLControl_MouseDown(int index, int button)
         // button is held and the pointer on it, until nothing moves.
         const bool up = index == 11;
         hold_->start({100, 10}, [this, up] { return ops_.MoveSelectedItems(up); },
-                     [this, index] { return !w_.ButtonReleased() && pointerOver && pointerOver(index); });
+                     [this, index] { return w_.Latch().Held() && pointerOver && pointerOver(index); });
         break;
     }
     default: break;
@@ -76,9 +76,9 @@ void ListPaneButtons::cmdPLControl_MouseDown(int index, int button)
 
 void ListPaneButtons::cmdPLControl_MouseUp(int index, double x, double y)
 {
-    if (w_.ButtonReleased())
+    if (w_.Latch().Released())
         return;
-    w_.SetButtonReleased(true);
+    w_.Latch().Release();
     hold_->stop();
     const auto* control = w_.cmdPLControl.at(index);
     if (!control || x < 0 || y < 0 || x >= control->width() || y >= control->height())

@@ -155,7 +155,7 @@ void ListPaneLayout::LayoutListPane()
 
 void ListPaneLayout::SPLITTER1_MouseDown()
 {
-    w_.SetButtonReleased(false);
+    w_.Latch().Press();
     w_.Layout.SplitterDragging.set(true);
     if (auto* bar = w_.SPLITTER2.at(splitterbar::LostDrag)) {
         bar->zOrder(0);

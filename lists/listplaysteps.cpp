@@ -80,8 +80,8 @@ void ListPlaySteps::ShowImageListItem()
         current = item;
         states_.SetListCurrentItem(ListKind::Image, item);
     };
-    const bool repeat = w_.RepeatFlags[ListKindIndex(ListKind::Image)] != 0;
-    const int perView = std::max<int>(1, w_.ImagesPerView);
+    const bool repeat = services_.Media().PlayModeOn(ListKind::Image, PlayMode::Repeat);
+    const int perView = std::max<int>(1, services_.Media().ImagesPerView());
     if (repeat) {
         if (current > count)
             moveTo(1);
@@ -113,7 +113,7 @@ void ListPlaySteps::NextImageListItem()
     if (count == 0)
         return;
     int32_t current = states_.ListCurrentItem(ListKind::Image);
-    const bool repeat = w_.RepeatFlags[ListKindIndex(ListKind::Image)] != 0;
+    const bool repeat = services_.Media().PlayModeOn(ListKind::Image, PlayMode::Repeat);
     if (current > count && !repeat) {
         endOfList(ListKind::Image);
         return;

@@ -101,7 +101,7 @@ void ListViewEvents::ListView_DblClick(int index)
 
 void ListViewEvents::ListView_MouseDown(int index, int button, double x, double y)
 {
-    w_.SetButtonReleased(false);
+    w_.Latch().Press();
     const ListKind k = ListKindOf(index);
     if (!IsListKind(k) || button != platform::forms::RightButton)
         return;

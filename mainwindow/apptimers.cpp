@@ -13,8 +13,6 @@
 
 #include <QTimer>
 
-#include <cmath>
-
 namespace {
 
 void unloadWhenClosing(frmExplorer& f)
@@ -103,25 +101,6 @@ void WatchMenuBarPopup(frmExplorer& f)
     unloadWhenClosing(f);
 }
 
-void playerTick(frmExplorer& f)
-{
-    const IListsService& lists = f.services().Lists();
-    const bool audio = lists.ListPlayStateOf(ListKind::Audio) == ListPlayState::Playing;
-    const bool video = lists.ListPlayStateOf(ListKind::Video) == ListPlayState::Playing;
-    if (!audio && !video)
-        return;
-    // The list in front is followed by the media tick, a player running
-    // behind another list is watched only for its end.
-    const ListKind shown = lists.CurrentListKind();
-    IMediaService& media = f.services().Media();
-    if (!f.PositionKnobGlide && f.ButtonReleased())
-        media.MediaTimerTick(shown);
-    if (audio && shown != ListKind::Audio && media.IsAudioStopped())
-        media.OnAudioItemEnded();
-    if (video && shown != ListKind::Video && media.IsVideoStopped())
-        media.OnVideoItemEnded();
-}
-
 // The list of a slide-show timer.
 ListKind listOfSlideShowTimer(int timer)
 {
@@ -142,7 +121,7 @@ void stepSlideShow(frmExplorer& f, ListKind kind)
     switch (kind) {
     case ListKind::Image:
         // One image, or the next page of them.
-        if (f.ImagesPerView < 2)
+        if (f.services().Media().ImagesPerView() < 2)
             lists.NextImageListItem();
         else
             lists.ShowImageListItem();
@@ -173,7 +152,7 @@ void AppTimer_Timer(frmExplorer& f, int index)
 {
     if (index != apptimer::Housekeeping) {
         if (index == apptimer::Media)
-            playerTick(f);
+            f.services().Media().TickPlayers();
         else if (listOfSlideShowTimer(index) != ListKind::None)
             slideShowTick(f, index);
         return;
@@ -194,18 +173,3 @@ void AppTimer_Timer(frmExplorer& f, int index)
     }
 }
 
-void SetAutoAdvanceDelay(frmExplorer& f, ListKind kind)
-{
-    const int timer = apptimer::SlideShowOf(kind);
-    if (timer < 0)
-        return;
-    float delay = static_cast<float>(vb::val(f.APPLabel[applabel::Delay].caption()));
-    if (!std::isfinite(delay) || delay < 0)
-        delay = 0;
-    if (delay == 0)
-        delay = 0.055f;
-    const double ms = std::min(vb::roundHalfEven(delay * 1000.0), 2147483647.0);
-    if (auto* t = f.AppTimer.at(timer))
-        t->setInterval(static_cast<int>(ms));
-    f.ListDelayTime[ListKindIndex(kind)] = delay;
-}

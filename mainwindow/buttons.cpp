@@ -28,7 +28,7 @@ int16_t formControlBase(const frmExplorer& f, int index)
 
 void cmdWBControl_MouseDown(frmExplorer& f, int index)
 {
-    f.SetButtonReleased(false);
+    f.Latch().Press();
     if (index != navbutton::TabNumber)
         SetNavButtonPicture(f, static_cast<int16_t>(index), 2);
     switch (index) {
@@ -41,7 +41,7 @@ void cmdWBControl_MouseDown(frmExplorer& f, int index)
 
 void cmdWBControl_MouseUp(frmExplorer& f, int index)
 {
-    f.SetButtonReleased(true);
+    f.Latch().Release();
     if (index != navbutton::TabNumber && IsCursorOverControl(f, f.cmdWBControl[index]))
         SetNavButtonPicture(f, static_cast<int16_t>(index), 1);
 }
@@ -62,7 +62,7 @@ void cmdWBControl_Click(frmExplorer& f, int index)
 
 void cmdAppOpt_MouseDown(frmExplorer& f, int index, int button)
 {
-    f.SetButtonReleased(false);
+    f.Latch().Press();
     SetAppButtonPicture(f, static_cast<int16_t>(index), 2);
     auto& tabs = f.services().Tabs();
     if (index >= 1 && index <= 4 && button == 2) {
@@ -86,14 +86,14 @@ void cmdAppOpt_MouseDown(frmExplorer& f, int index, int button)
 
 void cmdAppOpt_MouseUp(frmExplorer& f, int index)
 {
-    f.SetButtonReleased(true);
+    f.Latch().Release();
     if (IsCursorOverControl(f, f.cmdAppOpt[index]))
         SetAppButtonPicture(f, static_cast<int16_t>(index), 1);
 }
 
 void cmdFormControl_MouseDown(frmExplorer& f, int index)
 {
-    f.SetButtonReleased(false);
+    f.Latch().Press();
     const bool maximised = f.DisplayFlags[DisplayMaximised] != 0;
     // A maximised window does not move.
     if (index == formbutton::Move && maximised)
@@ -107,7 +107,7 @@ void cmdFormControl_MouseDown(frmExplorer& f, int index)
 
 void cmdFormControl_MouseUp(frmExplorer& f, int index)
 {
-    f.SetButtonReleased(true);
+    f.Latch().Release();
     if (index == formbutton::Move && f.DisplayFlags[DisplayMaximised] != 0)
         return;
     if (IsCursorOverControl(f, f.cmdFormControl[index]))

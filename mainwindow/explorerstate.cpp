@@ -24,16 +24,9 @@ void ExplorerState::Initialize(float twipsScale)
     DisplayFlags.fill(0);
     DisplayFlags[DisplayImageInfo] = -1;
     DisplayFlags[DisplayInfoEnlarged] = 0;
-    MediaFeatureFlag = -1;
-    RepeatFlags.fill(0);
-    SingleFlags.fill(0);
-    ShuffleFlags.fill(0);
-    ImagesPerView = 1;
     TabModelWords.fill(0);
     CloseRequested = 0;
     NavigationHeld.set(true);
-    PositionKnobGlide.set(false);
-    VolumeKnobGlide.set(false);
     TickCounter = 0;
     HeaderWords.fill(0);
     MenuBarActive = 0;

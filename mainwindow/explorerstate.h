@@ -8,6 +8,7 @@
 #include "core/busyflag.h"
 #include "contracts/timerstage.h"
 #include "core/mainsettings.h"
+#include "mainwindow/buttonlatch.h"
 #include "mainwindow/windowlayout.h"
 
 #include <QDeadlineTimer>
@@ -51,19 +52,10 @@ struct ExplorerState : MainSettings {
     int16_t TabButtonsLoaded = 0;
     int16_t TabButtonsShown = 0;
     int16_t MultiViewCounter = 0;     // multi-view layouts
-    Flag MediaFeatureFlag = 0;        // read by the media menu, image viewer and background fetch
-    std::array<Flag, 4> RepeatFlags{};   // 1-3: audio, video, image lists
-    std::array<Flag, 3> SingleFlags{};   // 1-2: audio, video
-    std::array<Flag, 3> ShuffleFlags{};  // 1-2: audio, video
-    uint8_t ImagesPerView = 0;
-    Flag AutoImageResize = -1;       // the image viewer fits images to its panes
     std::array<int16_t, 2> TabModelWords{};
     // Set from Initialize until the end of Load: every tab navigation is
     // cancelled and no page's events are bound.
     BusyFlag NavigationHeld;
-    // The position and the volume knob of the media row glide.
-    BusyFlag PositionKnobGlide;
-    BusyFlag VolumeKnobGlide;
     int16_t TickCounter = 0;
     std::array<int16_t, 3> HeaderWords{};
     Flag MenuBarActive = 0;
@@ -94,13 +86,12 @@ struct ExplorerState : MainSettings {
     // What the 100-ms timer does at its next tick.
     TimerStage CurrentTimerStage() const { return timerStage_; }
     void SetTimerStage(TimerStage stage) { timerStage_ = stage; }
-    // The mouse button of the last press on one of the window's buttons,
-    // captions, tabs or lists is up again (the key poll sees it too): held
-    // buttons repeat and knobs glide until then.
-    bool ButtonReleased() const { return buttonReleased_; }
-    void SetButtonReleased(bool released) { buttonReleased_ = released; }
+    // The latch of the last press on one of the window's buttons, captions,
+    // tabs or lists: held buttons repeat and knobs glide until its release.
+    ButtonLatch& Latch() { return latch_; }
+    const ButtonLatch& Latch() const { return latch_; }
 
 private:
     TimerStage timerStage_ = TimerStage::FirstTick;
-    bool buttonReleased_ = false;
+    ButtonLatch latch_;
 };

@@ -339,7 +339,7 @@ void frmExplorer::Form_Unload()
     services().Media().StopAllPlayers();
     for (int i : {0, 2, 3, 4, 5})
         AppTimer[i].setEnabled(false);
-    if (ImagesPerView > 1)
+    if (services().Media().ImagesPerView() > 1)
         services().Lists().StopAllFetches();
     // Only a volume the program changed is given back.
     if (SavedMasterVolume != -1)

@@ -81,14 +81,7 @@ void HoverTracking::SetHoverElement(int16_t code)
     } else if (inRange(code, 1010, 1024)) {
         f.services().Lists().SetListButtonPicture(static_cast<int16_t>(code - 1010), 0);
     } else if (inRange(code, 1030, 1045)) {
-        const int i = code - 1030;
-        const platform::forms::Control* c = f.cmdMediaControl.at(i);
-        if (!inRange(i, 3, 7) || (c && c->enabled()))
-            f.services().Media().SetMediaButtonPicture(static_cast<int16_t>(i), 0);
-        if (i == 14)
-            f.VolumeKnobGlide.set(false);
-        if (i == 15)
-            f.PositionKnobGlide.set(false);
+        f.services().Media().LeaveMediaButton(static_cast<int16_t>(code - 1030));
     } else if (inRange(code, 1080, 1088)) {
         SetAppButtonPicture(f, static_cast<int16_t>(code - 1080), 0);
     } else if (code == 1095) {

@@ -47,7 +47,7 @@ void PressMenuBarCaption(frmExplorer& f, int caption)
 {
     if (caption < 0 || caption > menucaption::Last)
         return;
-    f.SetButtonReleased(false);
+    f.Latch().Press();
     f.SetTimerStage(TimerStage::MenuBarPopup);
     f.OpenMenuIndex = static_cast<int16_t>(caption);
     f.MenuBarActive = -1;
@@ -116,7 +116,7 @@ void EndMenuBarMode(frmExplorer& f)
 
 void HandleBrowserClick(frmExplorer& f, int code)
 {
-    f.SetButtonReleased(false);
+    f.Latch().Press();
     if (!IsCursorOverControl(f, f.PicHolder[picholder::Body]))
         return;
     if (f.Layout.SplitterDragging || GroupOpening != 0)

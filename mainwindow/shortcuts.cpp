@@ -103,8 +103,8 @@ void Shortcuts::PollHotKeys()
     }
     if (reinterpret_cast<quintptr>(input::activeWindow()) != f.MainHwnd)
         return;
-    if (!f.ButtonReleased() && !mouseButtonDown())
-        f.SetButtonReleased(true);
+    if (f.Latch().Held() && !mouseButtonDown())
+        f.Latch().Release();
     if (escapeToWindow(f)) {
         f.services().Tabs().StopEverything();
         return;
@@ -146,7 +146,7 @@ bool CanUseMediaKeys(const frmExplorer& f)
         return false;
     const ITabsService& tabs = f.services().Tabs();
     const int16_t b = tabs.TabBrowserMap(tabs.CurrentTab());
-    if (f.ImagesPerView < 2 && b != lists.ListViewerBrowser(ListKind::Video)
+    if (f.services().Media().ImagesPerView() < 2 && b != lists.ListViewerBrowser(ListKind::Video)
         && b != lists.ListViewerBrowser(ListKind::Image))
         return false;
     return true;

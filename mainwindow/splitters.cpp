@@ -25,7 +25,7 @@ void SPLITTER2_MouseDown(frmExplorer& f, int index)
 {
     if (index != splitterbar::Vertical && index != splitterbar::Horizontal)
         return;
-    f.SetButtonReleased(false);
+    f.Latch().Press();
     f.Layout.SplitterDragging.set(true);
     if (auto* drag = dragBarOf(f, index)) {
         drag->zOrder(0);
@@ -74,7 +74,7 @@ void SPLITTER2_MouseUp(frmExplorer& f, int index)
     f.services().Tabs().EnsureTabsForViewMode();
     f.LockControl(false);
     f.Layout.SplitterDragging.set(false);
-    f.SetButtonReleased(true);
+    f.Latch().Release();
     own->setVisible(true);
     drag->setVisible(false);
 }

@@ -129,7 +129,7 @@ namespace {
 
 void SkinPiece_MouseDown(Pieces& pieces, ExplorerState& state, int index, int button, double x, double y)
 {
-    state.SetButtonReleased(false);
+    state.Latch().Press();
     if (maximised(state) || !pieces.exists(index))
         return;
     const auto& piece = pieces[index];

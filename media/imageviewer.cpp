@@ -2,7 +2,7 @@
 
 #include "contracts/services.h"
 #include "mainwindow/controlindex.h"
-#include "mainwindow/explorerstate.h"
+#include "mainwindow/windowlayout.h"
 #include "media/mediacontext.h"
 #include "media/slideshows.h"
 #include "platform/win/listrows.h"
@@ -123,16 +123,16 @@ forms::Image& ImageViewer::cell(int i)
 
 void ImageViewer::LayoutImageViewer()
 {
-    ExplorerState& f = w_.state;
+    const WindowLayout& layout = w_.layout;
     for (int i = 0; i < kCells; ++i)
         cell(i).setVisible(false);
     ITabsService& tabs = m_.services.Tabs();
     const int pane =
-        f.Layout.PaneCount() == 1 ? 0 : tabs.TabOfBrowser(m_.services.Lists().ListViewerBrowser(ListKind::Image));
+        layout.PaneCount() == 1 ? 0 : tabs.TabOfBrowser(m_.services.Lists().ListViewerBrowser(ListKind::Image));
     PaneRect r;
-    if (pane >= 0 && pane < f.Layout.PaneRects().size())
-        r = f.Layout.PaneRects()[pane];
-    if (f.Layout.PaneCount() == 1 && (r.Width <= 0 || r.Height <= 0)) {
+    if (pane >= 0 && pane < layout.PaneRects().size())
+        r = layout.PaneRects()[pane];
+    if (layout.PaneCount() == 1 && (r.Width <= 0 || r.Height <= 0)) {
         // Single view before the panes were first placed: the whole body.
         r.Width = roundEven(w_.holders[picholder::Body].width());
         r.Height = roundEven(w_.holders[picholder::Body].height());
@@ -145,9 +145,9 @@ void ImageViewer::LayoutImageViewer()
     const QSize pixels(std::max(0, forms::toPixelsX(r.Width)), std::max(0, forms::toPixelsY(r.Height)));
     frames_ = QPixmap(pixels.isEmpty() ? QSize(1, 1) : pixels);
     frames_.fill(Qt::black);
-    ComputeCellRects(f.ImagesPerView, r.Width, r.Height, ViewerCellRects);
-    if (f.ImagesPerView >= 2 && f.ImagesPerView <= 8 && f.ImagesPerView != 5 && f.ImagesPerView != 7)
-        for (int i = 0; i < f.ImagesPerView; ++i)
+    ComputeCellRects(imagesPerView_, r.Width, r.Height, ViewerCellRects);
+    if (imagesPerView_ >= 2 && imagesPerView_ <= 8 && imagesPerView_ != 5 && imagesPerView_ != 7)
+        for (int i = 0; i < imagesPerView_; ++i)
             DrawViewerCellFrame(i);
     h.setPicture(frames_);
 }
@@ -212,7 +212,7 @@ void ImageViewer::placeCellPicture(int i, bool decode)
 
 void ImageViewer::FitViewerImages()
 {
-    for (int i = 0; i < w_.state.ImagesPerView && i < kCells; ++i)
+    for (int i = 0; i < imagesPerView_ && i < kCells; ++i)
         placeCellPicture(i, false);
 }
 
@@ -224,7 +224,7 @@ void ImageViewer::RelayoutImageViewer()
 
 void ImageViewer::ClearViewerImages()
 {
-    for (int i = std::min<int>(w_.state.ImagesPerView, kCells) - 1; i >= 0; --i)
+    for (int i = std::min<int>(imagesPerView_, kCells) - 1; i >= 0; --i)
         ClearViewerImage(i);
 }
 
@@ -260,7 +260,6 @@ void ImageViewer::ShowViewerImage(int i, const QString& path, int widthPx, int h
 
 bool ImageViewer::OnViewerImagesLoaded()
 {
-    ExplorerState& f = w_.state;
     IDownloadsService& fetcher = m_.services.Downloads();
     if (!fetcher.CountViewerImageIn())
         return false;
@@ -273,7 +272,7 @@ bool ImageViewer::OnViewerImagesLoaded()
         return true;
     }
     for (int j = 1; j <= fetcher.EmptyViewerCells(); ++j)
-        ClearViewerImage(f.ImagesPerView - j);
+        ClearViewerImage(imagesPerView_ - j);
     lists.ShowListCount(true);
     slideShows_.Pause(ListKind::Image);
     return true;
@@ -281,20 +280,19 @@ bool ImageViewer::OnViewerImagesLoaded()
 
 void ImageViewer::PlayImageListStep()
 {
-    ExplorerState& f = w_.state;
     ITabsService& tabs = m_.services.Tabs();
     IListsService& lists = m_.services.Lists();
     // Several images a page are always fitted into their cells.
-    if (f.ImagesPerView > 1)
-        f.AutoImageResize = -1;
+    if (imagesPerView_ > 1)
+        autoImageResize_ = true;
     tabs.ShowImageViewerTab();
-    if (f.ImagesPerView < 2) {
+    if (imagesPerView_ < 2) {
         // A single image fitted into the pane takes cell 0 over all of it.
-        if (f.AutoImageResize != 0)
+        if (autoImageResize_)
             LayoutImageViewer();
         lists.NextImageListItem();
     } else {
-        const int s = f.Layout.PaneCount() - 1;
+        const int s = w_.layout.PaneCount() - 1;
         const int32_t item = lists.ListCurrentItem(ListKind::Image);
         const platform::forms::ListRows* rows = lists.ListItems(ListKind::Image);
         const QString current = rows ? rows->column(item, 1) : QString();
@@ -304,7 +302,7 @@ void ImageViewer::PlayImageListStep()
         m_.services.Downloads().ResetFetchProgress();
         lists.ShowImageListItem();
     }
-    tabs.UpdateTabTitle(tabs.CurrentTab() - f.TabButtonOffset);
+    tabs.UpdateTabTitle(tabs.CurrentTab() - w_.tabButtonOffset);
 }
 
 void ImageViewer::StopImageList()
@@ -316,13 +314,13 @@ void ImageViewer::StopImageList()
     const int16_t viewer = lists.ListViewerBrowser(ListKind::Image);
     if (viewer >= 0) {
         tabs.SetViewKind(viewer, TabViewKind::WebPage);
-        tabs.UpdateTabTitle(tabs.TabOfBrowser(viewer) - w_.state.TabButtonOffset);
+        tabs.UpdateTabTitle(tabs.TabOfBrowser(viewer) - w_.tabButtonOffset);
     }
     lists.SetListViewerBrowser(ListKind::Image, -1);
     slideShows_.SetTimerEnabled(ListKind::Image, false);
     m_.services.Downloads().StopAllFetches();
     ClearViewerImages();
-    w_.state.ImagesPerView = 1;
+    imagesPerView_ = 1;
     lists.SetListPlayState(ListKind::Image, ListPlayState::PlayerClosed);
     if (lists.CurrentListKind() == ListKind::Image)
         m_.refreshControls();

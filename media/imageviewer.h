@@ -47,6 +47,14 @@ public:
     // Empty for a cell or a picture without height.
     static QRectF FitInCell(const CellRect& cell, double w, double h);
 
+    // The images a page shows, as the media menu chose; the image list's
+    // stop puts it back to 1.
+    uint8_t ImagesPerView() const { return imagesPerView_; }
+    void SetImagesPerView(uint8_t count) { imagesPerView_ = count; }
+    // A single image is fitted into the pane; several a page always are.
+    bool AutoImageResize() const { return autoImageResize_; }
+    void SetAutoImageResize(bool on) { autoImageResize_ = on; }
+
     void LayoutImageViewer();
     void DrawViewerCellFrame(int i);
     void FitViewerImages();
@@ -84,6 +92,8 @@ private:
     MediaContext& m_;
     ViewerWindow w_;
     SlideShows& slideShows_;
+    uint8_t imagesPerView_ = 1;
+    bool autoImageResize_ = true;
     std::array<CellPicture, 8> pictures_{};
     // Counts up whenever a cell's picture changes: a decoding that finishes
     // for an older count is dropped.

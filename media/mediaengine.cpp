@@ -33,8 +33,13 @@ PlayerOutput* MediaEngine::output(ListKind kind)
     switch (kind) {
     case ListKind::Audio: return &audio_;
     case ListKind::Video: return &video_;
-    default: return nullptr;
+    case ListKind::None:
+    case ListKind::Image:
+    case ListKind::WebSnippet:
+    case ListKind::Link:
+    case ListKind::DownloadFile: return nullptr;
     }
+    return nullptr;
 }
 
 int16_t MediaEngine::GetCdTrackNumber(const QString& path) const

@@ -2,7 +2,6 @@
 
 #include "contracts/services.h"
 #include "core/language.h"
-#include "mainwindow/explorerstate.h"
 #include "media/mediacontext.h"
 #include "media/mediaengine.h"
 #include "media/mediasliders.h"
@@ -36,7 +35,7 @@ void MediaPlayer::PlayItem(PlayerOutput& out)
     const platform::forms::ListRows* rows = lists.ListItems(out.kind);
     const QString path = rows ? rows->column(index, 1) : QString();
     bool opened = false;
-    if (path != out.openPath || w_.RepeatFlags[ListKindIndex(out.kind)] != 0) {
+    if (path != out.openPath || PlayModeOn(out.kind, PlayMode::Repeat)) {
         engine_.CloseDevice(out);
         engine_.OpenItem(out, path, rows, index);
         opened = true;
@@ -88,7 +87,7 @@ void MediaPlayer::giveBackVideoTab()
     if (browser >= 0) {
         ITabsService& tabs = m_.services.Tabs();
         tabs.SetViewKind(browser, TabViewKind::WebPage);
-        tabs.UpdateTabTitle(tabs.TabOfBrowser(browser) - w_.TabButtonOffset);
+        tabs.UpdateTabTitle(tabs.TabOfBrowser(browser) - tabButtonOffset_);
     }
     lists.SetListViewerBrowser(ListKind::Video, -1);
 }
@@ -105,60 +104,63 @@ void MediaPlayer::ClosePlayer(PlayerOutput& out)
         m_.refreshControls();
 }
 
-void MediaPlayer::Tick(ListKind kind)
+void MediaPlayer::TickPlayers(bool shownWaits)
+{
+    const ListKind shown = m_.services.Lists().CurrentListKind();
+    if (!shownWaits)
+        tick(shown, true);
+    for (const ListKind kind : {ListKind::Audio, ListKind::Video})
+        if (kind != shown)
+            tick(kind, false);
+}
+
+void MediaPlayer::tick(ListKind kind, bool shown)
 {
     PlayerOutput* out = engine_.output(kind);
-    IListsService& lists = m_.services.Lists();
-    if (!out || lists.ListPlayStateOf(kind) != ListPlayState::Playing || engine_.Opening())
+    if (!out || m_.services.Lists().ListPlayStateOf(kind) != ListPlayState::Playing || engine_.Opening())
         return;
     // The position step.
     const int32_t position = engine_.Position(*out);
-    // The end-of-item step, and the advance.
-    if (itemEnded(*out, position)) {
-        OnItemEnded(*out);
+    // The end-of-item step, and the advance. A player without an item (one
+    // that could not be opened) counts as stopped.
+    if (ItemEnded(engine_.IsStopped(*out), *out, position)) {
+        onItemEnded(*out);
         return;
     }
-    if (kind == lists.CurrentListKind())
+    if (shown)
         sliders_.ShowPosition(*out, position);
 }
 
-bool MediaPlayer::itemEnded(const PlayerOutput& out, int32_t position)
+bool MediaPlayer::ItemEnded(bool stopped, const PlayerOutput& out, int32_t position)
 {
-    // A player without an item (one that could not be opened) counts as
-    // stopped.
-    if (engine_.IsStopped(out))
-        return true;
-    // A length the device cannot tell (a stream, a Net item whose size was
-    // not known at its load) has no end to reach: such an item ends only
-    // when the player stops.
-    return out.lengthKnown() && position >= out.endMs;
+    return stopped || (out.lengthKnown() && position >= out.endMs);
 }
 
-void MediaPlayer::OnItemEnded(PlayerOutput& out)
+void MediaPlayer::onItemEnded(PlayerOutput& out)
 {
     // An item that failed while it played is named as the list steps on.
     engine_.NoteFailedItem(out);
     endPosition(out);
-    Advance(out);
+    advance(out);
 }
 
-void MediaPlayer::Advance(PlayerOutput& out)
+void MediaPlayer::advance(PlayerOutput& out)
 {
     IListsService& lists = m_.services.Lists();
     const ListKind k = out.kind;
-    const size_t i = ListKindIndex(k);
     const int32_t count = lists.ListItemCount(k);
     const int32_t next = lists.ListCurrentItem(k) + 1;
-    if (w_.SingleFlags[i] != 0) {
-        if (w_.RepeatFlags[i] != 0)
+    const bool repeat = PlayModeOn(k, PlayMode::Repeat);
+    if (PlayModeOn(k, PlayMode::Single)) {
+        if (repeat)
             PlayItem(out);
         else
             ClosePlayer(out);
-    } else if (w_.ShuffleFlags[i] != 0) {
+    } else if (PlayModeOn(k, PlayMode::Shuffle)) {
         const double r = m_.random ? m_.random() : 0.0;
         lists.SetListCurrentItem(k, static_cast<int32_t>(static_cast<double>(count) * r + 1));
         PlayItem(out);
-    } else if (w_.RepeatFlags[i] != 0) {
+    } else if (repeat) {
         lists.SetListCurrentItem(k, next > count ? 1 : next);
         PlayItem(out);
     } else {
@@ -188,4 +190,24 @@ bool MediaPlayer::ReportUnopenedItem()
     name.clear();
     failureShown_ = true;
     return true;
+}
+
+bool MediaPlayer::ListPlayModes::*MediaPlayer::flagOf(PlayMode mode)
+{
+    switch (mode) {
+    case PlayMode::Repeat: return &ListPlayModes::repeat;
+    case PlayMode::Single: return &ListPlayModes::single;
+    case PlayMode::Shuffle: return &ListPlayModes::shuffle;
+    }
+    return &ListPlayModes::repeat;
+}
+
+bool MediaPlayer::PlayModeOn(ListKind kind, PlayMode mode) const
+{
+    return modes_[ListKindIndex(kind)].*flagOf(mode);
+}
+
+void MediaPlayer::SetPlayMode(ListKind kind, PlayMode mode, bool on)
+{
+    modes_[ListKindIndex(kind)].*flagOf(mode) = on;
 }

@@ -1,9 +1,8 @@
 #include "media/mediaservice.h"
 
 #include "contracts/services.h"
-#include "mainwindow/bartoggles.h"
-#include "mainwindow/frmexplorer.h"
-#include "mainwindow/menubarpopups.h"
+#include "mainwindow/buttonlatch.h"
+#include "mainwindow/controlindex.h"
 #include "mainwindow/windowplacement.h"
 #include "media/imageviewer.h"
 #include "media/mediaengine.h"
@@ -16,6 +15,8 @@
 #include "media/specialfoldernames.h"
 #include "media/videoview.h"
 #include "media/viewerwindow.h"
+#include "platform/win/controls.h"
+#include "platform/win/form.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -23,9 +24,10 @@
 #include <QRandomGenerator>
 #include <QTimer>
 
-MediaService::MediaService(frmExplorer& window, ServiceSet& services, std::unique_ptr<platform::media::IMci> mci,
+MediaService::MediaService(const MediaWindow& window, ServiceSet& services,
+                           std::unique_ptr<platform::media::IMci> mci,
                            std::unique_ptr<platform::media::IMasterVolume> mixer)
-    : window_(window), givenMci_(std::move(mci)), givenMixer_(std::move(mixer))
+    : w_(window), givenMci_(std::move(mci)), givenMixer_(std::move(mixer))
 {
     if (!givenMci_ || !givenMixer_)
         layer_ = std::make_unique<platform::media::MediaOnDemand>();
@@ -38,19 +40,16 @@ MediaService::MediaService(frmExplorer& window, ServiceSet& services, std::uniqu
         return QProcess::startDetached(program, arguments, QString(), &pid) ? pid : 0;
     };
     MediaContext& m = *context_;
-    const ViewerWindow viewers{window, window, window.PicHolder, window.SPLITTER2};
-    const SliderWindow sliders{window,           window.cmdMediaControl, window.ImageBox,
-                               window.VolumeTrack, window.PositionTrack, window.VolumeKnobX,
-                               window.PositionKnobX, window.PositionFraction};
-    timer_ = std::make_unique<PlayerTimer>(m, window.AppTimer);
-    slideShows_ = std::make_unique<SlideShows>(m, window, window.AppTimer);
-    video_ = std::make_unique<VideoView>(m, viewers, *slideShows_);
-    viewer_ = std::make_unique<ImageViewer>(m, viewers, *slideShows_);
+    const int16_t& tabButtonOffset = window.viewers.tabButtonOffset;
+    timer_ = std::make_unique<PlayerTimer>(m, window.timers);
+    slideShows_ = std::make_unique<SlideShows>(m, window.toolbar.labels, window.timers, window.delayTime);
+    video_ = std::make_unique<VideoView>(m, window.viewers, *slideShows_);
+    viewer_ = std::make_unique<ImageViewer>(m, window.viewers, *slideShows_);
     engine_ = std::make_unique<MediaEngine>(m, *video_);
-    sliders_ = std::make_unique<MediaSliders>(m, sliders, *engine_);
-    player_ = std::make_unique<MediaPlayer>(m, window, *engine_, *sliders_, *video_, *timer_);
-    play_ = std::make_unique<PlayControl>(m, window, *engine_, *player_, *viewer_, *slideShows_);
-    toolbar_ = std::make_unique<MediaToolbar>(m, window, *sliders_, *play_, *video_, *slideShows_);
+    sliders_ = std::make_unique<MediaSliders>(m, window.sliders, *engine_);
+    player_ = std::make_unique<MediaPlayer>(m, tabButtonOffset, *engine_, *sliders_, *video_, *timer_);
+    play_ = std::make_unique<PlayControl>(m, tabButtonOffset, *engine_, *player_, *viewer_, *slideShows_);
+    toolbar_ = std::make_unique<MediaToolbar>(m, window.toolbar, *sliders_, *play_, *video_, *slideShows_);
     wireSliderTracks();
     wireViewerCells();
 }
@@ -65,10 +64,10 @@ MediaService::~MediaService()
 void MediaService::wireSliderTracks()
 {
     // A press on a track glides its knob towards the pointer.
-    auto& boxes = window_.ImageBox.events();
+    auto& boxes = w_.sliders.boxes.events();
     boxes.mouseDown = [this, other = boxes.mouseDown](int i, int button, int shift, double x, double y) {
         if (i == imagebox::VolumeTrack || i == imagebox::PositionTrack) {
-            window_.SetButtonReleased(false);
+            w_.toolbar.latch.Press();
             if (i == imagebox::VolumeTrack)
                 sliders_->DragVolumeKnob(1, static_cast<float>(x));
             else
@@ -83,20 +82,19 @@ void MediaService::wireViewerCells()
 {
     // A click on an image in full screen shows or hides the information panel.
     viewer_->WBIMGH.events().mouseDown = [this](int, int, int, double, double) {
-        if (window_.Placement().FullScreenMode() != 0)
-            ToggleInfoPanel(window_);
+        if (w_.toolbar.placement.FullScreenMode() != 0 && w_.toggleInfoPanel)
+            w_.toggleInfoPanel();
     };
     // A click on the video is a click in the page holder, as one on a page
     // is (in full screen it shows or hides the information panel); taken
     // up from the main loop, outside the press's delivery.
-    auto& holders = window_.PicHolder.events();
+    auto& holders = w_.viewers.holders.events();
     holders.mouseDown = [this, other = holders.mouseDown](int i, int button, int shift, double x, double y) {
         if ((i == VideoView::AreaIndex || i == VideoView::HolderIndex) && (button == 1 || button == 2)) {
-            frmExplorer* w = &window_;
-            QPointer<QWidget> alive = window_.window();
-            QTimer::singleShot(0, qApp, [w, alive, button] {
-                if (alive)
-                    HandleBrowserClick(*w, button == 1 ? 2 : 3);
+            QPointer<QWidget> alive = w_.viewers.form.window();
+            QTimer::singleShot(0, qApp, [click = w_.browserClick, alive, button] {
+                if (alive && click)
+                    click(button == 1 ? 2 : 3);
             });
         } else if (other) {
             other(i, button, shift, x, y);
@@ -131,29 +129,19 @@ void MediaService::CloseAudioPlayer()
     player_->ClosePlayer(engine_->audio());
 }
 
-void MediaService::MediaTimerTick(ListKind kind)
+void MediaService::TickPlayers()
 {
-    player_->Tick(kind);
+    player_->TickPlayers(w_.toolbar.latch.Held() || sliders_->PositionKnobHeld());
 }
 
-bool MediaService::IsAudioStopped()
+bool MediaService::PlayModeOn(ListKind kind, PlayMode mode) const
 {
-    return !engine_->Opening() && engine_->IsStopped(engine_->audio());
+    return player_->PlayModeOn(kind, mode);
 }
 
-bool MediaService::IsVideoStopped()
+void MediaService::TogglePlayMode(ListKind kind, PlayMode mode)
 {
-    return !engine_->Opening() && engine_->IsStopped(engine_->video());
-}
-
-void MediaService::OnAudioItemEnded()
-{
-    player_->OnItemEnded(engine_->audio());
-}
-
-void MediaService::OnVideoItemEnded()
-{
-    player_->OnItemEnded(engine_->video());
+    player_->SetPlayMode(kind, mode, !player_->PlayModeOn(kind, mode));
 }
 
 void MediaService::PlayPreviousItem(int16_t)
@@ -222,6 +210,11 @@ void MediaService::SetMediaButtonToolTip(int16_t index)
     toolbar_->SetMediaButtonToolTip(index);
 }
 
+void MediaService::LeaveMediaButton(int16_t index)
+{
+    toolbar_->LeaveMediaButton(index);
+}
+
 void MediaService::UpdateTransportButtons()
 {
     toolbar_->UpdateTransportButtons();
@@ -245,6 +238,26 @@ void MediaService::SetSliderTrackPictures(bool empty)
 uint8_t MediaService::SpecialFolderDisplayName(const QString& name)
 {
     return ::SpecialFolderDisplayName(name);
+}
+
+uint8_t MediaService::ImagesPerView() const
+{
+    return viewer_->ImagesPerView();
+}
+
+void MediaService::SetImagesPerView(uint8_t count)
+{
+    viewer_->SetImagesPerView(count);
+}
+
+bool MediaService::AutoImageResize() const
+{
+    return viewer_->AutoImageResize();
+}
+
+void MediaService::SetAutoImageResize(bool on)
+{
+    viewer_->SetAutoImageResize(on);
 }
 
 void MediaService::StopImageList()

@@ -7,11 +7,11 @@
 
 #include "contracts/media.h"
 #include "media/mediacontext.h"
+#include "media/mediawindow.h"
 #include "platform/base/mediaondemand.h"
 
 #include <memory>
 
-class frmExplorer;
 class PlayerTimer;
 class SlideShows;
 class VideoView;
@@ -25,10 +25,10 @@ class MediaToolbar;
 class MediaService : public IMediaService {
 public:
     // Built after the window's controls and the tabs, before the window
-    // loads. Without an interpreter or a mixer the media layer's serve,
-    // loaded when first asked (the machine's master volume, or the
-    // program's own where it has none).
-    MediaService(frmExplorer& window, ServiceSet& services, std::unique_ptr<platform::media::IMci> mci = nullptr,
+    // loads, over the pieces of the window it uses. Without an interpreter
+    // or a mixer the media layer's serve, loaded when first asked (the
+    // machine's master volume, or the program's own where it has none).
+    MediaService(const MediaWindow& window, ServiceSet& services, std::unique_ptr<platform::media::IMci> mci = nullptr,
                  std::unique_ptr<platform::media::IMasterVolume> mixer = nullptr);
     ~MediaService() override;
     MediaService(const MediaService&) = delete;
@@ -40,6 +40,7 @@ public:
     PlayControl& play() { return *play_; }
     MediaSliders& sliders() { return *sliders_; }
     VideoView& video() { return *video_; }
+    SlideShows& slideShows() { return *slideShows_; }
     ImageViewer& viewer() { return *viewer_; }
     MediaToolbar& toolbar() { return *toolbar_; }
     platform::media::IMci& mci() { return *mci_; }
@@ -49,11 +50,9 @@ public:
     void StopAudio() override;
     void StopVideo() override;
     void CloseAudioPlayer() override;
-    void MediaTimerTick(ListKind kind) override;
-    bool IsAudioStopped() override;
-    bool IsVideoStopped() override;
-    void OnAudioItemEnded() override;
-    void OnVideoItemEnded() override;
+    void TickPlayers() override;
+    bool PlayModeOn(ListKind kind, PlayMode mode) const override;
+    void TogglePlayMode(ListKind kind, PlayMode mode) override;
     void PlayPreviousItem(int16_t mode) override;
     void PlayNextItem(int16_t mode) override;
     void PlaySelectedItem(int16_t mode) override;
@@ -62,6 +61,10 @@ public:
     void CloseVideoPlayer() override;
     void PrepareVideoView() override;
     void PlaceVideoView() override;
+    uint8_t ImagesPerView() const override;
+    void SetImagesPerView(uint8_t count) override;
+    bool AutoImageResize() const override;
+    void SetAutoImageResize(bool on) override;
     void StopImageList() override;
     void LayoutImageViewer() override;
     void RelayoutImageViewer() override;
@@ -76,6 +79,7 @@ public:
     void RefreshMediaButtonPictures() override;
     void SetMediaButtonPicture(int16_t index, int16_t state) override;
     void SetMediaButtonToolTip(int16_t index) override;
+    void LeaveMediaButton(int16_t index) override;
     void UpdateTransportButtons() override;
     void DragVolumeKnob(uint8_t mode, float x) override;
     void DragPositionKnob(uint8_t mode, float x) override;
@@ -86,7 +90,7 @@ private:
     void wireSliderTracks();
     void wireViewerCells();
 
-    frmExplorer& window_;
+    MediaWindow w_;
     std::unique_ptr<platform::media::MediaOnDemand> layer_;
     std::unique_ptr<platform::media::IMci> givenMci_;
     std::unique_ptr<platform::media::IMasterVolume> givenMixer_;

@@ -2,8 +2,8 @@
 
 #include "contracts/services.h"
 #include "core/globals.h"
+#include "mainwindow/buttonlatch.h"
 #include "mainwindow/controlindex.h"
-#include "mainwindow/explorerstate.h"
 #include "mainwindow/skinvalues.h"
 #include "media/mediacontext.h"
 #include "media/mediaengine.h"
@@ -64,7 +64,7 @@ void MediaSliders::keepVolume(ListKind kind, float x)
     const auto& t = w_.volumeTrack;
     w_.volumeKnobX[ListKindIndex(kind)] = x;
     if (t[Range] > 0)
-        w_.state.VolumeFraction[ListKindIndex(kind)] = (x - t[MinX]) / t[Range];
+        w_.volumeFraction[ListKindIndex(kind)] = (x - t[MinX]) / t[Range];
 }
 
 void MediaSliders::keepPosition(ListKind kind, float x)
@@ -77,19 +77,18 @@ void MediaSliders::keepPosition(ListKind kind, float x)
 
 void MediaSliders::DragVolumeKnob(uint8_t mode, float X)
 {
-    ExplorerState& f = w_.state;
-    if (f.VolumeKnobGlide)
+    if (volumeKnob_)
         return;
     const ListKind k = m_.services.Lists().CurrentListKind();
     if (!hasKnobs(k))
         return;
     const auto& t = w_.volumeTrack;
     if (mode == 1) {
-        f.VolumeKnobGlide.set(true);
+        volumeKnob_.set(true);
         volumeKind_ = k;
         volumeTarget_ = X + t[MinX] - t[HalfKnob] - t[KnobWidth] / 2;
         volumeCur_ = w_.volumeKnobX[ListKindIndex(k)];
-        volumeGlide_->start(kGlide, [this] { return volumeStep(); }, [this] { return !w_.state.ButtonReleased(); },
+        volumeGlide_->start(kGlide, [this] { return volumeStep(); }, [this] { return w_.latch.Held(); },
                             [this] { endVolumeGlide(); });
         return;
     }
@@ -105,7 +104,7 @@ bool MediaSliders::volumeStep()
 void MediaSliders::endVolumeGlide()
 {
     keepVolume(volumeKind_, volumeCur_);
-    w_.state.VolumeKnobGlide.set(false);
+    volumeKnob_.set(false);
 }
 
 float MediaSliders::MoveVolumeKnob(float x)
@@ -174,12 +173,11 @@ float MediaSliders::clampPosition(float x) const
 
 void MediaSliders::DragPositionKnob(uint8_t mode, float X)
 {
-    ExplorerState& f = w_.state;
     const ListKind k = m_.services.Lists().CurrentListKind();
     if (!hasKnobs(k) || positionGlide_->running())
         return;
     const auto& t = w_.positionTrack;
-    f.PositionKnobGlide.set(true);
+    positionKnob_.set(true);
     positionKind_ = k;
     if (mode == 1) {
         positionTarget_ = X + t[MinX] - t[HalfKnob] - t[KnobWidth] / 2;
@@ -189,7 +187,7 @@ void MediaSliders::DragPositionKnob(uint8_t mode, float X)
             positionCur_ = stepTowards(positionCur_, positionTarget_);
             moveKnob(kPositionKnob, positionCur_);
             return true;
-        }, [this] { return !w_.state.ButtonReleased(); }, [this] { endPositionGlide(); });
+        }, [this] { return w_.latch.Held(); }, [this] { endPositionGlide(); });
         return;
     }
     positionCur_ = X + w_.positionKnobX[ListKindIndex(k)] - t[HalfKnob];
@@ -197,7 +195,7 @@ void MediaSliders::DragPositionKnob(uint8_t mode, float X)
     moveKnob(kPositionKnob, x);
     SeekFromPositionKnob(mode, x);
     keepPosition(k, x);
-    f.PositionKnobGlide.set(false);
+    positionKnob_.set(false);
 }
 
 void MediaSliders::endPositionGlide()
@@ -206,7 +204,7 @@ void MediaSliders::endPositionGlide()
     moveKnob(kPositionKnob, x);
     SeekFromPositionKnob(1, x);
     keepPosition(positionKind_, x);
-    w_.state.PositionKnobGlide.set(false);
+    positionKnob_.set(false);
 }
 
 float MediaSliders::SeekFromPositionKnob(uint8_t mode, float x)
@@ -242,7 +240,7 @@ void MediaSliders::ResetPositionKnob(ListKind kind)
     const float start = w_.positionTrack[MinX];
     w_.positionKnobX[ListKindIndex(kind)] = start;
     w_.positionFraction[ListKindIndex(kind)] = 0;
-    if (w_.state.DisplayFlags[DisplayMediaRow] != 0)
+    if (w_.mediaRowShown && w_.mediaRowShown())
         moveKnob(kPositionKnob, start);
 }
 

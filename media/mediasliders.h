@@ -6,13 +6,15 @@
 // sets (the volume found first is kept to give back at exit).
 
 #include "contracts/listkind.h"
+#include "core/busyflag.h"
 #include "platform/win/controlarray.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
-struct ExplorerState;
+class ButtonLatch;
 struct MediaContext;
 class MediaEngine;
 struct PlayerOutput;
@@ -30,8 +32,12 @@ class Image;
 // knob's width, the travel and the knob's width; each knob's Left and
 // fraction of its travel by list kind (audio and video).
 struct SliderWindow {
-    // The volume fractions, the glides, the button latch, the media row shown.
-    ExplorerState& state;
+    // A glide goes on while the button is held.
+    const ButtonLatch& latch;
+    // The knob follows the playing item only while the media row shows.
+    std::function<bool()> mediaRowShown;
+    // Each player list's volume, as the fraction of its track's travel.
+    std::array<float, 3>& volumeFraction;
     // The media row's buttons (cmdMediaControl): the knobs are two of them.
     platform::forms::ControlArray<platform::forms::Image>& buttons;
     // The chrome's pictures (ImageBox): the tracks are two of them.
@@ -73,6 +79,15 @@ public:
     void OpenMasterVolume(int32_t& minimum, int32_t& maximum);
     bool ApplyMixerVolume(int32_t value);
 
+    // A knob is held from the press on its track or its drag until its
+    // glide ends, the button is released or the pointer leaves it: the
+    // one-second tick leaves the position knob alone meanwhile, and a
+    // second glide of the volume knob cannot start.
+    bool VolumeKnobHeld() const { return volumeKnob_.isSet(); }
+    bool PositionKnobHeld() const { return positionKnob_.isSet(); }
+    void LetGoVolumeKnob() { volumeKnob_.set(false); }
+    void LetGoPositionKnob() { positionKnob_.set(false); }
+
 private:
     bool volumeStep();
     void endVolumeGlide();
@@ -89,6 +104,8 @@ private:
     // The glides: a step every 25 ms while the button is held.
     std::unique_ptr<platform::HoldRepeat> volumeGlide_;
     std::unique_ptr<platform::HoldRepeat> positionGlide_;
+    BusyFlag volumeKnob_;
+    BusyFlag positionKnob_;
     // The glide under way: its list kind, target and knob place.
     ListKind volumeKind_ = ListKind::None;
     float volumeTarget_ = 0;

@@ -2,10 +2,9 @@
 
 #include "contracts/services.h"
 #include "core/language.h"
-#include "mainwindow/apptimers.h"
-#include "mainwindow/frmexplorer.h"
+#include "mainwindow/buttonlatch.h"
+#include "mainwindow/controlindex.h"
 #include "mainwindow/hovertracking.h"
-#include "mainwindow/mediatoolbarlayout.h"
 #include "mainwindow/skinvalues.h"
 #include "mainwindow/windowplacement.h"
 #include "media/mediacontext.h"
@@ -15,6 +14,7 @@
 #include "media/videoview.h"
 #include "platform/base/holdrepeat.h"
 #include "platform/base/vbrt.h"
+#include "platform/win/controls.h"
 #include "platform/win/listrows.h"
 #include "platform/win/listview.h"
 
@@ -49,6 +49,8 @@ constexpr MediaButton kButtons[16] = {
     {560, "TOOLBAR-MEDIA", "3212", "Volume Control"},
     {563, "TOOLBAR-MEDIA", "3213", "Duration Control"},
 };
+constexpr int16_t kVolumeKnob = 14;
+constexpr int16_t kPositionKnob = 15;
 constexpr int16_t kPausePicture = 510;
 constexpr int16_t kExitFullScreenPicture = 538;
 
@@ -59,9 +61,9 @@ constexpr platform::HoldRepeat::Timing kDelayTiming{200, 20};
 constexpr int kMaxDelayTenths = 3000;
 
 // The button of an index 0-15 while it exists.
-platform::forms::Image* element(frmExplorer& f, int index)
+platform::forms::Image* element(const platform::forms::ControlArray<platform::forms::Image>& buttons, int index)
 {
-    return index >= 0 && index <= 15 ? f.cmdMediaControl.at(index) : nullptr;
+    return index >= 0 && index <= 15 ? buttons.at(index) : nullptr;
 }
 
 QString delayText(int tenths)
@@ -77,16 +79,16 @@ bool isPlaying(IListsService& lists, ListKind kind)
 
 } // namespace
 
-MediaToolbar::MediaToolbar(MediaContext& m, frmExplorer& window, MediaSliders& sliders, PlayControl& play,
+MediaToolbar::MediaToolbar(MediaContext& m, const ToolbarWindow& window, MediaSliders& sliders, PlayControl& play,
                            VideoView& video, SlideShows& slideShows)
-    : m_(m), f_(window), sliders_(sliders), play_(play), video_(video), slideShows_(slideShows),
+    : m_(m), w_(window), sliders_(sliders), play_(play), video_(video), slideShows_(slideShows),
       hold_(std::make_unique<platform::HoldRepeat>())
 {
     pointerOver = [this](int index) {
-        const auto* c = f_.cmdMediaControl.at(index);
-        return c && IsCursorOverControl(f_, *c);
+        const auto* c = w_.buttons.at(index);
+        return c && w_.pointerOn && w_.pointerOn(*c);
     };
-    platform::forms::IndexedEvents& ev = f_.cmdMediaControl.events();
+    platform::forms::IndexedEvents& ev = w_.buttons.events();
     ev.mouseMove = [this](int index, int button, int, double x, double y) { cmdMediaControl_MouseMove(index, button, x, y); };
     ev.mouseDown = [this](int index, int button, int, double, double) { cmdMediaControl_MouseDown(index, button); };
     ev.mouseUp = [this](int index, int, int, double x, double y) { cmdMediaControl_MouseUp(index, x, y); };
@@ -97,7 +99,7 @@ MediaToolbar::~MediaToolbar()
 {
     hold_.reset();
     m_.setMediaButtonEnabled = nullptr;
-    platform::forms::IndexedEvents& ev = f_.cmdMediaControl.events();
+    platform::forms::IndexedEvents& ev = w_.buttons.events();
     ev.mouseMove = nullptr;
     ev.mouseDown = nullptr;
     ev.mouseUp = nullptr;
@@ -115,8 +117,7 @@ bool MediaToolbar::Repeating() const
 
 void MediaToolbar::SetMediaButtonPicture(int16_t index, int16_t state)
 {
-    frmExplorer& f = f_;
-    auto* button = element(f, index);
+    auto* button = element(w_.buttons, index);
     if (!button)
         return;
     int16_t base = kButtons[index].picture;
@@ -126,7 +127,7 @@ void MediaToolbar::SetMediaButtonPicture(int16_t index, int16_t state)
         base = playing ? kPausePicture : kButtons[2].picture;
         if (state == 4)
             base = base == kPausePicture ? kButtons[2].picture : kPausePicture;
-    } else if (index == 8 && f.Placement().FullScreenMode() != 0) {
+    } else if (index == 8 && w_.placement.FullScreenMode() != 0) {
         base = kExitFullScreenPicture;
     }
     const int16_t offset = state == 4 ? 1 : state;
@@ -135,8 +136,7 @@ void MediaToolbar::SetMediaButtonPicture(int16_t index, int16_t state)
 
 void MediaToolbar::SetMediaButtonToolTip(int16_t index)
 {
-    frmExplorer& f = f_;
-    auto* button = element(f, index);
+    auto* button = element(w_.buttons, index);
     if (!button)
         return;
     const MediaButton* row = &kButtons[index];
@@ -145,20 +145,31 @@ void MediaToolbar::SetMediaButtonToolTip(int16_t index)
     IListsService& lists = m_.services.Lists();
     if (index == 2 && isPlaying(lists, lists.CurrentListKind()))
         row = &pause;
-    else if (index == 8 && f.Placement().FullScreenMode() != 0)
+    else if (index == 8 && w_.placement.FullScreenMode() != 0)
         row = &exitFullScreen;
     button->setToolTipText(GetLangCaption(QString::fromLatin1(row->section), QString::fromLatin1(row->key),
                                           QString::fromLatin1(row->text)));
 }
 
+void MediaToolbar::LeaveMediaButton(int16_t index)
+{
+    const auto* button = w_.buttons.at(index);
+    if (index < 3 || index > 7 || (button && button->enabled()))
+        SetMediaButtonPicture(index, 0);
+    if (index == kVolumeKnob)
+        sliders_.LetGoVolumeKnob();
+    if (index == kPositionKnob)
+        sliders_.LetGoPositionKnob();
+}
+
 void MediaToolbar::SetMediaButtonEnabled(int16_t index, bool enabled)
 {
-    if (f_.DisplayFlags[DisplayMediaRow] == 0)
+    if (!w_.mediaRowShown || !w_.mediaRowShown())
         return;
-    if (auto* button = f_.cmdMediaControl.at(index))
+    if (auto* button = w_.buttons.at(index))
         button->setEnabled(enabled);
     // A button under the pointer keeps its hover look.
-    const bool hovered = f_.Hover().HoverElementId() == 1030 + index;
+    const bool hovered = w_.hover.HoverElementId() == 1030 + index;
     SetMediaButtonPicture(index, enabled ? (hovered ? 1 : 0) : 3);
     // Play/Pause follows the play state whichever button changed; so does
     // the full-screen button.
@@ -168,7 +179,7 @@ void MediaToolbar::SetMediaButtonEnabled(int16_t index, bool enabled)
 
 void MediaToolbar::UpdateTransportButtons()
 {
-    if (f_.DisplayFlags[DisplayMediaRow] == 0)
+    if (!w_.mediaRowShown || !w_.mediaRowShown())
         return;
     IListsService& lists = m_.services.Lists();
     const ListKind k = lists.CurrentListKind();
@@ -196,7 +207,7 @@ void MediaToolbar::RefreshMediaButtonPictures()
     if (!built_)
         return;
     for (int16_t b = 0; b <= 15; ++b) {
-        const auto* button = f_.cmdMediaControl.at(b);
+        const auto* button = w_.buttons.at(b);
         const bool disabled = b >= 3 && b <= 7 && button && !button->enabled();
         SetMediaButtonPicture(b, disabled ? 3 : 0);
     }
@@ -204,8 +215,7 @@ void MediaToolbar::RefreshMediaButtonPictures()
 
 void MediaToolbar::ShowMediaToolbarForKind(ListKind kind)
 {
-    frmExplorer& f = f_;
-    auto& buttons = f.cmdMediaControl;
+    auto& buttons = w_.buttons;
     if (!built_) {
         SetMediaButtonPicture(0, 0);
         SetMediaButtonToolTip(0);
@@ -232,10 +242,10 @@ void MediaToolbar::ShowMediaToolbarForKind(ListKind kind)
                 b->setVisible(false);
     };
     // The full-screen row has no room for the change of list.
-    if (f.Placement().FullScreenMode() != 0)
+    if (w_.placement.FullScreenMode() != 0)
         hide({1});
-    auto& delayBox = f.ImageBox[imagebox::DelayDisplay];
-    auto& delayLabel = f.APPLabel[applabel::Delay];
+    auto& delayBox = w_.boxes[imagebox::DelayDisplay];
+    auto& delayLabel = w_.labels[applabel::Delay];
     switch (kind) {
     case ListKind::Audio:
     case ListKind::Video: {
@@ -243,8 +253,8 @@ void MediaToolbar::ShowMediaToolbarForKind(ListKind kind)
             hide({8, 9, 10, 11});
         hide({12, 13});
         delayBox.setVisible(false);
-        f.ImageBox[imagebox::VolumeTrack].setVisible(true);
-        f.ImageBox[imagebox::PositionTrack].setVisible(true);
+        w_.boxes[imagebox::VolumeTrack].setVisible(true);
+        w_.boxes[imagebox::PositionTrack].setVisible(true);
         delayLabel.setVisible(false);
         sliders_.SetSliderTrackPictures(m_.services.Lists().ListItemCount(kind) < 1);
         break;
@@ -257,9 +267,9 @@ void MediaToolbar::ShowMediaToolbarForKind(ListKind kind)
             hide({8});
         hide({9, 10, 11, 14, 15});
         delayBox.setVisible(true);
-        f.ImageBox[imagebox::VolumeTrack].setVisible(false);
-        f.ImageBox[imagebox::PositionTrack].setVisible(false);
-        const float d = f.ListDelayTime[ListKindIndex(kind)];
+        w_.boxes[imagebox::VolumeTrack].setVisible(false);
+        w_.boxes[imagebox::PositionTrack].setVisible(false);
+        const float d = w_.delayTime[ListKindIndex(kind)];
         const int tenths = d == 0.055f || !std::isfinite(d) ? 0 : static_cast<int>(vb::roundHalfEven(d * 10.0));
         delayLabel.setCaption(delayText(std::clamp(tenths, 0, kMaxDelayTenths)));
         delayLabel.setVisible(true);
@@ -268,13 +278,13 @@ void MediaToolbar::ShowMediaToolbarForKind(ListKind kind)
     case ListKind::DownloadFile:
         hide({4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15});
         delayBox.setVisible(false);
-        f.ImageBox[imagebox::VolumeTrack].setVisible(false);
-        f.ImageBox[imagebox::PositionTrack].setVisible(false);
+        w_.boxes[imagebox::VolumeTrack].setVisible(false);
+        w_.boxes[imagebox::PositionTrack].setVisible(false);
         delayLabel.setVisible(false);
         break;
-    default: break;
+    case ListKind::None: break;
     }
-    LayoutMediaToolbar(f, kind);
+    w_.layoutToolbar(kind);
     UpdateTransportButtons();
 }
 
@@ -283,36 +293,34 @@ void MediaToolbar::HideMediaToolbar()
     if (!built_)
         return;
     hold_->stop();
-    frmExplorer& f = f_;
-    f.ImageBox[imagebox::DelayDisplay].setVisible(false);
-    f.ImageBox[imagebox::VolumeTrack].setVisible(false);
-    f.ImageBox[imagebox::PositionTrack].setVisible(false);
-    f.APPLabel[applabel::Delay].setVisible(false);
-    f.ImageBox[imagebox::TimePanel].setVisible(false);
+    w_.boxes[imagebox::DelayDisplay].setVisible(false);
+    w_.boxes[imagebox::VolumeTrack].setVisible(false);
+    w_.boxes[imagebox::PositionTrack].setVisible(false);
+    w_.labels[applabel::Delay].setVisible(false);
+    w_.boxes[imagebox::TimePanel].setVisible(false);
     // The item number and count are the pane's labels outside the
     // full-screen row: the pane keeps them.
-    if (f.Placement().FullScreenMode() != 0) {
-        f.APPLabel[applabel::ListItemNumber].setVisible(false);
-        f.APPLabel[applabel::ListItemCount].setVisible(false);
+    if (w_.placement.FullScreenMode() != 0) {
+        w_.labels[applabel::ListItemNumber].setVisible(false);
+        w_.labels[applabel::ListItemCount].setVisible(false);
     }
-    f.cmdMediaControl[0].setVisible(false);
+    w_.buttons[0].setVisible(false);
     int64_t total = 0;
     for (ListKind k : kListKinds)
         total += m_.services.Lists().ListItemCount(k);
     if (total > 0) {
         for (int i = 1; i <= 15; ++i)
-            if (auto* b = f.cmdMediaControl.at(i))
+            if (auto* b = w_.buttons.at(i))
                 b->setVisible(false);
         return;
     }
     for (int16_t i = 1; i <= 15; ++i)
-        UnloadNamedControl(f, f.cmdMediaControl.name(), i);
+        w_.unloadButton(i);
     built_ = false;
 }
 
 void MediaToolbar::cmdMediaControl_MouseMove(int index, int button, double x, double)
 {
-    frmExplorer& f = f_;
     const bool left = (button & platform::forms::LeftButton) != 0;
     if (index == 14 && left) {
         sliders_.DragVolumeKnob(2, static_cast<float>(x));
@@ -323,7 +331,7 @@ void MediaToolbar::cmdMediaControl_MouseMove(int index, int button, double x, do
         return;
     }
     const auto code = static_cast<int16_t>(1030 + index);
-    HoverTracking& hover = f.Hover();
+    HoverTracking& hover = w_.hover;
     if (hover.HoverElementId() == code)
         return;
     hover.SetHoverElement(hover.HoverElementId());
@@ -333,12 +341,12 @@ void MediaToolbar::cmdMediaControl_MouseMove(int index, int button, double x, do
 
 bool MediaToolbar::held(int index) const
 {
-    return !f_.ButtonReleased() && pointerOver && pointerOver(index);
+    return w_.latch.Held() && pointerOver && pointerOver(index);
 }
 
 void MediaToolbar::cmdMediaControl_MouseDown(int index, int button)
 {
-    f_.SetButtonReleased(false);
+    w_.latch.Press();
     SetMediaButtonPicture(static_cast<int16_t>(index), 2);
     IListsService& lists = m_.services.Lists();
     switch (index) {
@@ -375,7 +383,7 @@ void MediaToolbar::startHold(int index)
             return true;
         }, holding);
     } else {
-        const double shown = vb::val(f_.APPLabel[applabel::Delay].caption());
+        const double shown = vb::val(w_.labels[applabel::Delay].caption());
         delayTenths_ = std::isfinite(shown) ? static_cast<int>(std::clamp(vb::roundHalfEven(shown * 10.0), 0.0,
                                                                           static_cast<double>(kMaxDelayTenths)))
                                             : 0;
@@ -411,7 +419,7 @@ bool MediaToolbar::stepThroughList(int index)
         if (i >= 1 && i <= rows->count()) {
             rows->clearSelection();
             rows->setCurrentRow(i);
-            if (auto* list = f_.ListView.at(ListKindNumber(k)))
+            if (auto* list = w_.listViews.at(ListKindNumber(k)))
                 list->ensureVisible(i);
         }
     }
@@ -422,18 +430,17 @@ bool MediaToolbar::stepThroughList(int index)
 bool MediaToolbar::stepDelay(int index)
 {
     delayTenths_ = std::clamp(delayTenths_ + (index == 12 ? -1 : 1), 0, kMaxDelayTenths);
-    f_.APPLabel[applabel::Delay].setCaption(delayText(delayTenths_));
+    w_.labels[applabel::Delay].setCaption(delayText(delayTenths_));
     return delayTenths_ > 0 && delayTenths_ < kMaxDelayTenths;
 }
 
 void MediaToolbar::cmdMediaControl_MouseUp(int index, double x, double y)
 {
-    frmExplorer& f = f_;
-    f.SetButtonReleased(true);
+    w_.latch.Release();
     // The release ends a held button's loop before its command runs.
     hold_->stop();
     SetMediaButtonPicture(static_cast<int16_t>(index), 4);
-    const auto* control = f.cmdMediaControl.at(index);
+    const auto* control = w_.buttons.at(index);
     if (!control || x < 0 || y < 0 || x >= control->width() || y >= control->height())
         return;
     IListsService& lists = m_.services.Lists();
@@ -450,12 +457,12 @@ void MediaToolbar::cmdMediaControl_MouseUp(int index, double x, double y)
     case 5: play_.StopList(k); break;
     case 6:
     case 7: play_.PlayNextItem(); break;
-    case 8: f.Placement().ToggleFullScreen(f.Placement().FullScreenMode() != 0 ? 0 : -1); break;
+    case 8: w_.placement.ToggleFullScreen(w_.placement.FullScreenMode() != 0 ? 0 : -1); break;
     case 9: video_.ZoomVideo(0); break;
-    case 14: f.VolumeKnobGlide.set(false); break;
+    case 14: sliders_.LetGoVolumeKnob(); break;
     case 15:
         sliders_.DragPositionKnob(3, static_cast<float>(x));
-        f.PositionKnobGlide.set(false);
+        sliders_.LetGoPositionKnob();
         break;
     default: break;
     }

@@ -9,29 +9,65 @@
 // held buttons repeating on one hold-to-repeat loop.
 
 #include "contracts/listkind.h"
+#include "media/slideshows.h"
+#include "platform/win/controlarray.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
-class frmExplorer;
+class ButtonLatch;
+class HoverTracking;
 struct MediaContext;
 class MediaSliders;
 class PlayControl;
-class SlideShows;
 class VideoView;
+
+class WindowPlacement;
 
 namespace platform {
 class HoldRepeat;
 class RepeatTimer;
 } // namespace platform
 
+namespace platform::forms {
+class Control;
+class Image;
+class Label;
+class ListView;
+} // namespace platform::forms
+
+// The pieces of the main window the toolbar is a row of: its buttons
+// (cmdMediaControl), the slider tracks and the delay display among the
+// chrome's pictures (ImageBox), the delay, item number and item count among
+// its labels (APPLabel), the lists' views (ListView), each slide show's
+// delay in seconds, the latch of a held button, the window's placement
+// (full screen) and its hovered element, and the window's routines for the
+// row.
+struct ToolbarWindow {
+    platform::forms::ControlArray<platform::forms::Image>& buttons;
+    platform::forms::ControlArray<platform::forms::Image>& boxes;
+    platform::forms::ControlArray<platform::forms::Label>& labels;
+    platform::forms::ControlArray<platform::forms::ListView>& listViews;
+    const ListDelays& delayTime;
+    ButtonLatch& latch;
+    WindowPlacement& placement;
+    HoverTracking& hover;
+    // The media row is shown.
+    std::function<bool()> mediaRowShown;
+    // The row laid out for a list kind, with the window's chrome.
+    std::function<void(ListKind kind)> layoutToolbar;
+    // A button loaded at run time unloaded.
+    std::function<void(int16_t index)> unloadButton;
+    // The pointer is on the control.
+    std::function<bool(const platform::forms::Control& control)> pointerOn;
+};
+
 class MediaToolbar {
 public:
-    // The toolbar is a row of the window, laid out with its chrome: it
-    // takes the window whole.
-    MediaToolbar(MediaContext& m, frmExplorer& window, MediaSliders& sliders, PlayControl& play, VideoView& video,
-                 SlideShows& slideShows);
+    MediaToolbar(MediaContext& m, const ToolbarWindow& window, MediaSliders& sliders, PlayControl& play,
+                 VideoView& video, SlideShows& slideShows);
     ~MediaToolbar();
     MediaToolbar(const MediaToolbar&) = delete;
     MediaToolbar& operator=(const MediaToolbar&) = delete;
@@ -44,6 +80,9 @@ public:
     void SetMediaButtonPicture(int16_t index, int16_t state);
     void SetMediaButtonToolTip(int16_t index);
     void SetMediaButtonEnabled(int16_t index, bool enabled);
+    // The pointer left the button: its normal picture (a disabled transport
+    // button keeps its own); a knob left ends its glide.
+    void LeaveMediaButton(int16_t index);
     void UpdateTransportButtons();
 
     // x and y in twips within the button; button as the controls give it.
@@ -66,7 +105,7 @@ private:
     bool held(int index) const;
 
     MediaContext& m_;
-    frmExplorer& f_;
+    ToolbarWindow w_;
     MediaSliders& sliders_;
     PlayControl& play_;
     VideoView& video_;

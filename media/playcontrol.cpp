@@ -2,7 +2,6 @@
 
 #include "contracts/services.h"
 #include "core/globals.h"
-#include "mainwindow/explorerstate.h"
 #include "media/imageviewer.h"
 #include "media/mediacontext.h"
 #include "media/mediaengine.h"
@@ -60,13 +59,13 @@ void PlayControl::PlaySelectedItem(int16_t mode)
             leave(ListKind::Link);
             lists.SetListViewerBrowser(k, b);
             lists.ShowSnippetListItem();
-            tabs.UpdateTabTitle(tabs.CurrentTab() - w_.TabButtonOffset);
+            tabs.UpdateTabTitle(tabs.CurrentTab() - tabButtonOffset_);
         } else {
             leave(ListKind::Image);
             leave(ListKind::WebSnippet);
             lists.SetListViewerBrowser(k, b);
             lists.ShowLinkListItem();
-            tabs.UpdateTabTitle(tabs.CurrentTab() - w_.TabButtonOffset);
+            tabs.UpdateTabTitle(tabs.CurrentTab() - tabButtonOffset_);
         }
         tabs.RefreshCurrentTabChrome();
     }
@@ -84,7 +83,11 @@ void PlayControl::playStep(ListKind kind)
     case ListKind::Image: viewer_.PlayImageListStep(); break;
     case ListKind::WebSnippet: m_.services.Lists().ShowSnippetListItem(); break;
     case ListKind::Link: m_.services.Lists().ShowLinkListItem(); break;
-    default: break;
+    // The players' lists step above; the download list does not step.
+    case ListKind::None:
+    case ListKind::Audio:
+    case ListKind::Video:
+    case ListKind::DownloadFile: break;
     }
 }
 
@@ -149,7 +152,7 @@ void PlayControl::PlayPreviousItem()
     if (k == ListKind::Image) {
         // Back one image, or to the start of the page before.
         const int32_t item = lists.ListCurrentItem(k);
-        lists.SetListCurrentItem(k, w_.ImagesPerView < 2 ? item - 1 : item - 2 * w_.ImagesPerView + 1);
+        lists.SetListCurrentItem(k, viewer_.ImagesPerView() < 2 ? item - 1 : item - 2 * viewer_.ImagesPerView() + 1);
         playStep(k);
     } else if (IsListKind(k) && k != ListKind::DownloadFile) {
         lists.SetListCurrentItem(k, lists.ListCurrentItem(k) - 1);

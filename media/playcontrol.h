@@ -8,7 +8,6 @@
 
 #include <cstdint>
 
-struct ExplorerState;
 struct MediaContext;
 class MediaEngine;
 class MediaPlayer;
@@ -17,10 +16,12 @@ class SlideShows;
 
 class PlayControl {
 public:
-    // window: the images a page and the tab buttons' offset.
-    PlayControl(MediaContext& m, ExplorerState& window, MediaEngine& engine, MediaPlayer& player, ImageViewer& viewer,
-                SlideShows& slideShows)
-        : m_(m), w_(window), engine_(engine), player_(player), viewer_(viewer), slideShows_(slideShows)
+    // tabButtonOffset: a tab button's caption is redrawn for its tab less
+    // this.
+    PlayControl(MediaContext& m, const int16_t& tabButtonOffset, MediaEngine& engine, MediaPlayer& player,
+                ImageViewer& viewer, SlideShows& slideShows)
+        : m_(m), tabButtonOffset_(tabButtonOffset), engine_(engine), player_(player), viewer_(viewer),
+          slideShows_(slideShows)
     {
     }
 
@@ -36,7 +37,7 @@ private:
     void playStep(ListKind kind);
 
     MediaContext& m_;
-    ExplorerState& w_;
+    const int16_t& tabButtonOffset_;
     MediaEngine& engine_;
     MediaPlayer& player_;
     ImageViewer& viewer_;

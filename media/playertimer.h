@@ -1,8 +1,8 @@
 #pragma once
 
 // The one-second timer (AppTimer(2)) the audio and the video player share:
-// each tick asks the player of the list on show where its item is and
-// whether it has ended, and the players behind it whether they stopped.
+// each tick asks every playing player where its item is and whether it has
+// ended, by one rule for the list on show and the lists behind it.
 // An item that starts playing starts it; a pause or stop that leaves no
 // player playing stops it. A list that plays to its end or a player that
 // closes leaves it running, its ticks finding nothing playing.

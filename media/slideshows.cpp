@@ -1,13 +1,18 @@
 #include "media/slideshows.h"
 
 #include "contracts/services.h"
-#include "mainwindow/apptimers.h"
 #include "mainwindow/controlindex.h"
 #include "media/mediacontext.h"
 #include "platform/base/apptimer.h"
+#include "platform/base/vbrt.h"
+#include "platform/win/controls.h"
 
-SlideShows::SlideShows(MediaContext& m, frmExplorer& window, platform::forms::ControlArray<platform::forms::Timer>& timers)
-    : m_(m), window_(window), timers_(timers)
+#include <algorithm>
+#include <cmath>
+
+SlideShows::SlideShows(MediaContext& m, platform::forms::ControlArray<platform::forms::Label>& labels,
+                       platform::forms::ControlArray<platform::forms::Timer>& timers, ListDelays& delays)
+    : m_(m), labels_(labels), timers_(timers), delays_(delays)
 {
 }
 
@@ -35,5 +40,16 @@ void SlideShows::Pause(ListKind kind)
 
 void SlideShows::SetDelayFromDisplay(ListKind kind)
 {
-    SetAutoAdvanceDelay(window_, kind);
+    const int timer = apptimer::SlideShowOf(kind);
+    if (timer < 0)
+        return;
+    float delay = static_cast<float>(vb::val(labels_[applabel::Delay].caption()));
+    if (!std::isfinite(delay) || delay < 0)
+        delay = 0;
+    if (delay == 0)
+        delay = 0.055f;
+    const double ms = std::min(vb::roundHalfEven(delay * 1000.0), 2147483647.0);
+    if (auto* t = timers_.at(timer))
+        t->setInterval(static_cast<int>(ms));
+    delays_[ListKindIndex(kind)] = delay;
 }

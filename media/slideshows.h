@@ -7,18 +7,23 @@
 #include "contracts/listkind.h"
 #include "platform/win/controlarray.h"
 
-namespace platform::forms {
-class Timer;
-}
+#include <array>
 
-class frmExplorer;
+namespace platform::forms {
+class Label;
+class Timer;
+} // namespace platform::forms
+
 struct MediaContext;
+
+// Each list's slide-show delay in seconds, by its kind.
+using ListDelays = std::array<float, kListKinds.size() + 1>;
 
 class SlideShows {
 public:
-    // The window only for the routine that sets a show's delay from the
-    // delay on display.
-    SlideShows(MediaContext& m, frmExplorer& window, platform::forms::ControlArray<platform::forms::Timer>& timers);
+    // labels: the window's labels, the delay on display among them.
+    SlideShows(MediaContext& m, platform::forms::ControlArray<platform::forms::Label>& labels,
+               platform::forms::ControlArray<platform::forms::Timer>& timers, ListDelays& delays);
 
     // The image, web-snippet and link lists.
     static bool IsSlideShowList(ListKind kind);
@@ -28,11 +33,13 @@ public:
     void Pause(ListKind kind);
     // The list's timer runs (its next step comes after its delay) or not.
     void SetTimerEnabled(ListKind kind, bool enabled);
-    // The list's delay (and its timer's interval) from the delay on display.
+    // The list's delay (and its timer's interval) from the delay on
+    // display; a delay of 0, or one that is not a number, steps every 55 ms.
     void SetDelayFromDisplay(ListKind kind);
 
 private:
     MediaContext& m_;
-    frmExplorer& window_;
+    platform::forms::ControlArray<platform::forms::Label>& labels_;
     platform::forms::ControlArray<platform::forms::Timer>& timers_;
+    ListDelays& delays_;
 };

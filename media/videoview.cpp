@@ -2,7 +2,6 @@
 
 #include "contracts/services.h"
 #include "mainwindow/controlindex.h"
-#include "mainwindow/explorerstate.h"
 #include "media/mediacontext.h"
 #include "media/slideshows.h"
 #include "platform/base/vbrt.h"
@@ -115,7 +114,7 @@ void VideoView::PrepareVideoView()
         return;
     IListsService& lists = m_.services.Lists();
     // A page of several images plays in the panes the video covers.
-    if (w_.state.ImagesPerView >= 2 && lists.ListPlayStateOf(ListKind::Image) == ListPlayState::Playing)
+    if (m_.services.Media().ImagesPerView() >= 2 && lists.ListPlayStateOf(ListKind::Image) == ListPlayState::Playing)
         slideShows_.Pause(ListKind::Image);
     ITabsService& tabs = m_.services.Tabs();
     if (lists.ListViewerBrowser(ListKind::Video) == -1) {
@@ -130,7 +129,7 @@ void VideoView::PrepareVideoView()
     VideoAreaMark = QStringLiteral("X");
     placeArea();
     tabs.RefreshCurrentTabChrome();
-    tabs.UpdateTabTitle(tabs.TabOfBrowser(browser) - w_.state.TabButtonOffset);
+    tabs.UpdateTabTitle(tabs.TabOfBrowser(browser) - w_.tabButtonOffset);
 }
 
 void VideoView::PlaceVideoView()

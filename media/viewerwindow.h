@@ -3,12 +3,14 @@
 // The pieces of the main window the video view and the image viewer draw
 // on: the window's controls (a viewer lies over a tab browser's place and
 // makes controls of its own), the holders of the body (PicHolder), the bars
-// of the split layouts, which stay in front of a viewer, and the window's
-// state (the layout of the panes, the images a page, the tab buttons).
+// of the split layouts, which stay in front of a viewer, the layout of the
+// panes and the tab strip's first button.
 
 #include "platform/win/controlarray.h"
 
-struct ExplorerState;
+#include <cstdint>
+
+class WindowLayout;
 
 namespace platform::forms {
 class Form;
@@ -17,9 +19,11 @@ class PictureBox;
 
 struct ViewerWindow {
     platform::forms::Form& form;
-    ExplorerState& state;
     platform::forms::ControlArray<platform::forms::PictureBox>& holders;
     platform::forms::ControlArray<platform::forms::PictureBox>& splitBars;
+    const WindowLayout& layout;
+    // A tab button's caption is redrawn for its tab less this.
+    const int16_t& tabButtonOffset;
 
     // The split layouts' bars in front of a viewer just raised over a pane.
     void raiseSplitBars() const;

@@ -252,25 +252,22 @@ std::vector<CommandRow> makeRows()
     }));
     add(deferredRow("MMEDIA", "MMEDIA_CLEARSTAT", QStringLiteral("ClearDownloadStatusList")));
     add(row("MMEDIA", "MMEDIA_IINFO", [](Host& h, const Item&) { h.toggleBar(QStringLiteral("MMEDIA_IINFO")); }));
-    add(row("MMEDIA", "MMEDIA_RESIZE", [](Host& h, const Item&) {
-        auto& v = h.state().AutoImageResize;
-        v = v != 0 ? 0 : -1;
-    }));
+    add(row("MMEDIA", "MMEDIA_RESIZE", [](Host& h, const Item&) { h.toggleAutoImageResize(); }));
     for (int n : {1, 2, 3, 4, 6, 8})
         r.push_back({QStringLiteral("MMEDIA"), QStringLiteral("MMEDIA_VIEWSET%1").arg(n), [n](Host& h, const Item&) {
-                         h.state().ImagesPerView = static_cast<uint8_t>(n);
+                         h.setImagesPerView(n);
                          h.showImageViewerTab();
                      }});
     // The player options, by list; the keys end in the list's number.
-    const auto flip = [](Flag& flag) { flag = flag != 0 ? 0 : -1; };
+    const auto mode = [&r](const char* key, ListKind k, PlayMode m) {
+        r.push_back({QStringLiteral("MMEDIA"), QString::fromLatin1(key) + QString::number(ListKindNumber(k)),
+                     [k, m](Host& h, const Item&) { h.togglePlayMode(k, m); }});
+    };
     for (const ListKind k : {ListKind::Audio, ListKind::Video, ListKind::Image})
-        r.push_back({QStringLiteral("MMEDIA"), QStringLiteral("MMEDIA_REPEAT%1").arg(ListKindNumber(k)),
-                     [k, flip](Host& h, const Item&) { flip(h.state().RepeatFlags[ListKindIndex(k)]); }});
+        mode("MMEDIA_REPEAT", k, PlayMode::Repeat);
     for (const ListKind k : {ListKind::Audio, ListKind::Video}) {
-        r.push_back({QStringLiteral("MMEDIA"), QStringLiteral("MMEDIA_SINGLE%1").arg(ListKindNumber(k)),
-                     [k, flip](Host& h, const Item&) { flip(h.state().SingleFlags[ListKindIndex(k)]); }});
-        r.push_back({QStringLiteral("MMEDIA"), QStringLiteral("MMEDIA_SHUFFL%1").arg(ListKindNumber(k)),
-                     [k, flip](Host& h, const Item&) { flip(h.state().ShuffleFlags[ListKindIndex(k)]); }});
+        mode("MMEDIA_SINGLE", k, PlayMode::Single);
+        mode("MMEDIA_SHUFFL", k, PlayMode::Shuffle);
     }
     return r;
 }

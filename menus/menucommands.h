@@ -5,6 +5,7 @@
 // serves any key of its menu that no other row names.
 
 #include "contracts/listkind.h"
+#include "contracts/media.h"
 
 #include <QString>
 #include <QStringList>
@@ -81,6 +82,11 @@ public:
     virtual void editListFile(int index) = 0; // 0 translation list, 1-4 quick lists
     virtual void synchronizeOfflinePages() = 0;
     virtual void showImageViewerTab() = 0;
+    // The media menu's options: a list's play mode, the image viewer's
+    // fitting of single images and its images a page.
+    virtual void togglePlayMode(ListKind kind, PlayMode mode) = 0;
+    virtual void toggleAutoImageResize() = 0;
+    virtual void setImagesPerView(int count) = 0;
     virtual void quickListLookup(int list, const QString& name) = 0;
 
     // The operations of subsystems that are not in the program yet (lists,

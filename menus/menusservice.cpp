@@ -389,6 +389,22 @@ void MenusService::showImageViewerTab()
     tabs().ShowImageViewerTab();
 }
 
+void MenusService::togglePlayMode(ListKind kind, PlayMode mode)
+{
+    services_.Media().TogglePlayMode(kind, mode);
+}
+
+void MenusService::toggleAutoImageResize()
+{
+    IMediaService& media = services_.Media();
+    media.SetAutoImageResize(!media.AutoImageResize());
+}
+
+void MenusService::setImagesPerView(int count)
+{
+    services_.Media().SetImagesPerView(static_cast<uint8_t>(count));
+}
+
 void MenusService::quickListLookup(int list, const QString& name)
 {
     tabs().QuickListLookup(static_cast<int16_t>(list), name);
@@ -564,14 +580,15 @@ MenuState GatherMenuState(const ExplorerState& w, ServiceSet& services, bool ful
         s.tabCaptions << TabCaption(i + 1, tabs.TabTitle(i), tabs.ViewKindOf(tabs.TabBrowserMap(i)));
     s.currentTab = tabs.CurrentTab();
     s.viewMode = w.Layout.ViewMode();
+    const IMediaService& media = services.Media();
     for (const ListKind k : {ListKind::Audio, ListKind::Video, ListKind::Image})
-        s.repeat[ListKindIndex(k)] = w.RepeatFlags[ListKindIndex(k)] != 0;
+        s.repeat[ListKindIndex(k)] = media.PlayModeOn(k, PlayMode::Repeat);
     for (const ListKind k : {ListKind::Audio, ListKind::Video}) {
-        s.single[ListKindIndex(k)] = w.SingleFlags[ListKindIndex(k)] != 0;
-        s.shuffle[ListKindIndex(k)] = w.ShuffleFlags[ListKindIndex(k)] != 0;
+        s.single[ListKindIndex(k)] = media.PlayModeOn(k, PlayMode::Single);
+        s.shuffle[ListKindIndex(k)] = media.PlayModeOn(k, PlayMode::Shuffle);
     }
-    s.autoImageResize = w.AutoImageResize != 0;
-    s.imagesPerView = w.ImagesPerView;
+    s.autoImageResize = media.AutoImageResize();
+    s.imagesPerView = media.ImagesPerView();
     s.fullScreen = fullScreen;
     s.imageListPlaying = lists.ListPlayStateOf(ListKind::Image) == ListPlayState::Playing;
     s.imageListCount = lists.ListItemCount(ListKind::Image);

@@ -84,6 +84,9 @@ public:
     void editListFile(int index) override;
     void synchronizeOfflinePages() override;
     void showImageViewerTab() override;
+    void togglePlayMode(ListKind kind, PlayMode mode) override;
+    void toggleAutoImageResize() override;
+    void setImagesPerView(int count) override;
     void quickListLookup(int list, const QString& name) override;
     void deferred(const QString& operation) override;
 

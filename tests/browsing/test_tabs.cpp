@@ -293,7 +293,7 @@ TEST(TabLifecycle, SwitchingAndGoingToTabs)
 {
     TabsFixture f;
     f.open({"http://a/", "http://b/"});
-    f.state.SetButtonReleased(true);
+    f.state.Latch().Release();
     const struct {
         int from;
         TabStep step;
@@ -334,7 +334,7 @@ TEST(TabLifecycle, AHeldButtonKeepsSwitchingTabsUntilItIsReleased)
     f.open({"http://a/", "http://b/"});
     f.state.Layout.SetViewMode(2);
     f.state.Layout.SetPaneCount(3);
-    f.state.SetButtonReleased(false);
+    f.state.Latch().Press();
     f.model.SetCurrentTab(0);
     f.tabs->SwitchToAdjacentTab(TabStep::Next, false);
     EXPECT_EQ(f.model.CurrentTab(), 1) << "the first step at once";
@@ -346,7 +346,7 @@ TEST(TabLifecycle, AHeldButtonKeepsSwitchingTabsUntilItIsReleased)
     clock.advance(55);
     EXPECT_EQ(f.model.CurrentTab(), 0) << "past the last tab to the first";
     EXPECT_EQ(f.tabs->ProgressBrowser, f.model.TabBrowserMap()[0]);
-    f.state.SetButtonReleased(true);
+    f.state.Latch().Release();
     clock.advance(1000);
     EXPECT_EQ(f.model.CurrentTab(), 0);
     EXPECT_FALSE(clock.pending());
@@ -354,7 +354,7 @@ TEST(TabLifecycle, AHeldButtonKeepsSwitchingTabsUntilItIsReleased)
     // A released button steps once; so does a key, held button or not.
     f.tabs->SwitchToAdjacentTab(TabStep::Previous, false);
     EXPECT_EQ(f.model.CurrentTab(), 2);
-    f.state.SetButtonReleased(false);
+    f.state.Latch().Press();
     f.tabs->SwitchToAdjacentTab(TabStep::Previous, true);
     EXPECT_EQ(f.model.CurrentTab(), 1);
     EXPECT_FALSE(clock.pending());

@@ -444,7 +444,7 @@ TEST(PageTools, TheImageViewerMovesToTheCurrentTab)
 
     // To tab 2 with four images a view: tab 1 is a page tab again, its caption redrawn.
     f.model.SetCurrentTab(2);
-    f.state.ImagesPerView = 4;
+    f.fakes.imagesPerView = 4;
     ShowImageViewerTab(f.state, *f.tabs, f.chrome, f.services);
     EXPECT_EQ(f.tabs->ViewKind(f.model.TabBrowserMap()[1]), TabViewKind::WebPage);
     EXPECT_EQ(f.tabs->ViewKind(f.model.TabBrowserMap()[2]), TabViewKind::ImageViewer);
@@ -454,7 +454,7 @@ TEST(PageTools, TheImageViewerMovesToTheCurrentTab)
 
     // Back to one image a view: the cells are still rebuilt for the tab.
     f.model.SetCurrentTab(1);
-    f.state.ImagesPerView = 1;
+    f.fakes.imagesPerView = 1;
     ShowImageViewerTab(f.state, *f.tabs, f.chrome, f.services);
     EXPECT_EQ(f.log.count("LayoutImageViewer"), 2);
 }

@@ -126,7 +126,7 @@ TEST_F(Fetcher, TheSingleImagePageCarriesTheAddressSafely)
 {
     const QString hostile = picture(QStringLiteral("x' onerror='alert(1)&<b>.png"), 8, 8);
     fill(ListKind::Image, {{QStringLiteral("x"), hostile}});
-    window->AutoImageResize = 0;
+    fakes.autoImageResize = false;
     fakes.calls.clear();
     fetcher().StartFetchSlot(0, 1);
     EXPECT_EQ(viewerCalls(), (QStringList{QStringLiteral("HideImageViewer"), QStringLiteral("OnViewerImagesLoaded")}));
@@ -161,7 +161,7 @@ TEST_F(Fetcher, AfterAStopNothingIsShown)
 {
     const QString png = picture(QStringLiteral("a.png"), 8, 8);
     fill(ListKind::Image, {{QStringLiteral("a.png"), png}});
-    window->ImagesPerView = 2;
+    fakes.imagesPerView = 2;
     for (int slot : {0, 1})
         testenv::writeFile(FetchTempStem(window->TempPagePrefix, slot) + QStringLiteral("part.jpg"), "x");
     fetcher().BeginViewerFetch(false);

@@ -39,7 +39,7 @@ protected:
         window->TempPagePrefix = temp + QStringLiteral("/~Z5_1430251");
         fakes.browsers[7] = &viewerTab;
         services.Lists().SetListViewerBrowser(ListKind::Image, 7);
-        window->ImagesPerView = 1;
+        fakes.imagesPerView = 1;
         services.Lists().SetListPlayState(ListKind::Image, ListPlayState::Playing);
         fetcher().BeginViewerFetch(false);
         downloadOptions(ListKind::Image) = QStringLiteral("101000");
@@ -139,7 +139,7 @@ TEST_F(NetFetcher, AFetchedItemLeavesTheListInSingleView)
         rows(ListKind::Image).clear();
         fill(ListKind::Image, {{QStringLiteral("one"), server.address(QStringLiteral("/a/photo.jpg"))},
                  {QStringLiteral("two"), server.address(QStringLiteral("/a/photo.jpg"))}});
-        window->ImagesPerView = static_cast<uint8_t>(perView);
+        fakes.imagesPerView = static_cast<uint8_t>(perView);
         services.Lists().SetListCurrentItem(ListKind::Image, 2);
         fakes.calls.clear();
         fetcher().StartFetchSlot(0, 2);

@@ -263,7 +263,7 @@ TEST_F(ListInput, ClicksDoubleClicksAndTheRightButtonOnTheRows)
     fakes.calls.clear();
     QTest::mouseClick(viewport, Qt::RightButton, {}, rowCentre(audio, 3));
     EXPECT_EQ(fakes.calls.count(QStringLiteral("ShowListViewEditMenu")), 1);
-    EXPECT_FALSE(window->ButtonReleased());
+    EXPECT_FALSE(window->Latch().Released());
     lists->SetListPlayState(ListKind::Audio, ListPlayState::Playing);
     events().ListView_MouseDown(ListKindNumber(ListKind::Audio), platform::forms::RightButton, 10, 10);
     lists->SetListPlayState(ListKind::Audio, ListPlayState::NotPlaying);

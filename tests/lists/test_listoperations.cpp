@@ -61,7 +61,7 @@ TEST_F(ListsWindow, RemovingTheSelectionKeepsTheTopmostRemovedRowCurrent)
     EXPECT_EQ(lists->ListItemCount(ListKind::Video), 4);
     EXPECT_EQ(lists->ListCurrentItem(ListKind::Video), 3);
     EXPECT_EQ(rows(ListKind::Video).selectedRows(), ints({3}));
-    EXPECT_TRUE(window->ButtonReleased()) << "no button counts as held after the rows went";
+    EXPECT_TRUE(window->Latch().Released()) << "no button counts as held after the rows went";
 
     // The last rows gone: the current row is the new last one.
     rows(ListKind::Video).selectRows({3, 4});

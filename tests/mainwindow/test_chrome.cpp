@@ -767,29 +767,14 @@ TEST_F(Chrome, HousekeepingAndPlayerTicksCallTheirRoutinesInOrder)
                 QStringLiteral("RefreshDownloadStatusFrames"), QStringLiteral("FixScrollOfCurrentPage")}},
         {"lists stage", [](frmExplorer& w, RecordingServices&) { w.SetTimerStage(TimerStage::OpenCurrentList); }, 0, {QStringLiteral("ShowCurrentList")}},
         {"menu stage, popup closed", [](frmExplorer& w, RecordingServices&) { w.SetTimerStage(TimerStage::MenuBarPopup); }, 0, {QStringLiteral("EndMenuBarMode")}},
-        {"nothing playing", [](frmExplorer&, RecordingServices& s) {
-             s.SetListPlayState(ListKind::Audio, ListPlayState::NotPlaying);
-             s.SetListPlayState(ListKind::Video, ListPlayState::NotPlaying);
-         }, 2, {}},
-        {"audio in front", [](frmExplorer& w, RecordingServices& s) {
-             s.SetListPlayState(ListKind::Audio, ListPlayState::Playing);
-             s.SetCurrentListKind(ListKind::Audio);
-             w.SetButtonReleased(true);
-             s.audioStopped = true;
-         }, 2, {QStringLiteral("MediaTimerTick(1)")}},
-        {"audio behind the image list ended", [](frmExplorer& w, RecordingServices& s) {
-             s.SetListPlayState(ListKind::Audio, ListPlayState::Playing);
-             s.SetCurrentListKind(ListKind::Image);
-             w.SetButtonReleased(false);
-             s.audioStopped = true;
-         }, 2, {QStringLiteral("OnAudioItemEnded")}},
-        {"image slide show", [](frmExplorer& w, RecordingServices& s) {
+        {"the players' tick", [](frmExplorer&, RecordingServices&) {}, 2, {QStringLiteral("TickPlayers")}},
+        {"image slide show", [](frmExplorer&, RecordingServices& s) {
              s.SetListPlayState(ListKind::Image, ListPlayState::Playing);
-             w.ImagesPerView = 1;
+             s.imagesPerView = 1;
          }, 3, {QStringLiteral("NextImageListItem")}},
-        {"multi-image view steps to its next page", [](frmExplorer& w, RecordingServices& s) {
+        {"multi-image view steps to its next page", [](frmExplorer&, RecordingServices& s) {
              s.SetListPlayState(ListKind::Image, ListPlayState::Playing);
-             w.ImagesPerView = 2;
+             s.imagesPerView = 2;
          }, 3, {QStringLiteral("ShowImageListItem")}},
         {"image list paused", [](frmExplorer&, RecordingServices& s) {
              s.SetListPlayState(ListKind::Image, ListPlayState::NotPlaying);
@@ -806,23 +791,6 @@ TEST_F(Chrome, HousekeepingAndPlayerTicksCallTheirRoutinesInOrder)
         if (c.timer == 3)
             QTest::qWait(50);
         EXPECT_EQ(fakes.calls, c.expected) << c.name;
-        fakes.audioStopped = false;
-    }
-}
-
-TEST_F(Chrome, TheSlideShowDelayComesFromTheDelayLabel)
-{
-    frmExplorer& f = open();
-    const struct {
-        const char* caption;
-        int interval;
-        float delay;
-    } cases[] = {{"0", 55, 0.055f}, {"2.5", 2500, 2.5f}, {"abc", 55, 0.055f}, {"-3", 55, 0.055f}};
-    for (const auto& c : cases) {
-        f.APPLabel[2].setCaption(QString::fromLatin1(c.caption));
-        SetAutoAdvanceDelay(f, ListKind::WebSnippet);
-        EXPECT_EQ(f.AppTimer[4].interval(), c.interval) << c.caption;
-        EXPECT_FLOAT_EQ(f.ListDelayTime[ListKindIndex(ListKind::WebSnippet)], c.delay) << c.caption;
     }
 }
 
@@ -1049,10 +1017,10 @@ TEST_F(Chrome, TheMenuBarCaptionsLightUnderThePointerAndAPressOpensTheirMenu)
 
     f.AppTimer[0].setEnabled(false);
     f.SetTimerStage(TimerStage::Housekeeping);
-    f.SetButtonReleased(true);
+    f.Latch().Release();
     fakes.calls.clear();
     QTest::mousePress(handle(), Qt::LeftButton, {}, centreOf(f.cmdMenu[2]));
-    EXPECT_FALSE(f.ButtonReleased());
+    EXPECT_FALSE(f.Latch().Released());
     EXPECT_EQ(f.cmdMenu[2].foreColor(), open);
     EXPECT_EQ(f.CurrentTimerStage(), TimerStage::MenuBarPopup);
     EXPECT_EQ(f.OpenMenuIndex, 2);

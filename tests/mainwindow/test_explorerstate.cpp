@@ -10,17 +10,13 @@ TEST(ExplorerState, InitializeGivesTheStartingState)
 {
     ExplorerState s;
     s.NavigationHeld.set(false);
-    s.PositionKnobGlide.set(true);
     CloseRequested = -1;
     s.Initialize(1.0f);
     EXPECT_EQ(s.Layout.PaneCount(), 1);
     EXPECT_EQ(s.Layout.ViewMode(), 0);
     EXPECT_EQ(s.FixScrollTab, -1);
-    EXPECT_EQ(s.ImagesPerView, 1);
     EXPECT_EQ(CloseRequested, 0);
     EXPECT_TRUE(s.NavigationHeld);
-    for (const BusyFlag* flag : {&s.PositionKnobGlide, &s.VolumeKnobGlide})
-        EXPECT_FALSE(*flag);
     EXPECT_EQ(s.DisplayFlags[DisplayImageInfo], -1);
     EXPECT_EQ(s.DisplayFlags[DisplayInfoEnlarged], 0);
     EXPECT_EQ(SavedMasterVolume, -1);

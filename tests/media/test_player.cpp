@@ -1,12 +1,14 @@
 // The media player in the main window: the real lists and the real command
 // interpreter, the other subsystems recording fakes.
 
+#include "app/windowpieces.h"
 #include "contracts/services.h"
 #include "core/globals.h"
 #include "core/settingsstore.h"
 #include "lists/listsservice.h"
 #include "mainwindow/frmexplorer.h"
 #include "media/mediaengine.h"
+#include "media/mediaplayer.h"
 #include "media/mediaservice.h"
 #include "media/mediasliders.h"
 #include "media/playcontrol.h"
@@ -71,7 +73,7 @@ protected:
             mci = std::move(layer.mci);
             mixer = std::move(layer.mixer);
         }
-        media = std::make_unique<MediaService>(*window, services, std::move(mci), std::move(mixer));
+        media = std::make_unique<MediaService>(MediaPiecesOf(*window), services, std::move(mci), std::move(mixer));
         services.SetMedia(media.get());
         // Shuffles draw from a fixed sequence.
         media->context().random = [this] { return draws.isEmpty() ? 0.0 : draws.takeFirst(); };
@@ -84,6 +86,8 @@ protected:
         window->VolumeTrack = {1000, 2500, 60, 1500, 120};
         window->PositionTrack = {1000, 2500, 60, 1500, 120};
         window->VolumeKnobX[kAudio] = 1750;
+        // No button is held: the tick runs the player of the list on show.
+        window->Latch().Release();
     }
 
     void TearDown() override
@@ -107,14 +111,14 @@ protected:
         rows.setCurrentRow(1);
     }
 
-    // Runs the one-second tick's position step, quicker, until the list
+    // Runs the one-second tick, quicker, until the list
     // plays index or the player closes; the indexes seen, in order.
     QList<int> playThrough(int ms = 20000)
     {
         QList<int> seen{audioItem()};
         testenv::waitFor(
             [&] {
-                media->MediaTimerTick(ListKind::Audio);
+                media->TickPlayers();
                 if (seen.last() != audioItem())
                     seen << audioItem();
                 return audioState() == ListPlayState::PlayerClosed || seen.size() > 6;
@@ -163,7 +167,7 @@ TEST_F(Player, AdvanceRulesOnTheRealEngine)
     EXPECT_TRUE(media->engine().audio().openPath.isEmpty());
 
     // Repeat wraps from the last item to the first.
-    window->RepeatFlags[kAudio] = -1;
+    media->player().SetPlayMode(ListKind::Audio, PlayMode::Repeat, true);
     rows(ListKind::Audio).setCurrentRow(2);
     media->PlaySelectedItem(0);
     const QList<int> wrapped = playThrough(8000);
@@ -176,27 +180,27 @@ TEST_F(Player, AdvanceRulesOnTheRealEngine)
     EXPECT_EQ(audioState(), ListPlayState::PlayerClosed);
 
     // Single with Repeat starts the same item again from its beginning.
-    window->SingleFlags[kAudio] = -1;
+    media->player().SetPlayMode(ListKind::Audio, PlayMode::Single, true);
     rows(ListKind::Audio).setCurrentRow(1);
     media->PlaySelectedItem(0);
     ASSERT_TRUE(testenv::waitFor([&] { return status(QStringLiteral("position")) > 150; }, 10000));
     // The item ends (300 ms) and starts again near its beginning.
     EXPECT_TRUE(testenv::waitFor(
         [&] {
-            media->MediaTimerTick(ListKind::Audio);
+            media->TickPlayers();
             return status(QStringLiteral("position")) < 100;
         },
         10000));
     EXPECT_EQ(audioItem(), 1);
     EXPECT_EQ(audioState(), ListPlayState::Playing);
     // Single without Repeat closes after the item.
-    window->RepeatFlags[kAudio] = 0;
+    media->player().SetPlayMode(ListKind::Audio, PlayMode::Repeat, false);
     EXPECT_EQ(playThrough(8000), (QList<int>{1}));
     EXPECT_EQ(audioState(), ListPlayState::PlayerClosed);
 
     // Shuffle with one item plays it again and again.
-    window->SingleFlags[kAudio] = 0;
-    window->ShuffleFlags[kAudio] = -1;
+    media->player().SetPlayMode(ListKind::Audio, PlayMode::Single, false);
+    media->player().SetPlayMode(ListKind::Audio, PlayMode::Shuffle, true);
     audioRows({QStringLiteral("a.wav")});
     draws = {0.99, 0.5, 0.0};
     media->PlaySelectedItem(0);
@@ -204,7 +208,7 @@ TEST_F(Player, AdvanceRulesOnTheRealEngine)
     EXPECT_EQ(shuffled, QList<int>{1});
     EXPECT_EQ(audioState(), ListPlayState::Playing);
     EXPECT_LT(draws.size(), 3) << "the item ended and was drawn again";
-    window->ShuffleFlags[kAudio] = 0;
+    media->player().SetPlayMode(ListKind::Audio, PlayMode::Shuffle, false);
 
     // Pause and play resume without opening the file again.
     media->StopAudio();
@@ -219,41 +223,61 @@ TEST_F(Player, AdvanceRulesOnTheRealEngine)
     EXPECT_EQ(audioState(), ListPlayState::Playing);
 }
 
-// The one-second tick's steps on the first of two items: the knob follows
-// the position; the item ends when the player stops or the position reaches
-// its end, and the list steps on; an item whose length is not known never
-// ends on its position, and its knob stays.
-TEST_F(Player, TheTickMovesTheKnobAndEndsTheItemOnlyAtItsEnd)
+// The one-second tick's steps on the first of two items of the audio list,
+// on show or behind the image list: the item ends by one rule, when the
+// player stops or the position reaches its end, and the list steps on; an
+// item whose length is not known never ends on its position. Only the list
+// on show moves its knob (to where the item is, back to the start once it
+// ended), and only it waits while a button is held.
+TEST_F(Player, TheTickEndsAnItemByOneRuleOnShowOrBehindAnotherList)
 {
     struct Case {
         const char* name;
         QString length, position, mode;
         bool ends;
-        float knob;
+        float knob; // on show, no button held
     } cases[] = {
         {"under way", QStringLiteral("4000"), QStringLiteral("1000"), QStringLiteral("playing"), false, 1375},
         {"at its end", QStringLiteral("4000"), QStringLiteral("4000"), QStringLiteral("playing"), true, 1000},
         {"player stopped", QStringLiteral("4000"), QStringLiteral("100"), QStringLiteral("stopped"), true, 1000},
         {"length not known", QStringLiteral("0"), QStringLiteral("999999"), QStringLiteral("playing"), false, 1234},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto fake = std::make_unique<platform::media::FakeMci>();
-        platform::media::FakeMci& mci = *fake;
-        makeMedia(std::move(fake), std::make_unique<platform::media::FakeMixer>());
-        mci.replies[QStringLiteral("status Z5Audio length")] = c.length;
-        audioRows({QStringLiteral("a.wav"), QStringLiteral("b.wav")});
-        media->PlaySelectedItem(0);
-        ASSERT_EQ(audioState(), ListPlayState::Playing);
-        window->PositionKnobX[kAudio] = 1234;
-        mci.replies[QStringLiteral("status Z5Audio position wait")] = c.position;
-        mci.replies[QStringLiteral("status Z5Audio mode")] = c.mode;
-        media->MediaTimerTick(ListKind::Audio);
-        EXPECT_EQ(audioItem(), c.ends ? 2 : 1);
-        EXPECT_EQ(audioState(), ListPlayState::Playing);
-        EXPECT_FLOAT_EQ(window->PositionKnobX[kAudio], c.knob);
-        services.SetMedia(&fakes);
-        media.reset();
+    const struct {
+        const char* name;
+        ListKind shown;
+        bool held;
+    } places[] = {
+        {"on show", ListKind::Audio, false},
+        {"behind", ListKind::Image, false},
+        {"on show, a button held", ListKind::Audio, true},
+        {"behind, a button held", ListKind::Image, true},
+    };
+    for (const auto& place : places) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(place.name) + ", " + c.name);
+            auto fake = std::make_unique<platform::media::FakeMci>();
+            platform::media::FakeMci& mci = *fake;
+            makeMedia(std::move(fake), std::make_unique<platform::media::FakeMixer>());
+            mci.replies[QStringLiteral("status Z5Audio length")] = c.length;
+            audioRows({QStringLiteral("a.wav"), QStringLiteral("b.wav")});
+            media->PlaySelectedItem(0);
+            ASSERT_EQ(audioState(), ListPlayState::Playing);
+            lists->SetCurrentListKind(place.shown);
+            if (place.held)
+                window->Latch().Press();
+            window->PositionKnobX[kAudio] = 1234;
+            mci.replies[QStringLiteral("status Z5Audio position wait")] = c.position;
+            mci.replies[QStringLiteral("status Z5Audio mode")] = c.mode;
+            media->TickPlayers();
+            const bool onShow = place.shown == ListKind::Audio;
+            const bool waits = onShow && place.held;
+            const bool ends = c.ends && !waits;
+            EXPECT_EQ(audioItem(), ends ? 2 : 1);
+            EXPECT_EQ(audioState(), ListPlayState::Playing);
+            EXPECT_FLOAT_EQ(window->PositionKnobX[kAudio], ends ? 1000 : onShow && !waits ? c.knob : 1234);
+            services.SetMedia(&fakes);
+            media.reset();
+        }
     }
 }
 
@@ -353,13 +377,13 @@ TEST_F(Player, WithoutACardTheKnobSetsThePlayersVolume)
     // click held glides to the quarter mark (X is the pointer on the track).
     media->DragVolumeKnob(2, 2000);
     EXPECT_EQ(status(QStringLiteral("volume")), 1000);
-    window->SetButtonReleased(true);
+    window->Latch().Release();
     media->DragVolumeKnob(1, 375 + 60 + 60);
-    ASSERT_TRUE(testenv::waitFor([&] { return !window->VolumeKnobGlide; }, 10000));
+    ASSERT_TRUE(testenv::waitFor([&] { return !media->sliders().VolumeKnobHeld(); }, 10000));
     EXPECT_FLOAT_EQ(window->VolumeKnobX[kAudio], 2490);
-    window->SetButtonReleased(false);
+    window->Latch().Press();
     media->DragVolumeKnob(1, 375 + 120);
-    ASSERT_TRUE(testenv::waitFor([&] { return !window->VolumeKnobGlide; }, 20000));
+    ASSERT_TRUE(testenv::waitFor([&] { return !media->sliders().VolumeKnobHeld(); }, 20000));
     EXPECT_FLOAT_EQ(window->VolumeKnobX[kAudio], 1375);
     EXPECT_EQ(status(QStringLiteral("volume")), 250);
 }
@@ -572,7 +596,7 @@ TEST_F(Player, ItemsThatCannotBeOpenedAreNamedAndPassedOver)
     bool goodPlayed = false;
     testenv::waitFor(
         [&] {
-            media->MediaTimerTick(ListKind::Audio);
+            media->TickPlayers();
             if (audioItem() == 4 && status(QStringLiteral("position")) > 0)
                 goodPlayed = true;
             return audioState() == ListPlayState::PlayerClosed;
@@ -626,7 +650,7 @@ TEST_F(Player, NetItemsThatStallOrAreCutOffAsTheyPlayAreNamedAndPassedOver)
             media->mci().sendString(QStringLiteral("status Z5Audio mode"), &mode);
             if (mode == QLatin1String("playing") && status(QStringLiteral("position")) > 0)
                 played.insert(audioItem());
-            media->MediaTimerTick(ListKind::Audio);
+            media->TickPlayers();
             return audioState() == ListPlayState::PlayerClosed;
         },
         120000);
@@ -676,7 +700,7 @@ TEST_F(Player, AnItemOfUnknownLengthPlaysUntilItsStreamEnds)
     const bool ended = testenv::waitFor(
         [&] {
             furthest = std::max(furthest, status(QStringLiteral("position")));
-            media->MediaTimerTick(ListKind::Audio);
+            media->TickPlayers();
             return audioState() == ListPlayState::PlayerClosed;
         },
         30000);

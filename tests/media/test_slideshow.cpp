@@ -8,6 +8,7 @@
 #include "lists/websnippets.h"
 #include "mainwindow/frmexplorer.h"
 #include "media/imageviewer.h"
+#include "media/mediaplayer.h"
 #include "media/mediaservice.h"
 #include "platform/web/browser.h"
 #include "platform/win/listrows.h"
@@ -134,7 +135,7 @@ TEST_F(Slideshow, ImagesPlayAPageAtATimeAndPauseAtTheEnd)
     const QString wmf = pictures + QStringLiteral("/stub.wmf");
     testenv::writeFile(wmf, QByteArray("\xd7\xcd\xc6\x9a", 4) + QByteArray(60, '\0'));
     addRow(ListKind::Image, QStringLiteral("stub.wmf"), wmf);
-    window->ImagesPerView = 4;
+    viewer().SetImagesPerView(4);
 
     play(ListKind::Image, QStringLiteral("0.5"));
     ASSERT_EQ(lists().ListPlayStateOf(ListKind::Image), ListPlayState::Playing);
@@ -183,9 +184,9 @@ TEST_F(Slideshow, OneImageAViewShowsItsPageAndSteps)
 {
     addRow(ListKind::Image, QStringLiteral("one"), picture(QStringLiteral("one.png"), QColor(200, 0, 200), "PNG", QSize(90, 60)));
     addRow(ListKind::Image, QStringLiteral("two"), picture(QStringLiteral("two.png"), QColor(0, 120, 255), "PNG", QSize(90, 60)));
-    window->ImagesPerView = 1;
-    window->AutoImageResize = 0;
-    window->RepeatFlags[kImage] = -1;
+    viewer().SetImagesPerView(1);
+    viewer().SetAutoImageResize(false);
+    program->media()->player().SetPlayMode(ListKind::Image, PlayMode::Repeat, true);
     play(ListKind::Image, QStringLiteral("30"));
     auto* page = dynamic_cast<platform::browser::Browser*>(services.Tabs().Browser(lists().ListViewerBrowser(ListKind::Image)));
     ASSERT_NE(page, nullptr);
@@ -218,7 +219,7 @@ TEST_F(Slideshow, OneImageAViewShowsItsPageAndSteps)
     EXPECT_EQ(lists().ListCurrentItem(ListKind::Image), 1) << "Repeat wraps";
     ASSERT_TRUE(showing(one));
 
-    window->RepeatFlags[kImage] = 0;
+    program->media()->player().SetPlayMode(ListKind::Image, PlayMode::Repeat, false);
     services.Media().PlayNextItem(2);
     services.Media().PlayNextItem(2);
     EXPECT_EQ(lists().ListPlayStateOf(ListKind::Image), ListPlayState::NotPlaying) << "past the end without Repeat the list pauses";
@@ -235,7 +236,7 @@ TEST_F(Slideshow, TheViewerLaysOutItsCellsInItsPane)
     lists().SetListViewerBrowser(ListKind::Image, services.Tabs().TabBrowserMap(0));
     window->Layout.SetPaneRectCount(2);
     for (int perView : {1, 2, 3, 4, 6, 8}) {
-        window->ImagesPerView = static_cast<uint8_t>(perView);
+        viewer().SetImagesPerView(static_cast<uint8_t>(perView));
         window->Layout.SetPaneRect(0, {0, 0, 3000, 6000});
         viewer().LayoutImageViewer();
         std::vector<ImageViewer::CellRect> expected;
@@ -272,7 +273,7 @@ TEST_F(Slideshow, TheViewerLaysOutItsCellsInItsPane)
     // A pane of no size: nothing shows, and nothing is a NaN.
     window->Layout.SetPaneRect(0, {0, 0, 0, 0});
     window->PicHolder[picholder::Body].move(0, 0, 0, 0);
-    window->ImagesPerView = 4;
+    viewer().SetImagesPerView(4);
     viewer().RelayoutImageViewer();
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(viewer().ViewerCellRects[static_cast<size_t>(i)], ImageViewer::CellRect{});
@@ -335,7 +336,7 @@ TEST_F(Slideshow, SnippetsPlayInTheViewerTabAfterTheImagesStop)
 {
     addRow(ListKind::Image, QStringLiteral("red"), picture(QStringLiteral("red.png"), Qt::red, "PNG"));
     addRow(ListKind::Image, QStringLiteral("blue"), picture(QStringLiteral("blue.png"), Qt::blue, "PNG"));
-    window->ImagesPerView = 2;
+    viewer().SetImagesPerView(2);
     play(ListKind::Image, QStringLiteral("30"));
     ASSERT_TRUE(window->PicHolder[4].visible());
     const int16_t tab = services.Tabs().TabBrowserMap(services.Tabs().CurrentTab());
@@ -353,7 +354,7 @@ TEST_F(Slideshow, SnippetsPlayInTheViewerTabAfterTheImagesStop)
     play(ListKind::WebSnippet, QStringLiteral("0.2"));
     EXPECT_EQ(lists().ListViewerBrowser(ListKind::Image), -1) << "the image list stopped";
     EXPECT_FALSE(window->PicHolder[4].visible());
-    EXPECT_EQ(window->ImagesPerView, 1);
+    EXPECT_EQ(viewer().ImagesPerView(), 1);
     EXPECT_EQ(lists().ListViewerBrowser(ListKind::WebSnippet), tab);
     ASSERT_TRUE(testenv::waitFor(
         [&] {
@@ -440,7 +441,7 @@ TEST_F(Slideshow, NetPicturesInOneFourAndEightImageViews)
         for (int i = 1; i <= 8; ++i)
             addNetRow(QStringLiteral("p%1.jpg").arg(i), net.address(i), target);
         ListDownloadOptions[kImage] = QString::fromLatin1(run.options);
-        window->ImagesPerView = static_cast<uint8_t>(run.perView);
+        viewer().SetImagesPerView(static_cast<uint8_t>(run.perView));
         play(ListKind::Image, QStringLiteral("60"));
         ASSERT_TRUE(testenv::waitFor(
             [&] {
@@ -483,8 +484,8 @@ TEST_F(Slideshow, AHostileNameShowsItsPictureOnTheSinglePageAndRunsNothing)
     const QString url = net.nginx.base() + QStringLiteral("/pics/") + QString::fromLatin1(QUrl::toPercentEncoding(hostile, "'"));
     addNetRow(hostile, url, QString());
     ListDownloadOptions[kImage] = QStringLiteral("101000");
-    window->ImagesPerView = 1;
-    window->AutoImageResize = 0;
+    viewer().SetImagesPerView(1);
+    viewer().SetAutoImageResize(false);
     play(ListKind::Image, QStringLiteral("60"));
     platform::browser::IBrowser* tab = services.Tabs().Browser(lists().ListViewerBrowser(ListKind::Image));
     ASSERT_NE(tab, nullptr);

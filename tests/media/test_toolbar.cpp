@@ -4,9 +4,11 @@
 
 #include "tests/lists/listsfixture.h"
 
+#include "app/windowpieces.h"
 #include "core/skinbinding.h"
 #include "media/mediaservice.h"
 #include "media/mediatoolbar.h"
+#include "media/slideshows.h"
 #include "platform/media/fakemci.h"
 #include "platform/media/mastervolume.h"
 #include "platform/win/controls.h"
@@ -35,7 +37,8 @@ protected:
         ListsWindow::SetUp();
         auto fake = std::make_unique<platform::media::FakeMci>();
         mci = fake.get();
-        media = std::make_unique<MediaService>(*window, services, std::move(fake), std::make_unique<platform::media::FakeMixer>());
+        media = std::make_unique<MediaService>(MediaPiecesOf(*window), services, std::move(fake),
+                                               std::make_unique<platform::media::FakeMixer>());
         services.SetMedia(media.get());
         bar().setRepeatTimer(clock.timer());
         bar().pointerOver = [this](int) { return pointerOn; };
@@ -243,7 +246,7 @@ TEST_F(Toolbar, PlayPauseStopNextAndBackRunOnTheReleaseOverTheButton)
     bar().cmdMediaControl_MouseDown(2, LeftButton);
     bar().cmdMediaControl_MouseUp(2, -10, -10);
     EXPECT_EQ(state(ListKind::Audio), ListPlayState::PlayerClosed);
-    EXPECT_TRUE(window->ButtonReleased());
+    EXPECT_TRUE(window->Latch().Released());
 
     // Change Playlist: left goes up and wraps, right goes down and wraps.
     lists->SetCurrentListKind(ListKind::DownloadFile);
@@ -376,4 +379,22 @@ TEST_F(Toolbar, KnobDragsFollowTheLeftButtonAndThePositionSeeksOnlyAtTheRelease)
     bar().cmdMediaControl_MouseUp(15, p[2], 10);
     EXPECT_TRUE(mci->commands.join(QLatin1Char('|')).contains(QLatin1String("play Z5Audio from 2500")))
         << mci->commands.join(QLatin1Char('|')).toStdString();
+}
+
+// A slide show's delay comes from the delay on display: its timer's interval
+// and the list's delay; 0, a negative delay and one that is not a number
+// step every 55 ms.
+TEST_F(Toolbar, TheSlideShowDelayComesFromTheDelayLabel)
+{
+    const struct {
+        const char* caption;
+        int interval;
+        float delay;
+    } cases[] = {{"0", 55, 0.055f}, {"2.5", 2500, 2.5f}, {"abc", 55, 0.055f}, {"-3", 55, 0.055f}};
+    for (const auto& c : cases) {
+        window->APPLabel[2].setCaption(QString::fromLatin1(c.caption));
+        media->slideShows().SetDelayFromDisplay(ListKind::WebSnippet);
+        EXPECT_EQ(window->AppTimer[4].interval(), c.interval) << c.caption;
+        EXPECT_FLOAT_EQ(window->ListDelayTime[ListKindIndex(ListKind::WebSnippet)], c.delay) << c.caption;
+    }
 }

@@ -64,6 +64,12 @@ public:
     void editListFile(int n) override { calls << QStringLiteral("editListFile(%1)").arg(n); }
     void synchronizeOfflinePages() override { calls << "synchronize()"; }
     void showImageViewerTab() override { calls << "showImageViewerTab()"; }
+    void togglePlayMode(ListKind k, PlayMode m) override
+    {
+        calls << QStringLiteral("playMode(%1,%2)").arg(ListKindNumber(k)).arg(static_cast<int>(m));
+    }
+    void toggleAutoImageResize() override { calls << "toggleAutoImageResize()"; }
+    void setImagesPerView(int n) override { calls << QStringLiteral("imagesPerView(%1)").arg(n); }
     void quickListLookup(int n, const QString& name) override { calls << QStringLiteral("quickList(%1,%2)").arg(n).arg(name); }
     void deferred(const QString& op) override { calls << QStringLiteral("deferred:%1").arg(op); }
 };
@@ -142,7 +148,12 @@ TEST(MenuDispatch, RowsReachTheirTargets)
         {"MMEDIA", "MMEDIA_VIEWSTAT", "Music", {"navigate(" + DownloadDataFolder() + "/Music.HTM,0)"}},
         {"MMEDIA", "MMEDIA_VIEWSTAT", "../x", {}},
         {"MMEDIA", "MMEDIA_VIEWSTAT", "a\\..\\..\\b", {}},
-        {"MMEDIA", "MMEDIA_VIEWSET6", "", {"showImageViewerTab()"}},
+        {"MMEDIA", "MMEDIA_VIEWSET6", "", {"imagesPerView(6)", "showImageViewerTab()"}},
+        {"MMEDIA", "MMEDIA_RESIZE", "", {"toggleAutoImageResize()"}},
+        {"MMEDIA", "MMEDIA_REPEAT3", "", {"playMode(3,0)"}},
+        {"MMEDIA", "MMEDIA_SINGLE1", "", {"playMode(1,1)"}},
+        {"MMEDIA", "MMEDIA_SHUFFL2", "", {"playMode(2,2)"}},
+        {"MMEDIA", "MMEDIA_SHUFFL3", "", {}},
         {"MPLAYLIST", "MPLAYLIST_CMODE4", "", {"toggle(SHOW_SIDEPANE)", "deferred:ShowCurrentList(4)"}},
         {"MPLAYLIST", "MPLAYLIST_CMODE3_5", "", {"deferred:AddAllFilesInFolder(3)"}},
         {"MPLAYLIST", "MPLAYLIST_CMODE4_4", "", {"deferred:ShowSnippetViewPage(1)"}},
@@ -173,10 +184,6 @@ TEST(MenuDispatch, StateRowsWriteTextSettings)
     EXPECT_EQ(h.st.PopupControlMode, 4);
     DispatchMenuCommand(h, {"FAVORITES", "FAV_SORTDES", {}, {}});
     EXPECT_EQ(h.st.FavoritesSortOrder, 1);
-    DispatchMenuCommand(h, {"MMEDIA", "MMEDIA_REPEAT2", {}, {}});
-    DispatchMenuCommand(h, {"MMEDIA", "MMEDIA_SHUFFL1", {}, {}});
-    EXPECT_NE(h.st.RepeatFlags[2], 0);
-    EXPECT_NE(h.st.ShuffleFlags[1], 0);
     DispatchMenuCommand(h, {"MPLAYLIST", "MPLAYLIST_CMODE4", {}, {}});
     EXPECT_EQ(h.listKind, ListKind::WebSnippet);
     h.st.CollectionFormat = "111111";

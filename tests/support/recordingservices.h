@@ -14,6 +14,8 @@
 
 #include <array>
 #include <functional>
+#include <set>
+#include <utility>
 #include <vector>
 
 // One log of calls, "Name(args)".
@@ -65,8 +67,11 @@ public:
     QStringList& calls;
     // Run inside OpenWB_StartPage (a routine that waits, as a prompt does).
     std::function<void()> onOpenStartPage;
-    bool audioStopped = false;
-    bool videoStopped = false;
+    // What the media fake keeps: the lists' play modes that are on, the
+    // image viewer's images a page and its fitting of single images.
+    std::set<std::pair<ListKind, PlayMode>> playModes;
+    uint8_t imagesPerView = 1;
+    bool autoImageResize = true;
     // The command addresses handed to the downloads.
     QStringList pageEvents;
     QList<int16_t> pageEventBrowsers;
@@ -337,11 +342,14 @@ public:
     void StopAudio() override { rec("StopAudio"); }
     void StopVideo() override { rec("StopVideo"); }
     void CloseAudioPlayer() override { rec("CloseAudioPlayer"); }
-    void MediaTimerTick(ListKind k) override { rec("MediaTimerTick", k); }
-    bool IsAudioStopped() override { return audioStopped; }
-    bool IsVideoStopped() override { return videoStopped; }
-    void OnAudioItemEnded() override { rec("OnAudioItemEnded"); }
-    void OnVideoItemEnded() override { rec("OnVideoItemEnded"); }
+    void TickPlayers() override { rec("TickPlayers"); }
+    bool PlayModeOn(ListKind k, PlayMode m) const override { return playModes.contains({k, m}); }
+    void TogglePlayMode(ListKind k, PlayMode m) override
+    {
+        add(QStringLiteral("TogglePlayMode(%1,%2)").arg(ListKindNumber(k)).arg(static_cast<int>(m)));
+        if (!playModes.erase({k, m}))
+            playModes.insert({k, m});
+    }
     void PlayPreviousItem(int16_t m) override { rec("PlayPreviousItem", m); }
     void PlayNextItem(int16_t m) override { rec("PlayNextItem", m); }
     void PlaySelectedItem(int16_t m) override { rec("PlaySelectedItem", m); }
@@ -350,6 +358,18 @@ public:
     void CloseVideoPlayer() override { rec("CloseVideoPlayer"); }
     void PrepareVideoView() override { rec("PrepareVideoView"); }
     void PlaceVideoView() override { rec("PlaceVideoView"); }
+    uint8_t ImagesPerView() const override { return imagesPerView; }
+    void SetImagesPerView(uint8_t n) override
+    {
+        rec("SetImagesPerView", n);
+        imagesPerView = n;
+    }
+    bool AutoImageResize() const override { return autoImageResize; }
+    void SetAutoImageResize(bool on) override
+    {
+        rec("SetAutoImageResize", on);
+        autoImageResize = on;
+    }
     void StopImageList() override { rec("StopImageList"); }
     void LayoutImageViewer() override { rec("LayoutImageViewer"); }
     void RelayoutImageViewer() override { rec("RelayoutImageViewer"); }
@@ -370,6 +390,7 @@ public:
         add(QStringLiteral("SetMediaButtonPicture(%1,%2)").arg(i).arg(s));
     }
     void SetMediaButtonToolTip(int16_t i) override { rec("SetMediaButtonToolTip", i); }
+    void LeaveMediaButton(int16_t i) override { rec("LeaveMediaButton", i); }
     void UpdateTransportButtons() override { rec("UpdateTransportButtons"); }
     void DragVolumeKnob(uint8_t m, float x) override { add(QStringLiteral("DragVolumeKnob(%1,%2)").arg(m).arg(x)); }
     void DragPositionKnob(uint8_t m, float x) override

@@ -179,11 +179,9 @@ public:
     void StopAudio() override {}
     void StopVideo() override {}
     void CloseAudioPlayer() override {}
-    void MediaTimerTick(ListKind) override {}
-    bool IsAudioStopped() override { return false; }
-    bool IsVideoStopped() override { return false; }
-    void OnAudioItemEnded() override {}
-    void OnVideoItemEnded() override {}
+    void TickPlayers() override {}
+    bool PlayModeOn(ListKind, PlayMode) const override { return false; }
+    void TogglePlayMode(ListKind, PlayMode) override {}
     void PlayPreviousItem(int16_t) override {}
     void PlayNextItem(int16_t) override {}
     void PlaySelectedItem(int16_t) override {}
@@ -192,6 +190,10 @@ public:
     void CloseVideoPlayer() override {}
     void PrepareVideoView() override {}
     void PlaceVideoView() override {}
+    uint8_t ImagesPerView() const override { return 1; }
+    void SetImagesPerView(uint8_t) override {}
+    bool AutoImageResize() const override { return true; }
+    void SetAutoImageResize(bool) override {}
     void StopImageList() override {}
     void LayoutImageViewer() override {}
     void RelayoutImageViewer() override {}
@@ -206,6 +208,7 @@ public:
     void RefreshMediaButtonPictures() override {}
     void SetMediaButtonPicture(int16_t, int16_t) override {}
     void SetMediaButtonToolTip(int16_t) override {}
+    void LeaveMediaButton(int16_t) override {}
     void UpdateTransportButtons() override {}
     void DragVolumeKnob(uint8_t, float) override {}
     void DragPositionKnob(uint8_t, float) override {}
