@@ -39,11 +39,16 @@ constexpr int16_t ListKindNumber(ListKind kind)
     return static_cast<int16_t>(kind);
 }
 
-// The index of a kind in a per-kind array of seven (element 0 holds no list).
+// The index of a kind in a per-kind array (element 0 holds no list).
 constexpr std::size_t ListKindIndex(ListKind kind)
 {
     return static_cast<std::size_t>(kind);
 }
+
+// One value per list kind, indexed by ListKindIndex; element 0 holds no
+// list. Its size follows the kinds, so a new kind needs no other count.
+template <typename T>
+using PerListKind = std::array<T, kListKinds.size() + 1>;
 
 // The list after (forward) or before the one given in the lists' order,
 // round from the last to the first; from no list, the first or the last.
