@@ -36,7 +36,7 @@ BrowserProgram::BrowserProgram(ServiceSet& services, Parts parts) : services_(se
         restore_.push_back(install<IMenusService>(services, menus_.get(), &ServiceSet::SetMenus));
     }
     if (parts.lists) {
-        lists_ = std::make_unique<ListsService>(*window_, services);
+        lists_ = std::make_unique<ListsService>(ListsPiecesOf(*window_), services);
         restore_.push_back(install<IListsService>(services, lists_.get(), &ServiceSet::SetLists));
     }
     if (tabs_ && lists_) {

@@ -3,8 +3,10 @@
 #include "mainwindow/bartoggles.h"
 #include "mainwindow/frmexplorer.h"
 #include "mainwindow/hovertracking.h"
+#include "mainwindow/mainlayout.h"
 #include "mainwindow/mediatoolbarlayout.h"
 #include "mainwindow/menubarpopups.h"
+#include "mainwindow/windowplacement.h"
 
 MediaWindow MediaPiecesOf(frmExplorer& f)
 {
@@ -54,5 +56,73 @@ DownloadsWindowPieces DownloadsPiecesOf(frmExplorer& window)
         [&window] { TogglePlayList(window, SidePaneToggle::Show); },
         FetcherControls{*window.WBProgressBar, window.AppTimer[apptimer::ImageShow]},
         FetcherSettings{window.DisplayFlags[DisplayImageInfo], window.TempPagePrefix},
+    };
+}
+
+ListsWindowPieces ListsPiecesOf(frmExplorer& f)
+{
+    const auto sidePaneShown = [&f] { return f.DisplayFlags[DisplaySidePane] != 0; };
+    const auto lockControl = [&f](bool lock) { f.LockControl(lock); };
+    const TimerStageRequest setTimerStage = [&f](TimerStage stage) { f.SetTimerStage(stage); };
+    return ListsWindowPieces{
+        .display = {.ListView = f.ListView,
+                    .cmdPLControl = f.cmdPLControl,
+                    .APPLabel = f.APPLabel,
+                    .sidePaneShown = sidePaneShown,
+                    .mediaRowShown =
+                        [&f] { return f.DisplayFlags[DisplayBottomBar] != 0 && f.DisplayFlags[DisplayMediaRow] != 0; },
+                    .fullScreen = [&f] { return f.Placement().FullScreenMode() != 0; }},
+        .layout = {.APPLabel = f.APPLabel,
+                   .cmdPLControl = f.cmdPLControl,
+                   .cmdShowHide = f.cmdShowHide,
+                   .SkinPiece = f.SkinPiece,
+                   .SPLITTER1 = *f.SPLITTER1,
+                   .SPLITTER2 = f.SPLITTER2,
+                   .SplitterDragging = f.Layout.SplitterDragging,
+                   .MinPaneWidth = f.MinPaneWidth,
+                   .scaleWidth = [&f] { return f.scaleWidth(); },
+                   .scaleHeight = [&f] { return f.scaleHeight(); },
+                   .LockControl = lockControl,
+                   .sidePaneShown = sidePaneShown,
+                   .latch = f.Latch(),
+                   .layoutBody = [&f] { LayoutBody(f); }},
+        .operations = {.showSidePane =
+                           [&f] {
+                               f.DisplayFlags[DisplaySidePane] = -1;
+                               LayoutBody(f);
+                           },
+                       .LockControl = lockControl,
+                       .SaveEnabled = f.SaveEnabled,
+                       .SaveAsEnabled = f.SaveAsEnabled,
+                       .ListFilePath = f.ListFilePath,
+                       .SetTimerStage = setTimerStage,
+                       .latch = f.Latch()},
+        .buttons = {.cmdPLControl = f.cmdPLControl,
+                    .hover = f.Hover(),
+                    .latch = f.Latch(),
+                    .pointerOn = [&f](const platform::forms::Control& c) { return IsCursorOverControl(f, c); }},
+        .events = {.ListView = f.ListView,
+                   .SetTimerStage = setTimerStage,
+                   .hover = f.Hover(),
+                   .latch = f.Latch(),
+                   .sidePaneShown = sidePaneShown},
+        .playlists = {.LastFolders = f.LastFolders,
+                      .ListDelayTime = f.ListDelayTime,
+                      .SaveEnabled = f.SaveEnabled,
+                      .SaveAsEnabled = f.SaveAsEnabled,
+                      .ListFilePath = f.ListFilePath,
+                      .SetTimerStage = setTimerStage},
+        .snippetView = {.TempPagePrefix = f.TempPagePrefix,
+                        .CollectionFormat = f.CollectionFormat,
+                        .LastFolders = f.LastFolders},
+        .favorites = {.LastFolders = f.LastFolders,
+                      .Layout = f.Layout,
+                      .PendingUrl = f.PendingUrl,
+                      .UnreachableTimeout = f.UnreachableTimeout,
+                      .GroupLoadOnStartup = f.GeneralOptionBytes[OptGroupLoadOnStartup]},
+        .setTimerStage = setTimerStage,
+        .timers = f.AppTimer,
+        .dialogParent = f.window(),
+        .delayLabel = f.APPLabel[applabel::Delay],
     };
 }

@@ -4,6 +4,7 @@
 // end), the main window with the real lists pane shown on the offscreen
 // platform, and the median of a few timed runs.
 
+#include "app/windowpieces.h"
 #include "contracts/services.h"
 #include "core/globals.h"
 #include "core/settingsstore.h"
@@ -93,7 +94,7 @@ struct ListsWindow {
         SaveZ5Setting(HiveCurrentUser, QStringLiteral("DIS_MAXIMIZE"), QStringLiteral("False"));
         SaveZ5Setting(HiveCurrentUser, QStringLiteral("DIS_PLAYLIST"), QStringLiteral("True"));
         window = std::make_unique<frmExplorer>(services);
-        lists = std::make_unique<ListsService>(*window, services);
+        lists = std::make_unique<ListsService>(ListsPiecesOf(*window), services);
         services.SetLists(lists.get());
         window->show();
         window->SetTimerStage(TimerStage::Housekeeping); // no start page

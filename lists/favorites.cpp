@@ -9,7 +9,6 @@
 #include "core/shellnames.h"
 #include "lists/pagelinks.h"
 #include "lists/pagequery.h"
-#include "mainwindow/explorerstate.h"
 #include "platform/base/paths.h"
 #include "platform/base/textfile.h"
 #include "platform/win/ibrowser.h"
@@ -76,7 +75,7 @@ QString PageIconUrlIn(const QString& html, const QString& base)
     return value;
 }
 
-Favorites::Favorites(ExplorerState& window, QWidget* dialogParent, ServiceSet& services, PageLinks& links)
+Favorites::Favorites(const FavoritesWindow& window, QWidget* dialogParent, ServiceSet& services, PageLinks& links)
     : w_(window), dialogParent_(dialogParent), services_(services), links_(links)
 {
 }
@@ -261,7 +260,7 @@ void Favorites::loadGroupTab(GroupRun run)
     // option says so, each stopped when its time is up.
     if (!run.pastShown && run.next > run.lastShown) {
         run.pastShown = true;
-        run.loadRest = w_.GeneralOptionBytes[OptGroupLoadOnStartup] != 0;
+        run.loadRest = w_.GroupLoadOnStartup != 0;
         run.next = std::max(run.firstNew, run.lastShown + 1);
     }
     if (run.pastShown && (!run.loadRest || run.next > tabs.TabCount() - 1)) {

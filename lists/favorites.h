@@ -6,10 +6,13 @@
 // folder, or every link of the selection, in a tab of its own, loaded in
 // turn.
 
+#include "mainwindow/windowlayout.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -17,7 +20,6 @@
 
 class QWidget;
 
-struct ExplorerState;
 class PageLinks;
 class ServiceSet;
 
@@ -31,10 +33,23 @@ QByteArray ShortcutFileBytes(const QString& address, bool withIcon = false, cons
 // read.
 QString PageIconUrlIn(const QString& html, const QString& base);
 
+// The pieces of the main window a group opening reads and changes, by the
+// window's names: the folders last chosen, the body's layout (a group
+// opens in a single view), the address the next start page takes, the
+// seconds a page of a group may take, and the option that loads the tabs
+// past those whose buttons show.
+struct FavoritesWindow {
+    std::array<QString, 9>& LastFolders;
+    WindowLayout& Layout;
+    QString& PendingUrl;
+    const int16_t& UnreachableTimeout;
+    const uint8_t& GroupLoadOnStartup;
+};
+
 class Favorites {
 public:
     // dialogParent: the window the folder pickers belong to.
-    Favorites(ExplorerState& window, QWidget* dialogParent, ServiceSet& services, PageLinks& links);
+    Favorites(const FavoritesWindow& window, QWidget* dialogParent, ServiceSet& services, PageLinks& links);
     ~Favorites();
     Favorites(const Favorites&) = delete;
     Favorites& operator=(const Favorites&) = delete;
@@ -78,7 +93,7 @@ private:
     // next: the group ended as it should (not stopped); a waiting group starts.
     void endGroup(int16_t mode, bool next);
 
-    ExplorerState& w_;
+    FavoritesWindow w_;
     QWidget* dialogParent_;
     ServiceSet& services_;
     PageLinks& links_;

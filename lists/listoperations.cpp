@@ -10,8 +10,7 @@
 #include "lists/listpanedisplay.h"
 #include "lists/liststates.h"
 #include "lists/liststores.h"
-#include "mainwindow/frmexplorer.h"
-#include "mainwindow/mainlayout.h"
+#include "mainwindow/buttonlatch.h"
 #include "platform/win/ibrowser.h"
 #include "platform/win/listview.h"
 
@@ -35,8 +34,8 @@ bool offline(ListKind kind)
 
 } // namespace
 
-ListOperations::ListOperations(frmExplorer& window, ServiceSet& services, ListStores& stores, ListStates& states,
-                               ListPaneDisplay& display)
+ListOperations::ListOperations(const ListOperationsWindow& window, ServiceSet& services, ListStores& stores,
+                               ListStates& states, ListPaneDisplay& display)
     : w_(window), services_(services), stores_(stores), states_(states), display_(display)
 {
 }
@@ -55,7 +54,7 @@ bool ListOperations::fitsKind(const QString& name, ListKind kind)
 
 void ListOperations::releaseButton()
 {
-    w_.Latch().Release();
+    w_.latch.Release();
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
 }
@@ -64,8 +63,7 @@ void ListOperations::LoadItemsIntoListView_Start(ListKind kind)
 {
     if (!display_.PaneBuilt()) {
         // The pane shows, and the page area makes room for it.
-        w_.DisplayFlags[DisplaySidePane] = -1;
-        LayoutBody(w_);
+        w_.showSidePane();
     }
     ShowWaitWindow(true, GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9040"),
                                        QStringLiteral("Running .... Please Wait")));

@@ -7,21 +7,38 @@
 
 #include "contracts/listkind.h"
 #include "core/busyflag.h"
+#include "lists/stagerequest.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
-class frmExplorer;
+class ButtonLatch;
 class ListPaneDisplay;
 class ListStates;
 class ListStores;
 class ServiceSet;
 
+// The pieces of the main window a bulk fill and the row commands use: the
+// side pane shown with the page area made room for, the window's updates
+// held (true) and let go, the playlist menu's Save and Save As per list
+// with the file last loaded or saved and the timer's next stage, by the
+// window's names; and the latch of a held button.
+struct ListOperationsWindow {
+    std::function<void()> showSidePane;
+    std::function<void(bool lock)> LockControl;
+    PerListKind<int16_t>& SaveEnabled;
+    PerListKind<int16_t>& SaveAsEnabled;
+    PerListKind<QString>& ListFilePath;
+    TimerStageRequest SetTimerStage;
+    ButtonLatch& latch;
+};
+
 class ListOperations {
 public:
-    ListOperations(frmExplorer& window, ServiceSet& services, ListStores& stores, ListStates& states,
+    ListOperations(const ListOperationsWindow& window, ServiceSet& services, ListStores& stores, ListStates& states,
                    ListPaneDisplay& display);
 
     void LoadItemsIntoListView_Start(ListKind kind);
@@ -52,7 +69,7 @@ private:
     // After the rows were cleared or removed: no mouse button counts as held.
     void releaseButton();
 
-    frmExplorer& w_;
+    ListOperationsWindow w_;
     ServiceSet& services_;
     ListStores& stores_;
     ListStates& states_;

@@ -4,19 +4,20 @@
 #include "lists/listoperations.h"
 #include "lists/listpanedisplay.h"
 #include "lists/liststates.h"
-#include "mainwindow/frmexplorer.h"
+#include "mainwindow/buttonlatch.h"
 #include "mainwindow/hovertracking.h"
 #include "platform/base/holdrepeat.h"
+#include "platform/win/controls.h"
 
 
-ListPaneButtons::ListPaneButtons(frmExplorer& window, ServiceSet& services, ListStates& states,
+ListPaneButtons::ListPaneButtons(const ListPaneButtonsWindow& window, ServiceSet& services, ListStates& states,
                                  ListPaneDisplay& display, ListOperations& operations)
     : w_(window), services_(services), states_(states), display_(display), ops_(operations),
       hold_(std::make_unique<platform::HoldRepeat>())
 {
     pointerOver = [this](int index) {
         const auto* c = w_.cmdPLControl.at(index);
-        return c && IsCursorOverControl(w_, *c);
+        return c && w_.pointerOn(*c);
     };
     platform::forms::IndexedEvents& ev = w_.cmdPLControl.events();
     ev.mouseMove = [this](int index, int, int, double, double) { cmdPLControl_MouseMove(index); };
@@ -36,7 +37,7 @@ ListPaneButtons::~ListPaneButtons()
 void ListPaneButtons::cmdPLControl_MouseMove(int index)
 {
     const int16_t code = static_cast<int16_t>(1010 + index);
-    HoverTracking& hover = w_.Hover();
+    HoverTracking& hover = w_.hover;
     if (hover.HoverElementId() == code)
         return;
     hover.SetHoverElement(hover.HoverElementId());
@@ -48,7 +49,7 @@ void ListPaneButtons::cmdPLControl_MouseMove(int index)
 
 void ListPaneButtons::cmdPLControl_MouseDown(int index, int button)
 {
-    w_.Latch().Press();
+    w_.latch.Press();
     display_.SetListButtonPicture(static_cast<int16_t>(index), 2);
     switch (index) {
     case 0: {
@@ -67,7 +68,7 @@ void ListPaneButtons::cmdPLControl_MouseDown(int index, int button)
         // button is held and the pointer on it, until nothing moves.
         const bool up = index == 11;
         hold_->start({100, 10}, [this, up] { return ops_.MoveSelectedItems(up); },
-                     [this, index] { return w_.Latch().Held() && pointerOver && pointerOver(index); });
+                     [this, index] { return w_.latch.Held() && pointerOver && pointerOver(index); });
         break;
     }
     default: break;
@@ -76,9 +77,9 @@ void ListPaneButtons::cmdPLControl_MouseDown(int index, int button)
 
 void ListPaneButtons::cmdPLControl_MouseUp(int index, double x, double y)
 {
-    if (w_.Latch().Released())
+    if (w_.latch.Released())
         return;
-    w_.Latch().Release();
+    w_.latch.Release();
     hold_->stop();
     const auto* control = w_.cmdPLControl.at(index);
     if (!control || x < 0 || y < 0 || x >= control->width() || y >= control->height())

@@ -7,12 +7,14 @@
 // sort, remove and clear).
 
 #include "contracts/listkind.h"
+#include "platform/win/controlarray.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 
-class frmExplorer;
+class ButtonLatch;
+class HoverTracking;
 class ListOperations;
 class ListPaneDisplay;
 class ListStates;
@@ -23,10 +25,26 @@ class HoldRepeat;
 class RepeatTimer;
 } // namespace platform
 
+namespace platform::forms {
+class Control;
+class Image;
+} // namespace platform::forms
+
+// The pieces of the main window the pane's buttons are: the buttons
+// themselves (cmdPLControl, by the window's name), the window's hovered
+// element, the latch of a held button, and whether the pointer is on a
+// control.
+struct ListPaneButtonsWindow {
+    platform::forms::ControlArray<platform::forms::Image>& cmdPLControl;
+    HoverTracking& hover;
+    ButtonLatch& latch;
+    std::function<bool(const platform::forms::Control& control)> pointerOn;
+};
+
 class ListPaneButtons {
 public:
-    ListPaneButtons(frmExplorer& window, ServiceSet& services, ListStates& states, ListPaneDisplay& display,
-                    ListOperations& operations);
+    ListPaneButtons(const ListPaneButtonsWindow& window, ServiceSet& services, ListStates& states,
+                    ListPaneDisplay& display, ListOperations& operations);
     ~ListPaneButtons();
     ListPaneButtons(const ListPaneButtons&) = delete;
     ListPaneButtons& operator=(const ListPaneButtons&) = delete;
@@ -47,7 +65,7 @@ public:
     std::function<bool(int index)> pointerOver;
 
 private:
-    frmExplorer& w_;
+    ListPaneButtonsWindow w_;
     ServiceSet& services_;
     ListStates& states_;
     ListPaneDisplay& display_;

@@ -5,10 +5,10 @@
 #include "lists/listpanetables.h"
 #include "lists/liststates.h"
 #include "lists/liststores.h"
-#include "mainwindow/frmexplorer.h"
+#include "mainwindow/controlindex.h"
 #include "mainwindow/skinvalues.h"
-#include "mainwindow/windowplacement.h"
 #include "platform/base/vbrt.h"
+#include "platform/win/controls.h"
 #include "platform/win/listview.h"
 #include "platform/win/twips.h"
 
@@ -38,7 +38,8 @@ std::optional<QColor> ListColorFromText(const QString& text)
     return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
 }
 
-ListPaneDisplay::ListPaneDisplay(frmExplorer& window, ServiceSet& services, ListStores& stores, ListStates& states)
+ListPaneDisplay::ListPaneDisplay(const ListPaneDisplayWindow& window, ServiceSet& services, ListStores& stores,
+                                 ListStates& states)
     : w_(window), services_(services), stores_(stores), states_(states)
 {
 }
@@ -70,7 +71,7 @@ void ListPaneDisplay::ShowCurrentList()
     if (states_.ListPlayStateOf(k) == ListPlayState::Playing)
         SelectCurrentListItem();
     SizeListColumns();
-    if (IsListKind(k) && w_.DisplayFlags[DisplayBottomBar] != 0 && w_.DisplayFlags[DisplayMediaRow] != 0)
+    if (IsListKind(k) && w_.mediaRowShown())
         services_.Media().ShowMediaToolbarForKind(k);
 }
 
@@ -145,7 +146,7 @@ void ListPaneDisplay::SetListButtonPicture(int16_t button, int16_t state)
 
 void ListPaneDisplay::UpdatePlaylistButtons()
 {
-    if (w_.DisplayFlags[DisplaySidePane] == 0)
+    if (!w_.sidePaneShown())
         return;
     const ListKind k = states_.CurrentListKind();
     if (!IsListKind(k))
@@ -164,7 +165,7 @@ void ListPaneDisplay::UpdatePlaylistButtons()
 
 void ListPaneDisplay::SelectCurrentListItem()
 {
-    if (w_.DisplayFlags[DisplaySidePane] == 0 && w_.Placement().FullScreenMode() == 0)
+    if (!w_.sidePaneShown() && !w_.fullScreen())
         return;
     const ListKind k = states_.CurrentListKind();
     if (!IsListKind(k))

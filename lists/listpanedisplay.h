@@ -8,6 +8,7 @@
 // the pane's count labels; and hiding the address drop-down.
 
 #include "contracts/listkind.h"
+#include "platform/win/controlarray.h"
 
 #include <QColor>
 #include <QString>
@@ -16,14 +17,29 @@
 #include <functional>
 #include <optional>
 
-class frmExplorer;
 class ListStates;
 class ListStores;
 class ServiceSet;
 
 namespace platform::forms {
+class Image;
+class Label;
 class ListView;
-}
+} // namespace platform::forms
+
+// The pieces of the main window the pane's display is made of, by the
+// window's names: its list views (ListView, 1-6 the lists by their kind's
+// number, 0 the address drop-down), its buttons (cmdPLControl) and its
+// labels (APPLabel); and whether the side pane shows, the media row shows
+// (with the bottom bar) and the window is in full screen.
+struct ListPaneDisplayWindow {
+    platform::forms::ControlArray<platform::forms::ListView>& ListView;
+    platform::forms::ControlArray<platform::forms::Image>& cmdPLControl;
+    platform::forms::ControlArray<platform::forms::Label>& APPLabel;
+    std::function<bool()> sidePaneShown;
+    std::function<bool()> mediaRowShown;
+    std::function<bool()> fullScreen;
+};
 
 // A skin colour string ("&H" hexadecimal in blue-green-red order, or a
 // decimal number) as a colour; nullopt when it is no number.
@@ -31,7 +47,7 @@ std::optional<QColor> ListColorFromText(const QString& text);
 
 class ListPaneDisplay {
 public:
-    ListPaneDisplay(frmExplorer& window, ServiceSet& services, ListStores& stores, ListStates& states);
+    ListPaneDisplay(const ListPaneDisplayWindow& window, ServiceSet& services, ListStores& stores, ListStates& states);
 
     void ShowCurrentList();
     void InitListPaneToolbar();
@@ -59,7 +75,7 @@ public:
     std::function<void(ListKind kind, platform::forms::ListView& list)> listLoaded;
 
 private:
-    frmExplorer& w_;
+    ListPaneDisplayWindow w_;
     ServiceSet& services_;
     ListStores& stores_;
     ListStates& states_;

@@ -1,12 +1,15 @@
 #include "lists/listpanelayout.h"
 
+#include "core/busyflag.h"
 #include "core/globals.h"
 #include "core/language.h"
 #include "core/skinbinding.h"
 #include "lists/listpanedisplay.h"
-#include "mainwindow/frmexplorer.h"
-#include "mainwindow/mainlayout.h"
+#include "mainwindow/buttonlatch.h"
+#include "mainwindow/controlindex.h"
 #include "mainwindow/skinvalues.h"
+#include "platform/win/controls.h"
+#include "platform/win/listview.h"
 
 #include <algorithm>
 
@@ -18,20 +21,21 @@ const QString kTooltips = QStringLiteral("OTHERS-TOOLTIPTEXT");
 
 } // namespace
 
-ListPaneLayout::ListPaneLayout(frmExplorer& window, ListPaneDisplay& display) : w_(window), display_(display)
+ListPaneLayout::ListPaneLayout(const ListPaneLayoutWindow& window, ListPaneDisplay& display)
+    : w_(window), display_(display)
 {
-    platform::forms::ControlEvents& edge = w_.SPLITTER1->events();
+    platform::forms::ControlEvents& edge = w_.SPLITTER1.events();
     edge.mouseDown = [this](int, int, double, double) { SPLITTER1_MouseDown(); };
     edge.mouseMove = [this](int, int, double x, double) { SPLITTER1_MouseMove(x); };
     edge.mouseUp = [this](int, int, double, double) { SPLITTER1_MouseUp(); };
     // The edge stretches its picture down the pane's height.
-    w_.SPLITTER1->setStretch(true);
-    w_.SPLITTER1->setMousePointer(9);
+    w_.SPLITTER1.setStretch(true);
+    w_.SPLITTER1.setMousePointer(9);
 }
 
 ListPaneLayout::~ListPaneLayout()
 {
-    platform::forms::ControlEvents& edge = w_.SPLITTER1->events();
+    platform::forms::ControlEvents& edge = w_.SPLITTER1.events();
     edge.mouseDown = nullptr;
     edge.mouseMove = nullptr;
     edge.mouseUp = nullptr;
@@ -41,13 +45,13 @@ void ListPaneLayout::ShowListPane(bool rectGiven, LayoutRect& rect)
 {
     Image& showHide = w_.cmdShowHide[showhide::SidePane];
     platform::forms::PictureBox* bar = w_.SPLITTER2.at(splitterbar::LostDrag);
-    if (w_.DisplayFlags[DisplaySidePane] == 0) {
+    if (!w_.sidePaneShown()) {
         display_.HideListPaneControls();
         showHide.setToolTipText(GetLangCaption(kTooltips, QStringLiteral("5001"), QStringLiteral("Show Playlist")));
         SetSkinPicture(showHide, 145);
         if (bar)
             bar->setVisible(false);
-        w_.SPLITTER1->setVisible(false);
+        w_.SPLITTER1.setVisible(false);
         return;
     }
     if (!rectGiven) {
@@ -70,7 +74,7 @@ void ListPaneLayout::ShowListPane(bool rectGiven, LayoutRect& rect)
     LayoutListPane();
     showHide.setToolTipText(GetLangCaption(kTooltips, QStringLiteral("5000"), QStringLiteral("Hide Playlist")));
     SetSkinPicture(showHide, 143);
-    Image& edge = *w_.SPLITTER1;
+    Image& edge = w_.SPLITTER1;
     edge.setVisible(true);
     edge.setTop(rect.Top);
     edge.setHeight(std::max(0.0f, rect.Height));
@@ -155,8 +159,8 @@ void ListPaneLayout::LayoutListPane()
 
 void ListPaneLayout::SPLITTER1_MouseDown()
 {
-    w_.Latch().Press();
-    w_.Layout.SplitterDragging.set(true);
+    w_.latch.Press();
+    w_.SplitterDragging.set(true);
     if (auto* bar = w_.SPLITTER2.at(splitterbar::LostDrag)) {
         bar->zOrder(0);
         bar->setVisible(true);
@@ -165,10 +169,10 @@ void ListPaneLayout::SPLITTER1_MouseDown()
 
 void ListPaneLayout::SPLITTER1_MouseMove(double x)
 {
-    if (!w_.Layout.SplitterDragging)
+    if (!w_.SplitterDragging)
         return;
     if (auto* bar = w_.SPLITTER2.at(splitterbar::LostDrag))
-        bar->setLeft(w_.SPLITTER1->left() + x);
+        bar->setLeft(w_.SPLITTER1.left() + x);
 }
 
 void ListPaneLayout::SPLITTER1_MouseUp()
@@ -187,8 +191,8 @@ void ListPaneLayout::SPLITTER1_MouseUp()
         bar->setLeft(upper);
     w_.LockControl(true);
     pane.setWidth(std::max(0.0, bar->left() + bar->width() - pane.left()));
-    LayoutBody(w_);
+    w_.layoutBody();
     w_.LockControl(false);
-    w_.Layout.SplitterDragging.set(false);
+    w_.SplitterDragging.set(false);
     bar->setVisible(false);
 }

@@ -6,13 +6,48 @@
 // and one relayout on the release.
 
 #include "contracts/layoutrect.h"
+#include "platform/win/controlarray.h"
 
-class frmExplorer;
+#include <cstdint>
+#include <functional>
+
+class BusyFlag;
+class ButtonLatch;
 class ListPaneDisplay;
+
+namespace platform::forms {
+class Image;
+class Label;
+class PictureBox;
+} // namespace platform::forms
+
+// The pieces of the main window the pane is placed in, by the window's
+// names: the pane's labels (APPLabel) and buttons (cmdPLControl), the
+// pane's show/hide button among cmdShowHide, the frame pieces (SkinPiece),
+// the pane's edge (SPLITTER1) and the bar a drag moves (SPLITTER2), the
+// split-bar drag flag, the pane's least width, the window's inside size and
+// its updates held (true) and let go; and whether the side pane shows, the
+// latch of a held button and the body laid out again.
+struct ListPaneLayoutWindow {
+    platform::forms::ControlArray<platform::forms::Label>& APPLabel;
+    platform::forms::ControlArray<platform::forms::Image>& cmdPLControl;
+    platform::forms::ControlArray<platform::forms::Image>& cmdShowHide;
+    platform::forms::ControlArray<platform::forms::Image>& SkinPiece;
+    platform::forms::Image& SPLITTER1;
+    platform::forms::ControlArray<platform::forms::PictureBox>& SPLITTER2;
+    BusyFlag& SplitterDragging;
+    const int16_t& MinPaneWidth;
+    std::function<double()> scaleWidth;
+    std::function<double()> scaleHeight;
+    std::function<void(bool lock)> LockControl;
+    std::function<bool()> sidePaneShown;
+    ButtonLatch& latch;
+    std::function<void()> layoutBody;
+};
 
 class ListPaneLayout {
 public:
-    ListPaneLayout(frmExplorer& window, ListPaneDisplay& display);
+    ListPaneLayout(const ListPaneLayoutWindow& window, ListPaneDisplay& display);
     ~ListPaneLayout();
     ListPaneLayout(const ListPaneLayout&) = delete;
     ListPaneLayout& operator=(const ListPaneLayout&) = delete;
@@ -28,6 +63,6 @@ public:
     void SPLITTER1_MouseUp();
 
 private:
-    frmExplorer& w_;
+    ListPaneLayoutWindow w_;
     ListPaneDisplay& display_;
 };

@@ -7,7 +7,6 @@
 #include "lists/liststates.h"
 #include "lists/liststores.h"
 #include "mainwindow/controlindex.h"
-#include "mainwindow/explorerstate.h"
 #include "platform/base/apptimer.h"
 #include "platform/base/paths.h"
 #include "platform/win/ibrowser.h"
@@ -32,9 +31,9 @@ bool isRefusedTarget(const QString& target)
 
 } // namespace
 
-ListPlaySteps::ListPlaySteps(ExplorerState& window, platform::forms::ControlArray<platform::forms::Timer>& timers,
-                             ServiceSet& services, ListStores& stores, ListStates& states, ListPaneDisplay& display)
-    : w_(window), timers_(timers), services_(services), stores_(stores), states_(states), display_(display)
+ListPlaySteps::ListPlaySteps(platform::forms::ControlArray<platform::forms::Timer>& timers, ServiceSet& services,
+                             ListStores& stores, ListStates& states, ListPaneDisplay& display)
+    : timers_(timers), services_(services), stores_(stores), states_(states), display_(display)
 {
 }
 

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 
-struct ExplorerState;
 class ListPaneDisplay;
 class ListStates;
 class ListStores;
@@ -22,8 +21,8 @@ class Timer;
 class ListPlaySteps {
 public:
     // timers: the window's, whose link show the link step starts again.
-    ListPlaySteps(ExplorerState& window, platform::forms::ControlArray<platform::forms::Timer>& timers,
-                  ServiceSet& services, ListStores& stores, ListStates& states, ListPaneDisplay& display);
+    ListPlaySteps(platform::forms::ControlArray<platform::forms::Timer>& timers, ServiceSet& services,
+                  ListStores& stores, ListStates& states, ListPaneDisplay& display);
 
     // The viewer page that starts at the image list's current index.
     void ShowImageListItem();
@@ -46,7 +45,6 @@ private:
     // The image list's row count; an empty list is ended first.
     int32_t imageRowsOrEnd();
 
-    ExplorerState& w_;
     platform::forms::ControlArray<platform::forms::Timer>& timers_;
     ServiceSet& services_;
     ListStores& stores_;

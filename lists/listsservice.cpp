@@ -1,5 +1,6 @@
 #include "lists/listsservice.h"
 
+#include "contracts/services.h"
 #include "lists/favorites.h"
 #include "lists/listfiledeletion.h"
 #include "lists/listoperations.h"
@@ -9,29 +10,31 @@
 #include "lists/listplaysteps.h"
 #include "lists/liststates.h"
 #include "lists/liststores.h"
+#include "lists/listswindow.h"
 #include "lists/listviewevents.h"
 #include "lists/pagelinks.h"
 #include "lists/playlistfiles.h"
 #include "lists/snippetview.h"
 #include "lists/websnippets.h"
-#include "mainwindow/frmexplorer.h"
+#include "mainwindow/controlindex.h"
 #include "platform/win/listview.h"
 
-ListsService::ListsService(frmExplorer& window, ServiceSet& services)
-    : window_(window), services_(services), stores_(std::make_unique<ListStores>()),
+ListsService::ListsService(const ListsWindowPieces& window, ServiceSet& services)
+    : listViews_(window.display.ListView), services_(services), stores_(std::make_unique<ListStores>()),
       states_(std::make_unique<ListStates>(*stores_)),
-      display_(std::make_unique<ListPaneDisplay>(window, services, *stores_, *states_)),
-      layout_(std::make_unique<ListPaneLayout>(window, *display_)),
-      ops_(std::make_unique<ListOperations>(window, services, *stores_, *states_, *display_)),
-      playlists_(std::make_unique<PlaylistFiles>(window, window.window(), window.APPLabel[applabel::Delay], services,
+      display_(std::make_unique<ListPaneDisplay>(window.display, services, *stores_, *states_)),
+      layout_(std::make_unique<ListPaneLayout>(window.layout, *display_)),
+      ops_(std::make_unique<ListOperations>(window.operations, services, *stores_, *states_, *display_)),
+      playlists_(std::make_unique<PlaylistFiles>(window.playlists, window.dialogParent, window.delayLabel, services,
                                                  *stores_, *states_, *ops_, *display_)),
-      buttons_(std::make_unique<ListPaneButtons>(window, services, *states_, *display_, *ops_)),
-      links_(std::make_unique<PageLinks>(window, services, *stores_, *states_, *ops_)),
-      snippets_(std::make_unique<WebSnippets>(window, services, *stores_, *ops_, *links_)),
-      snippetView_(std::make_unique<SnippetView>(window, window.window(), services, *stores_, *states_, *snippets_)),
-      favorites_(std::make_unique<Favorites>(window, window.window(), services, *links_)),
-      playSteps_(std::make_unique<ListPlaySteps>(window, window.AppTimer, services, *stores_, *states_, *display_)),
-      events_(std::make_unique<ListViewEvents>(window, services, *stores_, *states_, *ops_, *display_)),
+      buttons_(std::make_unique<ListPaneButtons>(window.buttons, services, *states_, *display_, *ops_)),
+      links_(std::make_unique<PageLinks>(window.setTimerStage, services, *stores_, *states_, *ops_)),
+      snippets_(std::make_unique<WebSnippets>(window.setTimerStage, services, *stores_, *ops_, *links_)),
+      snippetView_(std::make_unique<SnippetView>(window.snippetView, window.dialogParent, services, *stores_, *states_,
+                                                 *snippets_)),
+      favorites_(std::make_unique<Favorites>(window.favorites, window.dialogParent, services, *links_)),
+      playSteps_(std::make_unique<ListPlaySteps>(window.timers, services, *stores_, *states_, *display_)),
+      events_(std::make_unique<ListViewEvents>(window.events, services, *stores_, *states_, *ops_, *display_)),
       deletion_(std::make_unique<ListFileDeletion>(*stores_, *states_, *ops_))
 {
     snippets_->showSnippet = [this](const QString& path) { snippetView_->ShowSnippetViewPage(0, path); };
@@ -68,7 +71,7 @@ void ListsService::HideAddressDropDown() { display_->HideAddressDropDown(); }
 
 void ListsService::SetAddressDropDownColumnWidth(float twips)
 {
-    if (platform::forms::ListView* dropDown = window_.ListView.at(listview::AddressDropDown))
+    if (platform::forms::ListView* dropDown = listViews_.at(listview::AddressDropDown))
         dropDown->setColumnWidth(0, twips);
 }
 

@@ -6,11 +6,11 @@
 // controls come and go.
 
 #include "contracts/lists.h"
+#include "platform/win/controlarray.h"
 
 #include <memory>
 
 class Favorites;
-class frmExplorer;
 class ListFileDeletion;
 class ListOperations;
 class ListPaneButtons;
@@ -25,11 +25,16 @@ class PlaylistFiles;
 class SnippetView;
 class WebSnippets;
 class ServiceSet;
+struct ListsWindowPieces;
+
+namespace platform::forms {
+class ListView;
+}
 
 class ListsService : public IListsService {
 public:
     // Built after the window's controls and before the window loads.
-    ListsService(frmExplorer& window, ServiceSet& services);
+    ListsService(const ListsWindowPieces& window, ServiceSet& services);
     ~ListsService() override;
     ListsService(const ListsService&) = delete;
     ListsService& operator=(const ListsService&) = delete;
@@ -103,7 +108,8 @@ public:
     void OpenLinkItem(int32_t index) override;
 
 private:
-    frmExplorer& window_;
+    // The window's list views, 0 the address drop-down.
+    platform::forms::ControlArray<platform::forms::ListView>& listViews_;
     ServiceSet& services_;
     std::unique_ptr<ListStores> stores_;
     std::unique_ptr<ListStates> states_;

@@ -6,7 +6,8 @@
 #include "lists/listpanedisplay.h"
 #include "lists/liststates.h"
 #include "lists/liststores.h"
-#include "mainwindow/frmexplorer.h"
+#include "mainwindow/buttonlatch.h"
+#include "mainwindow/controlindex.h"
 #include "mainwindow/hovertracking.h"
 #include "platform/win/listview.h"
 
@@ -19,8 +20,8 @@
 using platform::forms::ListDrop;
 using platform::forms::ListView;
 
-ListViewEvents::ListViewEvents(frmExplorer& window, ServiceSet& services, ListStores& stores, ListStates& states,
-                               ListOperations& operations, ListPaneDisplay& display)
+ListViewEvents::ListViewEvents(const ListViewEventsWindow& window, ServiceSet& services, ListStores& stores,
+                               ListStates& states, ListOperations& operations, ListPaneDisplay& display)
     : w_(window), services_(services), stores_(stores), states_(states), ops_(operations), display_(display)
 {
     platform::forms::IndexedEvents& ev = w_.ListView.events();
@@ -101,7 +102,7 @@ void ListViewEvents::ListView_DblClick(int index)
 
 void ListViewEvents::ListView_MouseDown(int index, int button, double x, double y)
 {
-    w_.Latch().Press();
+    w_.latch.Press();
     const ListKind k = ListKindOf(index);
     if (!IsListKind(k) || button != platform::forms::RightButton)
         return;
@@ -122,7 +123,7 @@ void ListViewEvents::ListView_MouseMove(int index, double x, double y)
         return;
     dropDown->rows().clearSelection();
     dropDown->setDropHighlight(dropDown->hitTest(x, y));
-    HoverTracking& hover = w_.Hover();
+    HoverTracking& hover = w_.hover;
     if (hover.HoverElementId() != 1000) {
         hover.SetHoverElement(hover.HoverElementId());
         hover.SetHoverElementId(1000);
@@ -189,7 +190,7 @@ void ListViewEvents::StartListDrag()
 void ListViewEvents::ListView_OLEStartDrag()
 {
     ListView* list = display_.listView(states_.CurrentListKind());
-    if (!display_.PaneBuilt() || w_.DisplayFlags[DisplaySidePane] == 0 || !list || !list->tree()->isVisible()
+    if (!display_.PaneBuilt() || !w_.sidePaneShown() || !list || !list->tree()->isVisible()
         || !runDrag)
         return;
     auto* data = new QMimeData;

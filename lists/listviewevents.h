@@ -7,6 +7,8 @@
 // On the address drop-down: the row under the pointer is highlighted.
 
 #include "contracts/listkind.h"
+#include "lists/stagerequest.h"
+#include "platform/win/controlarray.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,7 +16,8 @@
 
 class QMimeData;
 
-class frmExplorer;
+class ButtonLatch;
+class HoverTracking;
 class ListOperations;
 class ListPaneDisplay;
 class ListStates;
@@ -26,9 +29,21 @@ class ListView;
 struct ListDrop;
 } // namespace platform::forms
 
+// The pieces of the main window the lists' events use: the window's list
+// views (ListView, 0 the address drop-down) and the timer's next stage, by
+// the window's names; the hovered element, the latch of a held button, and
+// whether the side pane shows.
+struct ListViewEventsWindow {
+    platform::forms::ControlArray<platform::forms::ListView>& ListView;
+    TimerStageRequest SetTimerStage;
+    HoverTracking& hover;
+    ButtonLatch& latch;
+    std::function<bool()> sidePaneShown;
+};
+
 class ListViewEvents {
 public:
-    ListViewEvents(frmExplorer& window, ServiceSet& services, ListStores& stores, ListStates& states,
+    ListViewEvents(const ListViewEventsWindow& window, ServiceSet& services, ListStores& stores, ListStates& states,
                    ListOperations& operations, ListPaneDisplay& display);
     ~ListViewEvents();
     ListViewEvents(const ListViewEvents&) = delete;
@@ -59,7 +74,7 @@ public:
     std::function<void(platform::forms::ListView& list, QMimeData* data)> runDrag;
 
 private:
-    frmExplorer& w_;
+    ListViewEventsWindow w_;
     ServiceSet& services_;
     ListStores& stores_;
     ListStates& states_;

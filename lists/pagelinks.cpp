@@ -10,7 +10,6 @@
 #include "lists/liststates.h"
 #include "lists/liststores.h"
 #include "lists/pagequery.h"
-#include "mainwindow/explorerstate.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -46,9 +45,9 @@ bool HasUrlScheme(const QString& address)
     return scheme.match(address).hasMatch();
 }
 
-PageLinks::PageLinks(ExplorerState& window, ServiceSet& services, ListStores& stores, ListStates& states,
+PageLinks::PageLinks(TimerStageRequest setTimerStage, ServiceSet& services, ListStores& stores, ListStates& states,
                      ListOperations& ops)
-    : w_(window), services_(services), stores_(stores), states_(states), ops_(ops)
+    : setTimerStage_(std::move(setTimerStage)), services_(services), stores_(stores), states_(states), ops_(ops)
 {
 }
 
@@ -65,7 +64,7 @@ void PageLinks::AddPageLinksToList(ListKind kind, int16_t mode, int16_t filter)
     if (IsListKind(kind))
         ops_.LoadItemsIntoListView_Final(kind);
     states_.SetCurrentListKind(kind);
-    w_.SetTimerStage(TimerStage::OpenCurrentList);
+    setTimerStage_(TimerStage::OpenCurrentList);
 }
 
 void PageLinks::CollectPageLinks(ListKind kind, int16_t mode, int16_t filter)
@@ -243,7 +242,7 @@ void PageLinks::AddClipboardLinksToList(ListKind kind)
         rows->append(std::move(added));
     ops_.LoadItemsIntoListView_Final(kind);
     scratch_.clear();
-    w_.SetTimerStage(TimerStage::OpenCurrentList);
+    setTimerStage_(TimerStage::OpenCurrentList);
 }
 
 int PageLinks::ExtractSelectionLinks()

@@ -7,6 +7,7 @@
 // a scratch list of their own, which the command that filled it empties.
 
 #include "contracts/listkind.h"
+#include "lists/stagerequest.h"
 #include "platform/win/listrows.h"
 #include "platform/win/pagequeries.h"
 
@@ -17,7 +18,6 @@
 #include <optional>
 #include <vector>
 
-struct ExplorerState;
 class ListOperations;
 class ListStates;
 class ListStores;
@@ -25,7 +25,8 @@ class ServiceSet;
 
 class PageLinks {
 public:
-    PageLinks(ExplorerState& window, ServiceSet& services, ListStores& stores, ListStates& states, ListOperations& ops);
+    PageLinks(TimerStageRequest setTimerStage, ServiceSet& services, ListStores& stores, ListStates& states,
+              ListOperations& ops);
 
     // kind: a list, or None for the scratch list; mode 1 A, AREA and IMG,
     // 2 A and AREA, 3 IMG; filter for the download list: 1 any file link,
@@ -54,7 +55,7 @@ private:
     void flushRows(ListKind kind);
     bool isDuplicate(ListKind kind, const QString& fullAddress);
 
-    ExplorerState& w_;
+    TimerStageRequest setTimerStage_;
     ServiceSet& services_;
     ListStores& stores_;
     ListStates& states_;

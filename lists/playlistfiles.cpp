@@ -11,7 +11,6 @@
 #include "lists/listpanedisplay.h"
 #include "lists/liststates.h"
 #include "lists/liststores.h"
-#include "mainwindow/explorerstate.h"
 #include "platform/base/paths.h"
 #include "platform/base/textfile.h"
 #include "platform/win/controls.h"
@@ -106,9 +105,9 @@ QString AddFilesFilter(ListKind kind)
     }
 }
 
-PlaylistFiles::PlaylistFiles(ExplorerState& window, QWidget* dialogParent, platform::forms::Label& delayLabel,
-                             ServiceSet& services, ListStores& stores, ListStates& states, ListOperations& operations,
-                             ListPaneDisplay& display)
+PlaylistFiles::PlaylistFiles(const PlaylistFilesWindow& window, QWidget* dialogParent,
+                             platform::forms::Label& delayLabel, ServiceSet& services, ListStores& stores,
+                             ListStates& states, ListOperations& operations, ListPaneDisplay& display)
     : w_(window), dialogParent_(dialogParent), delayLabel_(delayLabel), services_(services), stores_(stores),
       states_(states), ops_(operations), display_(display)
 {

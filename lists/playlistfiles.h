@@ -5,14 +5,15 @@
 // remembered folders, and adding chosen files or a whole folder to a list.
 
 #include "contracts/listkind.h"
+#include "lists/stagerequest.h"
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 class QWidget;
 
-struct ExplorerState;
 class ListOperations;
 class ListPaneDisplay;
 class ListStates;
@@ -26,11 +27,25 @@ class Label;
 // The open dialog's filter of a list ("" for the download list).
 QString AddFilesFilter(ListKind kind);
 
+// The pieces of the main window the playlist files read and change, by the
+// window's names: the folders last chosen, each list's slide-show delay,
+// the playlist menu's Save and Save As per list with the file last loaded
+// or saved, and the timer's next stage (a folder added brings its list
+// forward).
+struct PlaylistFilesWindow {
+    std::array<QString, 9>& LastFolders;
+    PerListKind<float>& ListDelayTime;
+    PerListKind<int16_t>& SaveEnabled;
+    PerListKind<int16_t>& SaveAsEnabled;
+    PerListKind<QString>& ListFilePath;
+    TimerStageRequest SetTimerStage;
+};
+
 class PlaylistFiles {
 public:
     // dialogParent: the window the file dialogs belong to; delayLabel: the
     // media row's delay, which a loaded list's delay shows in.
-    PlaylistFiles(ExplorerState& window, QWidget* dialogParent, platform::forms::Label& delayLabel,
+    PlaylistFiles(const PlaylistFilesWindow& window, QWidget* dialogParent, platform::forms::Label& delayLabel,
                   ServiceSet& services, ListStores& stores, ListStates& states, ListOperations& operations,
                   ListPaneDisplay& display);
 
@@ -42,7 +57,7 @@ public:
     void AddAllFilesInFolder(ListKind kind);
 
 private:
-    ExplorerState& w_;
+    PlaylistFilesWindow w_;
     QWidget* dialogParent_;
     platform::forms::Label& delayLabel_;
     ServiceSet& services_;

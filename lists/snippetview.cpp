@@ -8,7 +8,6 @@
 #include "lists/liststates.h"
 #include "lists/liststores.h"
 #include "lists/websnippets.h"
-#include "mainwindow/explorerstate.h"
 #include "platform/base/paths.h"
 #include "platform/base/textfile.h"
 #include "platform/win/filedialogs.h"
@@ -225,8 +224,8 @@ QString StripSnippetHeadTags(const QString& html)
     return out;
 }
 
-SnippetView::SnippetView(ExplorerState& window, QWidget* dialogParent, ServiceSet& services, ListStores& stores,
-                         ListStates& states, WebSnippets& snippets)
+SnippetView::SnippetView(const SnippetViewWindow& window, QWidget* dialogParent, ServiceSet& services,
+                         ListStores& stores, ListStates& states, WebSnippets& snippets)
     : w_(window), dialogParent_(dialogParent), services_(services), stores_(stores), states_(states),
       snippets_(snippets)
 {

@@ -13,11 +13,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 
 class QWidget;
 
-struct ExplorerState;
 class ListStates;
 class ListStores;
 class ServiceSet;
@@ -26,10 +26,20 @@ class WebSnippets;
 // The snippet's markup without its <meta> and <base> tags.
 QString StripSnippetHeadTags(const QString& html);
 
+// The pieces of the main window the view reads and keeps its places in:
+// this run's temporary-page prefix (empty before the window loads), the
+// format of the pages' header table and the folders last chosen, by the
+// window's names.
+struct SnippetViewWindow {
+    const QString& TempPagePrefix;
+    const QString& CollectionFormat;
+    std::array<QString, 9>& LastFolders;
+};
+
 class SnippetView {
 public:
     // dialogParent: the window the save dialog belongs to.
-    SnippetView(ExplorerState& window, QWidget* dialogParent, ServiceSet& services, ListStores& stores,
+    SnippetView(const SnippetViewWindow& window, QWidget* dialogParent, ServiceSet& services, ListStores& stores,
                 ListStates& states, WebSnippets& snippets);
     ~SnippetView();
     SnippetView(const SnippetView&) = delete;
@@ -50,7 +60,7 @@ public:
 private:
     QString tempStem() const;
 
-    ExplorerState& w_;
+    SnippetViewWindow w_;
     QWidget* dialogParent_;
     ServiceSet& services_;
     ListStores& stores_;

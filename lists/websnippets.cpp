@@ -8,7 +8,6 @@
 #include "lists/listoperations.h"
 #include "lists/liststores.h"
 #include "lists/pagelinks.h"
-#include "mainwindow/explorerstate.h"
 #include "platform/base/textfile.h"
 #include "platform/win/ibrowser.h"
 
@@ -183,9 +182,9 @@ void ReadSnippetFile(const QString& path, QString& name, QString& comment, QStri
     }
 }
 
-WebSnippets::WebSnippets(ExplorerState& window, ServiceSet& services, ListStores& stores, ListOperations& ops,
-                         PageLinks& links)
-    : w_(window), services_(services), stores_(stores), ops_(ops), links_(links)
+WebSnippets::WebSnippets(TimerStageRequest setTimerStage, ServiceSet& services, ListStores& stores,
+                         ListOperations& ops, PageLinks& links)
+    : setTimerStage_(std::move(setTimerStage)), services_(services), stores_(stores), ops_(ops), links_(links)
 {
 }
 
@@ -302,7 +301,7 @@ void WebSnippets::CaptureSelectionAsSnippet()
     row.columns[2] = QStringLiteral("2");
     stores_[ListKind::WebSnippet].add(std::move(row));
     ops_.LoadItemsIntoListView_Final(ListKind::WebSnippet);
-    w_.SetTimerStage(TimerStage::OpenCurrentList);
+    setTimerStage_(TimerStage::OpenCurrentList);
 }
 
 void WebSnippets::RewriteSnippetFile(const QString& oldPath, QString& newPath, const QString& name,

@@ -6,13 +6,14 @@
 // ("mmm dd, yyyy hh:mm AM/PM") and the markup from line 5 on (read back
 // joined without separators), UTF-8, CR LF.
 
+#include "lists/stagerequest.h"
+
 #include <QDateTime>
 #include <functional>
 #include <QString>
 
 #include <cstdint>
 
-struct ExplorerState;
 class ListOperations;
 class ListStores;
 class PageLinks;
@@ -41,7 +42,7 @@ inline constexpr qint64 kMaxSnippetFileBytes = 64 << 20;
 
 class WebSnippets {
 public:
-    WebSnippets(ExplorerState& window, ServiceSet& services, ListStores& stores, ListOperations& ops,
+    WebSnippets(TimerStageRequest setTimerStage, ServiceSet& services, ListStores& stores, ListOperations& ops,
                 PageLinks& links);
 
     // "Add Web Snippet": the current tab's selection into the collection
@@ -60,7 +61,7 @@ public:
     std::function<void(const QString& path)> showSnippet;
 
 private:
-    ExplorerState& w_;
+    TimerStageRequest setTimerStage_;
     ServiceSet& services_;
     ListStores& stores_;
     ListOperations& ops_;

@@ -3,6 +3,7 @@
 // The main window with the real lists pane and input dialog; the other
 // subsystems are recording fakes.
 
+#include "app/windowpieces.h"
 #include "contracts/services.h"
 #include "core/globals.h"
 #include "core/settingsstore.h"
@@ -66,7 +67,7 @@ protected:
         SaveZ5Setting(HiveCurrentUser, QStringLiteral("DIS_MAXIMIZE"), QStringLiteral("False"));
         SaveZ5Setting(HiveCurrentUser, QStringLiteral("DIS_PLAYLIST"), paneShown ? QStringLiteral("True") : QStringLiteral("False"));
         window = std::make_unique<frmExplorer>(services);
-        lists = std::make_unique<ListsService>(*window, services);
+        lists = std::make_unique<ListsService>(ListsPiecesOf(*window), services);
         services.SetLists(lists.get());
         dialogs = std::make_unique<DialogsService>(*window, *window, services);
         services.SetDialogs(dialogs.get());

@@ -57,7 +57,7 @@ protected:
         platform::paths::setProgramFolder(prog);
         dir = testenv::freshDir(QStringLiteral("clips"));
         window = std::make_unique<frmExplorer>(services);
-        lists = std::make_unique<ListsService>(*window, services);
+        lists = std::make_unique<ListsService>(ListsPiecesOf(*window), services);
         services.SetLists(lists.get());
     }
 
