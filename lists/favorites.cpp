@@ -9,6 +9,7 @@
 #include "core/shellnames.h"
 #include "lists/pagelinks.h"
 #include "lists/pagequery.h"
+#include "mainwindow/windowlayout.h"
 #include "platform/base/paths.h"
 #include "platform/base/textfile.h"
 #include "platform/win/ibrowser.h"

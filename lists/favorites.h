@@ -6,8 +6,6 @@
 // folder, or every link of the selection, in a tab of its own, loaded in
 // turn.
 
-#include "mainwindow/windowlayout.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -22,6 +20,7 @@ class QWidget;
 
 class PageLinks;
 class ServiceSet;
+class WindowLayout;
 
 // A shortcut file: "[InternetShortcut]", "URL=" and the address, and with
 // an icon "IconFile=" and its address and "IconIndex=1"; control
