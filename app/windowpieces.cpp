@@ -36,7 +36,7 @@ MediaWindow MediaPiecesOf(frmExplorer& f)
                     .placement = f.Placement(),
                     .hover = f.Hover(),
                     .mediaRowShown = mediaRowShown,
-                    .layoutToolbar = [&f](ListKind kind) { LayoutMediaToolbar(f, kind); },
+                    .layoutToolbar = [&f](ListKind kind) { LayoutMediaToolbar(f, kind, f.Placement().FullScreenMode() != 0); },
                     .unloadButton = [&f](int16_t index) { UnloadNamedControl(f, f.cmdMediaControl.name(), index); },
                     .pointerOn = [&f](const platform::forms::Control& c) { return IsCursorOverControl(f, c); }},
         .timers = f.AppTimer,

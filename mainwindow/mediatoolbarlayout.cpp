@@ -6,7 +6,6 @@
 #include "contracts/services.h"
 #include "mainwindow/skinpictures.h"
 #include "mainwindow/skinvalues.h"
-#include "mainwindow/windowplacement.h"
 
 #include "platform/win/twips.h"
 
@@ -88,10 +87,9 @@ void LayoutMediaControlCenter(frmExplorer& f)
     }
 }
 
-void LayoutMediaToolbar(frmExplorer& f, ListKind kind)
+void LayoutMediaToolbar(frmExplorer& f, ListKind kind, bool fullScreen)
 {
     f.trace("LayoutMediaToolbar", ListKindNumber(kind));
-    const bool fullScreen = f.Placement().FullScreenMode() != 0;
     const double gap = SkinTwips(126);
     const double base = f.SkinPiece[skinpiece::Bottom].top();
     double x = fullScreen ? gap : f.cmdShowHide[showhide::MediaRow].left() + f.cmdShowHide[showhide::MediaRow].width();

@@ -14,7 +14,7 @@ class frmExplorer;
 
 void LayoutMediaControlCenter(frmExplorer& f);
 // The buttons the list uses; ListKind::None places the row's first buttons
-// only.
-void LayoutMediaToolbar(frmExplorer& f, ListKind kind);
+// only. In full screen the row starts at the window's left edge.
+void LayoutMediaToolbar(frmExplorer& f, ListKind kind, bool fullScreen);
 // Unloads every control of the window with that name and index.
 void UnloadNamedControl(frmExplorer& f, const QString& name, int16_t index);

@@ -158,7 +158,7 @@ void WindowPlacement::ToggleFullScreen(int16_t mode)
         // Resize event would take the page holder back off the chrome.
         f.Form_Resize();
         if (const ListKind shown = f.services().Lists().CurrentListKind(); shown != ListKind::None)
-            LayoutMediaToolbar(f, shown);
+            LayoutMediaToolbar(f, shown, fullScreenMode_ != 0);
         setFullScreenChromeVisible(f, true);
         restoreLabelGeometry(f);
         f.services().Media().RefreshMediaButtonPictures();
@@ -181,7 +181,7 @@ void WindowPlacement::ToggleFullScreen(int16_t mode)
     IListsService& lists = f.services().Lists();
     const ListKind shown = lists.CurrentListKind();
     if (shown != ListKind::None)
-        LayoutMediaToolbar(f, shown);
+        LayoutMediaToolbar(f, shown, fullScreenMode_ != 0);
     setFullScreenChromeVisible(f, false);
     f.PicHolder[picholder::Body].move(-30, -30, f.width() + 60, f.height() + 60);
     f.Layout.SetSingleView();

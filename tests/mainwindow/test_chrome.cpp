@@ -371,8 +371,7 @@ TEST_F(Chrome, TheMediaRowPlacesTheButtonsEachListKindUses)
     for (const auto& c : cases) {
         for (int i = 0; i <= 15; ++i)
             f.cmdMediaControl[i].move(-7, -7);
-        f.Placement().SetFullScreenMode(c.fullScreen ? -1 : 0);
-        LayoutMediaToolbar(f, c.kind);
+        LayoutMediaToolbar(f, c.kind, c.fullScreen);
         std::set<int> placed;
         for (int i = 0; i <= 15; ++i)
             if (f.cmdMediaControl[i].left() != -7)
@@ -391,13 +390,12 @@ TEST_F(Chrome, TheMediaRowPlacesTheButtonsEachListKindUses)
             EXPECT_DOUBLE_EQ(f.APPLabel[0].width(), (f.ImageBox[9].width() - gap) / 2);
         }
     }
-    f.Placement().SetFullScreenMode(0);
 
     // The knobs: the volume by its fraction, a position never moved at the left bound.
     f.VolumeFraction[1] = 0.5f;
     f.PositionFraction[1] = 0.9f;
     f.PositionKnobX[1] = 0;
-    LayoutMediaToolbar(f, ListKind::Audio);
+    LayoutMediaToolbar(f, ListKind::Audio, false);
     EXPECT_FLOAT_EQ(f.VolumeTrack[3], static_cast<float>(f.ImageBox[4].width() - f.cmdMediaControl[14].width() - 100));
     EXPECT_FLOAT_EQ(f.VolumeKnobX[1], f.VolumeTrack[0] + f.VolumeTrack[3] / 2);
     EXPECT_DOUBLE_EQ(f.cmdMediaControl[14].left(), f.VolumeKnobX[1]);
