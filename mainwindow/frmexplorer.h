@@ -114,21 +114,27 @@ public:
 
     ServiceSet& services() const { return services_; }
     // The keys and gestures of the window.
-    Shortcuts& Input() const { return *shortcuts_; }
+    Shortcuts& Input() const;
     // The element under the pointer and the skin's look.
-    HoverTracking& Hover() const { return *hover_; }
+    HoverTracking& Hover() const;
     // Maximised, restored or full screen.
-    WindowPlacement& Placement() const { return *placement_; }
+    WindowPlacement& Placement() const;
 
 private:
+    // The parts above, made with the window and ended with it by the
+    // window's life (mainwindow/windowevents.cpp), which alone knows them.
+    struct Parts;
+    struct PartsDeleter {
+        void operator()(Parts* parts) const;
+    };
+    static std::unique_ptr<Parts, PartsDeleter> makeParts(frmExplorer& f);
+
     void allowNavigation();
     void createControls();
     void wireEvents();
 
     ServiceSet& services_;
-    std::unique_ptr<Shortcuts> shortcuts_;
-    std::unique_ptr<HoverTracking> hover_;
-    std::unique_ptr<WindowPlacement> placement_;
+    std::unique_ptr<Parts, PartsDeleter> parts_;
     // Made at Load, kept to the window's end.
     std::unique_ptr<clsWinInet> urlCracker_;
     // Held while this run owns its temporary-page prefix.

@@ -38,25 +38,6 @@ void showInFront(PictureBox* b, bool shown)
 
 } // namespace
 
-void CreateSplitterBars(frmExplorer& f)
-{
-    // The side pane edge's drag bar lies on the window itself; the others
-    // lie in the pane holder.
-    for (int i = 0; i <= splitterbar::Last; ++i) {
-        PictureBox* b = f.SPLITTER2.create(i, i == splitterbar::LostDrag ? nullptr : &f.PicHolder[picholder::Body]);
-        if (!b)
-            continue;
-        b->setTabStop(false);
-        b->setBackColor(i >= 3 || i == 0 ? QColor(0x60, 0x60, 0x60) : QColor(0xB4, 0xB4, 0xB4));
-        b->setVisible(false);
-        // Vertical bars carry the left-right pointer, horizontal ones the up-down one.
-        const bool vertical = i == splitterbar::LostDrag || i == splitterbar::Vertical || i == splitterbar::VerticalDrag;
-        b->setMousePointer(vertical ? 9 : 7);
-        b->move(0, 0, vertical ? 60 : 600, vertical ? 600 : 60);
-    }
-    WireSplitterBars(f);
-}
-
 void LayoutViewPanes(frmExplorer& f, bool showSplitters, int16_t tabCount, int16_t paneCount)
 {
     const double W = f.PicHolder[picholder::Body].width();

@@ -22,8 +22,6 @@ class frmExplorer;
 // At most this many panes are laid out.
 inline constexpr int kMaxPanes = 16;
 
-// The bars inside the holder, hidden until a split layout shows them.
-void CreateSplitterBars(frmExplorer& f);
 
 // Computes the pane rectangles for the mode (rewriting the grid and tile
 // modes into split ones for two to four tabs) and, with showSplitters,
