@@ -47,10 +47,7 @@ MediaWindow MediaPiecesOf(frmExplorer& f)
 DownloadsWindowPieces DownloadsPiecesOf(frmExplorer& window)
 {
     return DownloadsWindowPieces{
-        HandOffWindow{window, window,
-                      [&window](ListKind kind) {
-                          return IsListKind(kind) ? window.ListFilePath[ListKindIndex(kind)] : QString();
-                      }},
+        HandOffWindow{window, window},
         [&window] { TogglePlayList(window, SidePaneToggle::Show); },
         FetcherControls{*window.WBProgressBar, window.AppTimer[apptimer::ImageShow]},
         FetcherSettings{window.DisplayFlags[DisplayImageInfo], window.TempPagePrefix},
