@@ -27,8 +27,10 @@ public:
     // that follow it.
     // The list the pane shows and the media row plays.
     virtual ListKind CurrentListKind() const = 0;
-    // Makes kind the current list (the pane shows it when next shown).
+    // Makes kind the current list (the pane shows it when next shown);
+    // ShowList also brings it forward in the pane at once.
     virtual void ChooseList(ListKind kind) = 0;
+    virtual void ShowList(ListKind kind) = 0;
     // The number of the list's rows.
     virtual int32_t ListItemCount(ListKind kind) const = 0;
     // The list's item that plays or shows, 1-based; 0 none.

@@ -134,8 +134,7 @@ void ListHandOff::ClearListKind(ListKind kind)
     }
     lists.ChooseList(kind);
     lists.ClearCurrentList(false);
-    lists.ChooseList(shown);
-    lists.ShowCurrentList();
+    lists.ShowList(shown);
 }
 
 QString ListHandOff::writeListFile(const QString& name, const QByteArray& bytes)

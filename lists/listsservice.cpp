@@ -48,6 +48,11 @@ ListsService::~ListsService()
 
 ListKind ListsService::CurrentListKind() const { return states_->CurrentListKind(); }
 void ListsService::ChooseList(ListKind kind) { states_->ChooseList(kind); }
+void ListsService::ShowList(ListKind kind)
+{
+    states_->ChooseList(kind);
+    display_->ShowCurrentList();
+}
 int32_t ListsService::ListItemCount(ListKind kind) const { return states_->ListItemCount(kind); }
 int32_t ListsService::ListCurrentItem(ListKind kind) const { return states_->ListCurrentItem(kind); }
 void ListsService::MakeCurrentItem(ListKind kind, int32_t item) { states_->MakeCurrentItem(kind, item); }

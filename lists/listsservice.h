@@ -50,6 +50,7 @@ public:
 
     ListKind CurrentListKind() const override;
     void ChooseList(ListKind kind) override;
+    void ShowList(ListKind kind) override;
     int32_t ListItemCount(ListKind kind) const override;
     int32_t ListCurrentItem(ListKind kind) const override;
     void MakeCurrentItem(ListKind kind, int32_t item) override;

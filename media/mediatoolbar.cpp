@@ -353,8 +353,7 @@ void MediaToolbar::cmdMediaControl_MouseDown(int index, int button)
     case 0: m_.services.Menus().ShowMediaMenu(); break;
     case 1:
         // Change Playlist: the left button the next list, the right the one before.
-        lists.ChooseList(AdjacentListKind(lists.CurrentListKind(), button == platform::forms::LeftButton));
-        lists.ShowCurrentList();
+        lists.ShowList(AdjacentListKind(lists.CurrentListKind(), button == platform::forms::LeftButton));
         break;
     case 3:
     case 7:

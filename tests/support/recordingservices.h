@@ -256,6 +256,11 @@ public:
     // counts the rows it was given in listItems.
     ListKind CurrentListKind() const override { return currentListKind; }
     void ChooseList(ListKind kind) override { currentListKind = kind; }
+    void ShowList(ListKind kind) override
+    {
+        currentListKind = kind;
+        rec("ShowCurrentList");
+    }
     int32_t ListItemCount(ListKind k) const override
     {
         const platform::forms::ListRows* rows = listItems[ListKindIndex(k)];

@@ -121,6 +121,7 @@ class StandInLists : public IListsService {
 public:
     ListKind CurrentListKind() const override { return ListKind::None; }
     void ChooseList(ListKind) override {}
+    void ShowList(ListKind) override {}
     int32_t ListItemCount(ListKind) const override { return 0; }
     int32_t ListCurrentItem(ListKind) const override { return 0; }
     void MakeCurrentItem(ListKind, int32_t) override {}
