@@ -49,10 +49,7 @@ MediaWindow MediaPiecesOf(frmExplorer& f)
 DownloadsWindowPieces DownloadsPiecesOf(frmExplorer& window)
 {
     return DownloadsWindowPieces{
-        HandOffWindow{window, window,
-                      [&window](ListKind kind) {
-                          return IsListKind(kind) ? window.ListFilePath[ListKindIndex(kind)] : QString();
-                      }},
+        HandOffWindow{window, window},
         [&window] { TogglePlayList(window, SidePaneToggle::Show); },
         FetcherControls{*window.WBProgressBar, window.AppTimer[apptimer::ImageShow]},
         FetcherSettings{window.DisplayFlags[DisplayImageInfo], window.TempPagePrefix},
@@ -92,9 +89,6 @@ ListsWindowPieces ListsPiecesOf(frmExplorer& f)
                                LayoutBody(f);
                            },
                        .LockControl = lockControl,
-                       .SaveEnabled = f.SaveEnabled,
-                       .SaveAsEnabled = f.SaveAsEnabled,
-                       .ListFilePath = f.ListFilePath,
                        .SetTimerStage = setTimerStage,
                        .latch = f.Latch()},
         .buttons = {.cmdPLControl = f.cmdPLControl,
@@ -108,9 +102,6 @@ ListsWindowPieces ListsPiecesOf(frmExplorer& f)
                    .sidePaneShown = sidePaneShown},
         .playlists = {.LastFolders = f.LastFolders,
                       .ListDelayTime = f.ListDelayTime,
-                      .SaveEnabled = f.SaveEnabled,
-                      .SaveAsEnabled = f.SaveAsEnabled,
-                      .ListFilePath = f.ListFilePath,
                       .SetTimerStage = setTimerStage},
         .snippetView = {.TempPagePrefix = f.TempPagePrefix,
                         .CollectionFormat = f.CollectionFormat,

@@ -113,7 +113,7 @@ int main(int argc, char** argv)
         QCoreApplication::sendEvent(viewport, &drop);
     };
     const double dropMs = medianMs([&] {
-        lists->SetCurrentListKind(ListKind::Audio);
+        lists->ChooseList(ListKind::Audio);
         ops.ClearCurrentList(false);
     }, dropTree);
     if (rows.count() != kFiles) {

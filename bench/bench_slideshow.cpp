@@ -105,16 +105,16 @@ int main(int argc, char** argv)
         for (const QString& f : files)
             rows.setColumn(rows.add(f.section(QLatin1Char('/'), -1)), 1, f);
         services.Media().SetImagesPerView(8);
-        services.Lists().SetCurrentListKind(ListKind::Image);
-        services.Lists().SetListCurrentItem(ListKind::Image, 1);
+        services.Lists().ChooseList(ListKind::Image);
+        services.Lists().MakeCurrentItem(ListKind::Image, 1);
         services.Tabs().ShowImageViewerTab();
         QApplication::processEvents();
         std::vector<double> step;
         int shown = 0;
         for (int r = 0; r < runs; ++r) {
             services.Media().ClearViewerImages();
-            services.Lists().SetListCurrentItem(ListKind::Image, 1);
-            services.Lists().SetListPlayState(ListKind::Image, ListPlayState::NotPlaying);
+            services.Lists().MakeCurrentItem(ListKind::Image, 1);
+            services.Lists().MarkStopped(ListKind::Image);
             QApplication::processEvents();
             QElapsedTimer t;
             t.start();

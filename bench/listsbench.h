@@ -104,7 +104,7 @@ struct ListsWindow {
             return false;
         }
         window->Form_Resize();
-        lists->SetCurrentListKind(ListKind::Audio);
+        lists->ChooseList(ListKind::Audio);
         return true;
     }
 };

@@ -228,7 +228,7 @@ void ShowImageViewerTab(ExplorerState& st, TabBrowsing& tabs, ITabChrome& chrome
         if (tab >= 0)
             chrome.UpdateTabTitle(tab - st.TabButtonOffset);
     }
-    lists.SetListViewerBrowser(ListKind::Image, current);
+    lists.MarkViewerIn(ListKind::Image, current);
     tabs.SetViewKind(current, TabViewKind::ImageViewer);
     // Once the viewer has shown pages of several images its cells are
     // rebuilt for the tab.

@@ -284,11 +284,11 @@ void TabBrowsing::showViewerList(int browser)
 {
     IListsService& lists = services_.Lists();
     if (browser == lists.ListViewerBrowser(ListKind::Video)) {
-        lists.SetCurrentListKind(ListKind::Video);
+        lists.ChooseList(ListKind::Video);
         services_.Media().PlaceVideoView();
         lists.ShowCurrentList();
     } else if (browser == lists.ListViewerBrowser(ListKind::Image)) {
-        lists.SetCurrentListKind(ListKind::Image);
+        lists.ChooseList(ListKind::Image);
         services_.Media().RelayoutImageViewer();
         lists.ShowCurrentList();
     }
@@ -657,7 +657,7 @@ void TabBrowsing::StopMediaAndTimers()
     // Every list but the download list stops playing; the lists that step
     // on a timer lose it.
     for (const ListKind k : {ListKind::Audio, ListKind::Video, ListKind::Image, ListKind::WebSnippet, ListKind::Link})
-        lists.SetListPlayState(k, ListPlayState::PlayerClosed);
+        lists.MarkPlayerClosed(k);
     for (const ListKind k : {ListKind::Image, ListKind::WebSnippet, ListKind::Link})
         chrome_.SetListTimer(k, false);
     services_.Media().StopAudio();
@@ -671,7 +671,7 @@ void TabBrowsing::StopMediaAndTimers()
         const int16_t b = lists.ListViewerBrowser(k);
         if (b >= 0) {
             SetViewKind(b, TabViewKind::WebPage);
-            lists.SetListViewerBrowser(k, -1);
+            lists.MarkViewerGone(k);
             const int t = TabOfBrowser(b);
             if (t >= st_.TabButtonOffset && t < st_.TabButtonOffset + chrome_.TabButtonsThatFit())
                 chrome_.UpdateTabTitle(t - st_.TabButtonOffset);
@@ -1027,7 +1027,7 @@ bool TabBrowsing::loadOfListStep(ListKind kind, int index)
     IListsService& lists = services_.Lists();
     if (lists.ListStepBrowser(kind) != index)
         return false;
-    lists.SetListStepBrowser(kind, -1);
+    lists.MarkStepLoaded(kind);
     return lists.ListPlayStateOf(kind) == ListPlayState::Playing;
 }
 

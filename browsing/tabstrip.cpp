@@ -133,7 +133,7 @@ void TabStrip::TabButtonUp(int index)
     IListsService& lists = f_.services().Lists();
     for (const ListKind k : {ListKind::Video, ListKind::Image, ListKind::WebSnippet, ListKind::Link}) {
         if (b == lists.ListViewerBrowser(k) && lists.CurrentListKind() != k) {
-            lists.SetCurrentListKind(k);
+            lists.ChooseList(k);
             break;
         }
     }

@@ -1,7 +1,10 @@
 #pragma once
 
 // What the other subsystems ask of the lists pane, playlists and
-// collections, and the state of each list, which the lists own.
+// collections, and the state of each list. The lists own that state (one
+// record per list kind): others read it and ask for changes by intention
+// (choose a list, make an item current, mark a list playing), never by
+// writing its fields.
 
 #include "contracts/layoutrect.h"
 #include "contracts/listkind.h"
@@ -19,25 +22,44 @@ public:
     virtual ~IListsService() = default;
 
     // ---- The state of the lists ----
+    // The lists own it: other subsystems read it and ask for a change by
+    // what they want done; the lists announce each change to the displays
+    // that follow it.
     // The list the pane shows and the media row plays.
     virtual ListKind CurrentListKind() const = 0;
-    virtual void SetCurrentListKind(ListKind kind) = 0;
+    // Makes kind the current list (the pane shows it when next shown);
+    // ShowList also brings it forward in the pane at once.
+    virtual void ChooseList(ListKind kind) = 0;
+    virtual void ShowList(ListKind kind) = 0;
     // The number of the list's rows.
     virtual int32_t ListItemCount(ListKind kind) const = 0;
     // The list's item that plays or shows, 1-based; 0 none.
     virtual int32_t ListCurrentItem(ListKind kind) const = 0;
-    virtual void SetListCurrentItem(ListKind kind, int32_t item) = 0;
+    virtual void MakeCurrentItem(ListKind kind, int32_t item) = 0;
+    // Moves the current item by steps: 1 the next, -1 the one before.
+    virtual void StepCurrentItem(ListKind kind, int32_t steps) = 0;
     virtual ListPlayState ListPlayStateOf(ListKind kind) const = 0;
-    virtual void SetListPlayState(ListKind kind, ListPlayState state) = 0;
+    // The list plays, stopped playing, or its player closed.
+    virtual void MarkPlaying(ListKind kind) = 0;
+    virtual void MarkStopped(ListKind kind) = 0;
+    virtual void MarkPlayerClosed(ListKind kind) = 0;
     // The tab browser that shows the list's viewer (the video player, the
     // image viewer, the snippet and link pages); -1 none.
     virtual int16_t ListViewerBrowser(ListKind kind) const = 0;
-    virtual void SetListViewerBrowser(ListKind kind, int16_t browserIndex) = 0;
+    // The list's viewer is now shown in that browser, or in none.
+    virtual void MarkViewerIn(ListKind kind, int16_t browserIndex) = 0;
+    virtual void MarkViewerGone(ListKind kind) = 0;
     // The browser whose load the list's last step started (snippet and link
     // lists), until that load completes; -1 none. Only that load arms the
     // list's timer.
     virtual int16_t ListStepBrowser(ListKind kind) const = 0;
-    virtual void SetListStepBrowser(ListKind kind, int16_t browserIndex) = 0;
+    // The load the list's last step started completed.
+    virtual void MarkStepLoaded(ListKind kind) = 0;
+    // The playlist file the list was last loaded from or saved to; "" none.
+    virtual QString ListFilePath(ListKind kind) const = 0;
+    // Whether the playlist menu offers Save, and Save As, for the list.
+    virtual bool ListOffersSave(ListKind kind) const = 0;
+    virtual bool ListOffersSaveAs(ListKind kind) const = 0;
 
     // ---- The address drop-down (ListView(0)) ----
     virtual void HideAddressDropDown() = 0;

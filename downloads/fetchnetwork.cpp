@@ -310,7 +310,7 @@ void BackgroundFetcher::RemoveFetchedListItem()
         platform::forms::ListRows* rows = lists.ListItems(ListKind::Image);
         const int32_t current = lists.ListCurrentItem(ListKind::Image);
         if (rows && current >= 1 && current <= rows->count() && rows->remove(current))
-            lists.SetListCurrentItem(ListKind::Image, current - 1);
+            lists.MakeCurrentItem(ListKind::Image, current - 1);
     }
     lists.ShowListCount(false);
 }

@@ -132,10 +132,9 @@ void ListHandOff::ClearListKind(ListKind kind)
         lists.ClearCurrentList(false);
         return;
     }
-    lists.SetCurrentListKind(kind);
+    lists.ChooseList(kind);
     lists.ClearCurrentList(false);
-    lists.SetCurrentListKind(shown);
-    lists.ShowCurrentList();
+    lists.ShowList(shown);
 }
 
 QString ListHandOff::writeListFile(const QString& name, const QByteArray& bytes)
@@ -212,7 +211,7 @@ void ListHandOff::StartListDownload(ListKind kind, bool all, int32_t startIndex)
         if (const platform::forms::ListRow* row = rows->row(i))
             lines.push_back(row->columns);
     const QByteArray bytes = FormatPlaylist(ListKindNumber(kind), 1, w_.settings.ListDelayTime[k], ListDownloadOptions[k], lines);
-    const QString name = writeListFile(DownloadListName(QDateTime::currentDateTime(), w_.listFilePath(kind)), bytes);
+    const QString name = writeListFile(DownloadListName(QDateTime::currentDateTime(), services_.Lists().ListFilePath(kind)), bytes);
     if (name.isEmpty()) {
         tellNotWritten(DownloadDataFolder());
         return;

@@ -39,8 +39,6 @@ enum class SetupAnswer {
 struct HandOffWindow {
     platform::forms::Form& owner; // the download set-up opens over it
     MainSettings& settings;       // the folders the set-up remembers, the lists' delays
-    // The playlist file the list last loaded or saved ("" for none).
-    std::function<QString(ListKind)> listFilePath;
 };
 
 class ListHandOff {

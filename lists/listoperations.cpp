@@ -79,12 +79,11 @@ void ListOperations::LoadItemsIntoListView_Start(ListKind kind)
 void ListOperations::LoadItemsIntoListView_Final(ListKind kind)
 {
     if (IsListKind(kind))
-        states_.SetListCurrentItem(kind, 0);
+        states_.MakeCurrentItem(kind, 0);
     display_.ShowListCount(false);
     display_.SizeListColumns();
     if (IsListKind(kind)) {
-        w_.SaveEnabled[ListKindIndex(kind)] = 0;
-        w_.SaveAsEnabled[ListKindIndex(kind)] = -1;
+        states_.MarkRowsChanged(kind);
         if (states_.ListItemCount(kind) > 0 && kind == states_.CurrentListKind() && IsPlayerList(kind))
             services_.Media().SetSliderTrackPictures(false);
     }
@@ -172,7 +171,7 @@ void ListOperations::addFolderFiles(const QString& folder, bool withSubfolders, 
     for (std::size_t i = 0; i < kFileLists.size(); ++i) {
         if (!filled[i])
             continue;
-        states_.SetCurrentListKind(kFileLists[i]);
+        states_.ChooseList(kFileLists[i]);
         LoadItemsIntoListView_Final(kFileLists[i]);
     }
     display_.ShowCurrentList();
@@ -206,8 +205,7 @@ void ListOperations::ClearCurrentList(bool ask)
                        2, 1)
                != 3)
         return;
-    const std::size_t i = ListKindIndex(k);
-    states_.SetListCurrentItem(k, 0);
+    states_.MakeCurrentItem(k, 0);
     ListTargetDirectory[ListKindIndex(k)].clear();
     stores_[k].clear();
     IMediaService& media = services_.Media();
@@ -220,11 +218,9 @@ void ListOperations::ClearCurrentList(bool ask)
     } else if (k == ListKind::Image) {
         media.StopImageList();
     }
-    w_.ListFilePath[i].clear();
     SetOptionDigit(ListDownloadOptions[ListKindIndex(k)], 1, 1);
     SetOptionDigit(ListDownloadOptions[ListKindIndex(k)], 2, 0);
-    w_.SaveEnabled[i] = 0;
-    w_.SaveAsEnabled[i] = 0;
+    states_.MarkEmptied(k);
     media.UpdateTransportButtons();
     display_.UpdatePlaylistButtons();
     display_.ShowListCount(false);
@@ -248,15 +244,15 @@ void ListOperations::RemoveSelectedItems()
         return;
     const std::vector<int> removed = rows->removeSelected();
     if (!removed.empty())
-        states_.SetListCurrentItem(k, removed.front());
+        states_.MakeCurrentItem(k, removed.front());
     services_.Tabs().SetStatusMessage(QString(), -1, -1);
     const int32_t count = states_.ListItemCount(k);
     if (states_.ListCurrentItem(k) > count)
-        states_.SetListCurrentItem(k, count);
+        states_.MakeCurrentItem(k, count);
     if (count < 1) {
         services_.Tabs().SetStatusMessage(QString(), -1, -1);
         SetOptionDigit(ListDownloadOptions[ListKindIndex(k)], 1, 1);
-        states_.SetListCurrentItem(k, 0);
+        states_.MakeCurrentItem(k, 0);
         if (IsPlayerList(k))
             services_.Media().SetSliderTrackPictures(true);
     } else if (const int32_t current = states_.ListCurrentItem(k); current >= 1) {

@@ -23,15 +23,11 @@ class ServiceSet;
 
 // The pieces of the main window a bulk fill and the row commands use: the
 // side pane shown with the page area made room for, the window's updates
-// held (true) and let go, the playlist menu's Save and Save As per list
-// with the file last loaded or saved and the timer's next stage, by the
-// window's names; and the latch of a held button.
+// held (true) and let go, and the timer's next stage, by the window's
+// names; and the latch of a held button.
 struct ListOperationsWindow {
     std::function<void()> showSidePane;
     std::function<void(bool lock)> LockControl;
-    PerListKind<int16_t>& SaveEnabled;
-    PerListKind<int16_t>& SaveAsEnabled;
-    PerListKind<QString>& ListFilePath;
     TimerStageRequest SetTimerStage;
     ButtonLatch& latch;
 };

@@ -59,7 +59,7 @@ void ListPaneButtons::cmdPLControl_MouseDown(int index, int button)
         break;
     }
     case 1:
-        states_.SetCurrentListKind(AdjacentListKind(states_.CurrentListKind(), button == platform::forms::LeftButton));
+        states_.ChooseList(AdjacentListKind(states_.CurrentListKind(), button == platform::forms::LeftButton));
         display_.ShowCurrentList();
         break;
     case 11:

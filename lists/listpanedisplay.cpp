@@ -124,7 +124,7 @@ void ListPaneDisplay::HideListPaneControls()
         // The sort settings went with the control.
         stores_[k].setSorted(false);
         stores_[k].setSortOrder(0);
-        states_.SetListCurrentItem(k, 0);
+        states_.MakeCurrentItem(k, 0);
     }
     paneBuilt_ = false;
     for (int b = 1; b <= 14; ++b)
@@ -243,7 +243,7 @@ void ListPaneDisplay::ShowListCount(bool showSelectedPath)
     const platform::forms::ListRows& rows = stores_[k];
     const int32_t count = states_.ListItemCount(k);
     if (count == 0)
-        states_.SetListCurrentItem(k, 0);
+        states_.MakeCurrentItem(k, 0);
     const int selected = rows.currentRow();
     const int32_t position = selected > 0 ? selected : states_.ListCurrentItem(k);
     const bool empty = count == 0;

@@ -77,7 +77,7 @@ void ListPlaySteps::ShowImageListItem()
     int32_t current = states_.ListCurrentItem(ListKind::Image);
     const auto moveTo = [this, &current](int32_t item) {
         current = item;
-        states_.SetListCurrentItem(ListKind::Image, item);
+        states_.MakeCurrentItem(ListKind::Image, item);
     };
     const bool repeat = services_.Media().PlayModeOn(ListKind::Image, PlayMode::Repeat);
     const int perView = std::max<int>(1, services_.Media().ImagesPerView());
@@ -119,7 +119,7 @@ void ListPlaySteps::NextImageListItem()
     }
     if (repeat && current > count) {
         current = 1;
-        states_.SetListCurrentItem(ListKind::Image, current);
+        states_.MakeCurrentItem(ListKind::Image, current);
     }
     services_.Downloads().BeginViewerFetch(false);
     services_.Downloads().StartFetchSlot(0, current);
@@ -193,7 +193,7 @@ void ListPlaySteps::OpenLinkItem(int32_t index)
             if (auto* t = timers_.at(apptimer::LinkShow))
                 t->setEnabled(true);
     } else if (platform::browser::IBrowser* b = tabs.Browser(browser)) {
-        states_.SetListStepBrowser(ListKind::Link, browser);
+        states_.MarkStepLoading(ListKind::Link, browser);
         b->navigate2(target);
     }
     tabs.SetViewKind(browser, TabViewKind::LinkItem);

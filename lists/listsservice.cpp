@@ -50,22 +50,28 @@ ListsService::~ListsService()
 }
 
 ListKind ListsService::CurrentListKind() const { return states_->CurrentListKind(); }
-void ListsService::SetCurrentListKind(ListKind kind) { states_->SetCurrentListKind(kind); }
+void ListsService::ChooseList(ListKind kind) { states_->ChooseList(kind); }
+void ListsService::ShowList(ListKind kind)
+{
+    states_->ChooseList(kind);
+    display_->ShowCurrentList();
+}
 int32_t ListsService::ListItemCount(ListKind kind) const { return states_->ListItemCount(kind); }
 int32_t ListsService::ListCurrentItem(ListKind kind) const { return states_->ListCurrentItem(kind); }
-void ListsService::SetListCurrentItem(ListKind kind, int32_t item) { states_->SetListCurrentItem(kind, item); }
+void ListsService::MakeCurrentItem(ListKind kind, int32_t item) { states_->MakeCurrentItem(kind, item); }
+void ListsService::StepCurrentItem(ListKind kind, int32_t steps) { states_->StepCurrentItem(kind, steps); }
 ListPlayState ListsService::ListPlayStateOf(ListKind kind) const { return states_->ListPlayStateOf(kind); }
-void ListsService::SetListPlayState(ListKind kind, ListPlayState state) { states_->SetListPlayState(kind, state); }
+void ListsService::MarkPlaying(ListKind kind) { states_->MarkPlaying(kind); }
+void ListsService::MarkStopped(ListKind kind) { states_->MarkStopped(kind); }
+void ListsService::MarkPlayerClosed(ListKind kind) { states_->MarkPlayerClosed(kind); }
 int16_t ListsService::ListViewerBrowser(ListKind kind) const { return states_->ListViewerBrowser(kind); }
-void ListsService::SetListViewerBrowser(ListKind kind, int16_t browserIndex)
-{
-    states_->SetListViewerBrowser(kind, browserIndex);
-}
+void ListsService::MarkViewerIn(ListKind kind, int16_t browserIndex) { states_->MarkViewerIn(kind, browserIndex); }
+void ListsService::MarkViewerGone(ListKind kind) { states_->MarkViewerGone(kind); }
 int16_t ListsService::ListStepBrowser(ListKind kind) const { return states_->ListStepBrowser(kind); }
-void ListsService::SetListStepBrowser(ListKind kind, int16_t browserIndex)
-{
-    states_->SetListStepBrowser(kind, browserIndex);
-}
+void ListsService::MarkStepLoaded(ListKind kind) { states_->MarkStepLoaded(kind); }
+QString ListsService::ListFilePath(ListKind kind) const { return states_->Record(kind).filePath; }
+bool ListsService::ListOffersSave(ListKind kind) const { return states_->Record(kind).saveOffered; }
+bool ListsService::ListOffersSaveAs(ListKind kind) const { return states_->Record(kind).saveAsOffered; }
 
 void ListsService::HideAddressDropDown() { display_->HideAddressDropDown(); }
 

@@ -54,16 +54,24 @@ public:
     ListStates& states() { return *states_; }
 
     ListKind CurrentListKind() const override;
-    void SetCurrentListKind(ListKind kind) override;
+    void ChooseList(ListKind kind) override;
+    void ShowList(ListKind kind) override;
     int32_t ListItemCount(ListKind kind) const override;
     int32_t ListCurrentItem(ListKind kind) const override;
-    void SetListCurrentItem(ListKind kind, int32_t item) override;
+    void MakeCurrentItem(ListKind kind, int32_t item) override;
+    void StepCurrentItem(ListKind kind, int32_t steps) override;
     ListPlayState ListPlayStateOf(ListKind kind) const override;
-    void SetListPlayState(ListKind kind, ListPlayState state) override;
+    void MarkPlaying(ListKind kind) override;
+    void MarkStopped(ListKind kind) override;
+    void MarkPlayerClosed(ListKind kind) override;
     int16_t ListViewerBrowser(ListKind kind) const override;
-    void SetListViewerBrowser(ListKind kind, int16_t browserIndex) override;
+    void MarkViewerIn(ListKind kind, int16_t browserIndex) override;
+    void MarkViewerGone(ListKind kind) override;
     int16_t ListStepBrowser(ListKind kind) const override;
-    void SetListStepBrowser(ListKind kind, int16_t browserIndex) override;
+    void MarkStepLoaded(ListKind kind) override;
+    QString ListFilePath(ListKind kind) const override;
+    bool ListOffersSave(ListKind kind) const override;
+    bool ListOffersSaveAs(ListKind kind) const override;
 
     void HideAddressDropDown() override;
     void SetAddressDropDownColumnWidth(float twips) override;

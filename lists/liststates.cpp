@@ -2,22 +2,32 @@
 
 #include "lists/liststores.h"
 
+namespace {
+
+// Puts value into a list's field; false when the kind is no list or the
+// field held it already, so that nothing is announced.
+template <typename T>
+bool replace(PerListKind<ListRecord>& records, ListKind kind, T ListRecord::*field, T value)
+{
+    if (!IsListKind(kind))
+        return false;
+    T& held = records[ListKindIndex(kind)].*field;
+    if (held == value)
+        return false;
+    held = value;
+    return true;
+}
+
+} // namespace
+
 ListStates::ListStates(const ListStores& rows) : rows_(rows)
 {
-    currentItem_.fill(0);
-    playState_.fill(ListPlayState::NotPlaying);
-    viewerBrowser_.fill(-1);
-    stepBrowser_.fill(-1);
+    records_[ListKindIndex(ListKind::None)].playState = ListPlayState::PlayerClosed;
 }
 
 ListKind ListStates::CurrentListKind() const
 {
     return current_;
-}
-
-void ListStates::SetCurrentListKind(ListKind kind)
-{
-    current_ = kind;
 }
 
 int32_t ListStates::ListItemCount(ListKind kind) const
@@ -26,46 +36,126 @@ int32_t ListStates::ListItemCount(ListKind kind) const
     return rows ? rows->count() : 0;
 }
 
-int32_t ListStates::ListCurrentItem(ListKind kind) const
+const ListRecord& ListStates::Record(ListKind kind) const
 {
-    return IsListKind(kind) ? currentItem_[ListKindIndex(kind)] : 0;
+    return records_[IsListKind(kind) ? ListKindIndex(kind) : ListKindIndex(ListKind::None)];
 }
 
-void ListStates::SetListCurrentItem(ListKind kind, int32_t item)
+int32_t ListStates::ListCurrentItem(ListKind kind) const
 {
-    if (IsListKind(kind))
-        currentItem_[ListKindIndex(kind)] = item;
+    return Record(kind).currentItem;
 }
 
 ListPlayState ListStates::ListPlayStateOf(ListKind kind) const
 {
-    return IsListKind(kind) ? playState_[ListKindIndex(kind)] : ListPlayState::PlayerClosed;
-}
-
-void ListStates::SetListPlayState(ListKind kind, ListPlayState state)
-{
-    if (IsListKind(kind))
-        playState_[ListKindIndex(kind)] = state;
+    return Record(kind).playState;
 }
 
 int16_t ListStates::ListViewerBrowser(ListKind kind) const
 {
-    return IsListKind(kind) ? viewerBrowser_[ListKindIndex(kind)] : -1;
-}
-
-void ListStates::SetListViewerBrowser(ListKind kind, int16_t browserIndex)
-{
-    if (IsListKind(kind))
-        viewerBrowser_[ListKindIndex(kind)] = browserIndex;
+    return Record(kind).viewerBrowser;
 }
 
 int16_t ListStates::ListStepBrowser(ListKind kind) const
 {
-    return IsListKind(kind) ? stepBrowser_[ListKindIndex(kind)] : -1;
+    return Record(kind).stepBrowser;
 }
 
-void ListStates::SetListStepBrowser(ListKind kind, int16_t browserIndex)
+void ListStates::ChooseList(ListKind kind)
 {
-    if (IsListKind(kind))
-        stepBrowser_[ListKindIndex(kind)] = browserIndex;
+    if (kind == current_)
+        return;
+    current_ = kind;
+    Q_EMIT currentListChanged(kind);
+}
+
+void ListStates::MakeCurrentItem(ListKind kind, int32_t item)
+{
+    if (replace(records_, kind, &ListRecord::currentItem, item))
+        Q_EMIT currentItemChanged(kind, item);
+}
+
+void ListStates::StepCurrentItem(ListKind kind, int32_t steps)
+{
+    MakeCurrentItem(kind, ListCurrentItem(kind) + steps);
+}
+
+void ListStates::setPlayState(ListKind kind, ListPlayState state)
+{
+    if (replace(records_, kind, &ListRecord::playState, state))
+        Q_EMIT playStateChanged(kind, state);
+}
+
+void ListStates::MarkPlaying(ListKind kind)
+{
+    setPlayState(kind, ListPlayState::Playing);
+}
+
+void ListStates::MarkStopped(ListKind kind)
+{
+    setPlayState(kind, ListPlayState::NotPlaying);
+}
+
+void ListStates::MarkPlayerClosed(ListKind kind)
+{
+    setPlayState(kind, ListPlayState::PlayerClosed);
+}
+
+void ListStates::MarkViewerIn(ListKind kind, int16_t browserIndex)
+{
+    if (replace(records_, kind, &ListRecord::viewerBrowser, browserIndex))
+        Q_EMIT viewerBrowserChanged(kind, browserIndex);
+}
+
+void ListStates::MarkViewerGone(ListKind kind)
+{
+    MarkViewerIn(kind, -1);
+}
+
+void ListStates::MarkStepLoading(ListKind kind, int16_t browserIndex)
+{
+    if (replace(records_, kind, &ListRecord::stepBrowser, browserIndex))
+        Q_EMIT stepBrowserChanged(kind, browserIndex);
+}
+
+void ListStates::MarkStepLoaded(ListKind kind)
+{
+    MarkStepLoading(kind, -1);
+}
+
+ListRecord* ListStates::listRecord(ListKind kind)
+{
+    return IsListKind(kind) ? &records_[ListKindIndex(kind)] : nullptr;
+}
+
+void ListStates::MarkRowsChanged(ListKind kind)
+{
+    if (ListRecord* r = listRecord(kind)) {
+        r->saveOffered = false;
+        r->saveAsOffered = true;
+    }
+}
+
+void ListStates::MarkEmptied(ListKind kind)
+{
+    if (ListRecord* r = listRecord(kind)) {
+        r->filePath.clear();
+        r->saveOffered = r->saveAsOffered = false;
+    }
+}
+
+void ListStates::MarkSavedTo(ListKind kind, const QString& path)
+{
+    if (ListRecord* r = listRecord(kind)) {
+        r->filePath = path;
+        r->saveOffered = true;
+    }
+}
+
+void ListStates::MarkLoadedFrom(ListKind kind, const QString& path)
+{
+    if (ListRecord* r = listRecord(kind)) {
+        r->filePath = path;
+        r->saveOffered = r->saveAsOffered = true;
+    }
 }

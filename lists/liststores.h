@@ -23,5 +23,5 @@ public:
     platform::forms::ListRows& operator[](ListKind kind) const { return *rows_.at(ListKindIndex(kind)); }
 
 private:
-    std::array<std::unique_ptr<platform::forms::ListRows>, 7> rows_;
+    PerListKind<std::unique_ptr<platform::forms::ListRows>> rows_;
 };

@@ -74,7 +74,7 @@ void ListViewEvents::ListView_ItemClick(int index, int row)
         services_.Media().StopList(k);
     const int32_t old = states_.ListCurrentItem(k);
     const int32_t count = stores_[k].count();
-    states_.SetListCurrentItem(k, row);
+    states_.MakeCurrentItem(k, row);
     // A move between two inner rows changes neither end's buttons.
     const bool inner = old > 1 && old < count && row > 1 && row < count;
     if (!inner) {
@@ -142,7 +142,7 @@ void ListViewEvents::ListView_OLEDragDrop(int index, const ListDrop& drop)
     if (drop.hasFiles()) {
         ops_.LoadItemsIntoListView_Start(states_.CurrentListKind());
         const auto add = [this](const QString& name, ListKind kind) {
-            states_.SetCurrentListKind(kind);
+            states_.ChooseList(kind);
             ops_.AddFileToList(name, kind, true);
         };
         for (const QString& name : drop.files) {
@@ -167,7 +167,7 @@ void ListViewEvents::ListView_OLEDragDrop(int index, const ListDrop& drop)
         }
         ops_.LoadItemsIntoListView_Final(states_.CurrentListKind());
     } else if (drop.hasText) {
-        states_.SetCurrentListKind(ListKind::WebSnippet);
+        states_.ChooseList(ListKind::WebSnippet);
         display_.ShowCurrentList();
         ops_.LoadItemsIntoListView_Start(ListKind::WebSnippet);
         services_.Lists().CaptureSelectionAsSnippet();

@@ -63,7 +63,7 @@ void PageLinks::AddPageLinksToList(ListKind kind, int16_t mode, int16_t filter)
     CollectPageLinks(kind, mode, filter);
     if (IsListKind(kind))
         ops_.LoadItemsIntoListView_Final(kind);
-    states_.SetCurrentListKind(kind);
+    states_.ChooseList(kind);
     setTimerStage_(TimerStage::OpenCurrentList);
 }
 

@@ -158,8 +158,7 @@ int16_t PlaylistFiles::SavePlaylistFile(const QString& givenPath, bool quiet, bo
         ShowWaitWindow(false, QString());
     if (!written)
         return 1;
-    w_.SaveEnabled[i] = -1;
-    w_.ListFilePath[i] = path;
+    states_.MarkSavedTo(k, path);
     return 0;
 }
 
@@ -195,7 +194,7 @@ void PlaylistFiles::LoadPlaylistFile(const QString& path)
                     1, 3);
         return;
     }
-    states_.SetCurrentListKind(ListKindOf(content->kind));
+    states_.ChooseList(ListKindOf(content->kind));
     const ListKind k = states_.CurrentListKind();
     if (!IsListKind(k))
         return;
@@ -213,15 +212,13 @@ void PlaylistFiles::LoadPlaylistFile(const QString& path)
 
     const std::size_t i = ListKindIndex(k);
     const int32_t current = PlaylistCurrentRow(content->header[1], list.count()).value_or(0);
-    states_.SetListCurrentItem(k, current);
+    states_.MakeCurrentItem(k, current);
     if (const auto delay = PlaylistDelay(content->header[2]))
         w_.ListDelayTime[i] = *delay;
     ListDownloadOptions[i] = PlaylistOptions(content->header[3]);
     ListTargetDirectory[i] = list.column(current, 3);
     delayLabel_.setCaption(DelayText(w_.ListDelayTime[i]));
-    w_.ListFilePath[i] = path;
-    w_.SaveEnabled[i] = -1;
-    w_.SaveAsEnabled[i] = -1;
+    states_.MarkLoadedFrom(k, path);
     // The current row alone is selected.
     list.setMultiSelect(false);
     list.setCurrentRow(current);

@@ -29,15 +29,10 @@ QString AddFilesFilter(ListKind kind);
 
 // The pieces of the main window the playlist files read and change, by the
 // window's names: the folders last chosen, each list's slide-show delay,
-// the playlist menu's Save and Save As per list with the file last loaded
-// or saved, and the timer's next stage (a folder added brings its list
-// forward).
+// and the timer's next stage (a folder added brings its list forward).
 struct PlaylistFilesWindow {
     std::array<QString, 9>& LastFolders;
     PerListKind<float>& ListDelayTime;
-    PerListKind<int16_t>& SaveEnabled;
-    PerListKind<int16_t>& SaveAsEnabled;
-    PerListKind<QString>& ListFilePath;
     TimerStageRequest SetTimerStage;
 };
 

@@ -320,7 +320,7 @@ void SnippetView::ShowSnippetViewPage(int16_t mode, const QString& path)
                                 ? states_.ListViewerBrowser(ListKind::WebSnippet)
                                 : tabs.TabBrowserMap(tab);
     if (platform::browser::IBrowser* b = written ? tabs.Browser(browser) : nullptr) {
-        states_.SetListStepBrowser(ListKind::WebSnippet, browser);
+        states_.MarkStepLoading(ListKind::WebSnippet, browser);
         b->navigate2(QUrl::fromLocalFile(pageFile).toString(QUrl::FullyEncoded));
         tabs.SetViewKind(browser, TabViewKind::SnippetView);
     }

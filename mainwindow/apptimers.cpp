@@ -117,7 +117,7 @@ void stepSlideShow(frmExplorer& f, ListKind kind)
     IListsService& lists = f.services().Lists();
     if (lists.ListPlayStateOf(kind) != ListPlayState::Playing)
         return;
-    lists.SetListCurrentItem(kind, lists.ListCurrentItem(kind) + 1);
+    lists.StepCurrentItem(kind, 1);
     switch (kind) {
     case ListKind::Image:
         // One image, or the next page of them.

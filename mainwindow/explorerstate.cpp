@@ -38,8 +38,5 @@ void ExplorerState::Initialize(float twipsScale)
 
     for (int k = 1; k <= 6; ++k) {
         ListDownloadOptions[k] = QStringLiteral("101000");
-        SaveEnabled[k] = 0;
-        SaveAsEnabled[k] = 0;
-        ListFilePath[k] = QString();
     }
 }

@@ -72,9 +72,6 @@ struct ExplorerState : MainSettings {
     // Per-list settings of the window, indexed by list kind 1-6 (element 0
     // holds no list). The lists' own state (current item, play state,
     // viewer) is the lists service's.
-    std::array<Flag, 7> SaveEnabled{};        // the playlist menu offers Save
-    std::array<Flag, 7> SaveAsEnabled{};      // the playlist menu offers Save As
-    std::array<QString, 7> ListFilePath{};    // the playlist file last loaded or saved
 
     // The image viewer (its background fetch keeps its own state).
     Flag ViewerLayoutFlag = 0;      // the viewer's cells are laid out when its tab is shown

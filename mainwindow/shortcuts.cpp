@@ -200,8 +200,7 @@ void Shortcuts::RunShortcutCommand(int command, int functionKey)
     case 15: {
         // The next list, after the last the first.
         IListsService& lists = f.services().Lists();
-        lists.SetCurrentListKind(AdjacentListKind(lists.CurrentListKind(), true));
-        lists.ShowCurrentList();
+        lists.ShowList(AdjacentListKind(lists.CurrentListKind(), true));
         break;
     }
     case 16: tabs.ReopenClosedTab(); break;

@@ -132,7 +132,7 @@ void frmExplorer::Form_Load()
     UrlCracker = urlCracker_.get();
     // 7.-9. Settings, skin, colours.
     LoadMainSettings(*this);
-    services().Lists().SetCurrentListKind(ListKindOf(ShownListKind));
+    services().Lists().ChooseList(ListKindOf(ShownListKind));
     // The start procedure bound the skin before the window was made.
     if (SkinObject.isNull() || SkinObject.progId() != SkinProgId(SkinName))
         BindSkinLibrary();

@@ -194,7 +194,7 @@ void WindowPlacement::ToggleFullScreen(int16_t mode)
             if (const int16_t viewerTab = tabs.TabOfBrowser(viewer); viewerTab >= 0)
                 tab = viewerTab;
         } else if (tab >= 0 && tab < tabs.TabCount()) {
-            lists.SetListViewerBrowser(shown, tabs.TabBrowserMap(tab));
+            lists.MarkViewerIn(shown, tabs.TabBrowserMap(tab));
         }
     }
     tabs.SelectTab(tab);

@@ -298,7 +298,7 @@ void ImageViewer::PlayImageListStep()
         const QString current = rows ? rows->column(item, 1) : QString();
         const std::optional<QString> last = m_.services.Downloads().FetchSlotAddress(static_cast<int16_t>(s));
         if (s < 0 || !last || *last == current)
-            lists.SetListCurrentItem(ListKind::Image, item + 1);
+            lists.MakeCurrentItem(ListKind::Image, item + 1);
         m_.services.Downloads().ResetFetchProgress();
         lists.ShowImageListItem();
     }
@@ -316,12 +316,12 @@ void ImageViewer::StopImageList()
         tabs.SetViewKind(viewer, TabViewKind::WebPage);
         tabs.UpdateTabTitle(tabs.TabOfBrowser(viewer) - w_.tabButtonOffset);
     }
-    lists.SetListViewerBrowser(ListKind::Image, -1);
+    lists.MarkViewerGone(ListKind::Image);
     slideShows_.SetTimerEnabled(ListKind::Image, false);
     m_.services.Downloads().StopAllFetches();
     ClearViewerImages();
     imagesPerView_ = 1;
-    lists.SetListPlayState(ListKind::Image, ListPlayState::PlayerClosed);
+    lists.MarkPlayerClosed(ListKind::Image);
     if (lists.CurrentListKind() == ListKind::Image)
         m_.refreshControls();
 }

@@ -49,7 +49,7 @@ void MediaPlayer::PlayItem(PlayerOutput& out)
             video_.FitVideoToWidth();
     }
     sliders_.ApplyShownListVolume();
-    lists.SetListPlayState(out.kind, ListPlayState::Playing);
+    lists.MarkPlaying(out.kind);
     timer_.Start();
     m_.enableMediaButton(kStopButton, true);
 }
@@ -89,7 +89,7 @@ void MediaPlayer::giveBackVideoTab()
         tabs.SetViewKind(browser, TabViewKind::WebPage);
         tabs.UpdateTabTitle(tabs.TabOfBrowser(browser) - tabButtonOffset_);
     }
-    lists.SetListViewerBrowser(ListKind::Video, -1);
+    lists.MarkViewerGone(ListKind::Video);
 }
 
 void MediaPlayer::ClosePlayer(PlayerOutput& out)
@@ -99,7 +99,7 @@ void MediaPlayer::ClosePlayer(PlayerOutput& out)
     engine_.CloseDevice(out);
     endPosition(out);
     IListsService& lists = m_.services.Lists();
-    lists.SetListPlayState(out.kind, ListPlayState::PlayerClosed);
+    lists.MarkPlayerClosed(out.kind);
     if (lists.CurrentListKind() == out.kind)
         m_.refreshControls();
 }
@@ -158,13 +158,13 @@ void MediaPlayer::advance(PlayerOutput& out)
             ClosePlayer(out);
     } else if (PlayModeOn(k, PlayMode::Shuffle)) {
         const double r = m_.random ? m_.random() : 0.0;
-        lists.SetListCurrentItem(k, static_cast<int32_t>(static_cast<double>(count) * r + 1));
+        lists.MakeCurrentItem(k, static_cast<int32_t>(static_cast<double>(count) * r + 1));
         PlayItem(out);
     } else if (repeat) {
-        lists.SetListCurrentItem(k, next > count ? 1 : next);
+        lists.MakeCurrentItem(k, next > count ? 1 : next);
         PlayItem(out);
     } else {
-        lists.SetListCurrentItem(k, next);
+        lists.MakeCurrentItem(k, next);
         if (next <= count)
             PlayItem(out);
         else

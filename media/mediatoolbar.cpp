@@ -353,8 +353,7 @@ void MediaToolbar::cmdMediaControl_MouseDown(int index, int button)
     case 0: m_.services.Menus().ShowMediaMenu(); break;
     case 1:
         // Change Playlist: the left button the next list, the right the one before.
-        lists.SetCurrentListKind(AdjacentListKind(lists.CurrentListKind(), button == platform::forms::LeftButton));
-        lists.ShowCurrentList();
+        lists.ShowList(AdjacentListKind(lists.CurrentListKind(), button == platform::forms::LeftButton));
         break;
     case 3:
     case 7:
@@ -414,7 +413,7 @@ bool MediaToolbar::stepThroughList(int index)
             end = true;
         }
     }
-    lists.SetListCurrentItem(k, i);
+    lists.MakeCurrentItem(k, i);
     if (platform::forms::ListRows* rows = lists.ListItems(k)) {
         if (i >= 1 && i <= rows->count()) {
             rows->clearSelection();

@@ -22,15 +22,15 @@ void PlayControl::PlaySelectedItem(int16_t mode)
             return;
         const platform::forms::ListRows* rows = lists.ListItems(k);
         if (rows && rows->currentRow() > 0)
-            lists.SetListCurrentItem(k, rows->currentRow());
+            lists.MakeCurrentItem(k, rows->currentRow());
         if (lists.ListCurrentItem(k) < 1 || lists.ListCurrentItem(k) > count)
-            lists.SetListCurrentItem(k, 1);
+            lists.MakeCurrentItem(k, 1);
         if (ListDownloadOptions[ListKindIndex(k)].mid(1, 1) == QLatin1String("1") || k == ListKind::DownloadFile) {
             m_.services.Downloads().StartListDownload(k, true, lists.ListCurrentItem(k));
             return;
         }
         if (mode == 0)
-            lists.SetListPlayState(k, ListPlayState::Playing);
+            lists.MarkPlaying(k);
     }
     ITabsService& tabs = m_.services.Tabs();
     const int16_t b = tabs.TabBrowserMap(tabs.CurrentTab());
@@ -57,13 +57,13 @@ void PlayControl::PlaySelectedItem(int16_t mode)
         } else if (k == ListKind::WebSnippet) {
             leave(ListKind::Image);
             leave(ListKind::Link);
-            lists.SetListViewerBrowser(k, b);
+            lists.MarkViewerIn(k, b);
             lists.ShowSnippetListItem();
             tabs.UpdateTabTitle(tabs.CurrentTab() - tabButtonOffset_);
         } else {
             leave(ListKind::Image);
             leave(ListKind::WebSnippet);
-            lists.SetListViewerBrowser(k, b);
+            lists.MarkViewerIn(k, b);
             lists.ShowLinkListItem();
             tabs.UpdateTabTitle(tabs.CurrentTab() - tabButtonOffset_);
         }
@@ -101,13 +101,13 @@ void PlayControl::PauseList(int16_t scope, ListKind kind)
             slideShows_.Pause(kind);
             return;
         }
-        lists.SetListPlayState(kind, ListPlayState::NotPlaying);
+        lists.MarkStopped(kind);
         if (PlayerOutput* out = engine_.output(kind))
             player_.Pause(*out);
     } else if (scope == 1 || scope == 2) {
         for (ListKind k : kListKinds)
             if (SlideShows::IsSlideShowList(k) || (scope == 1 && IsPlayerList(k)))
-                lists.SetListPlayState(k, ListPlayState::NotPlaying);
+                lists.MarkStopped(k);
         for (ListKind k : kListKinds)
             slideShows_.SetTimerEnabled(k, false);
         if (scope == 1) {
@@ -122,7 +122,7 @@ void PlayControl::PauseList(int16_t scope, ListKind kind)
 void PlayControl::StopList(ListKind kind)
 {
     if (PlayerOutput* out = engine_.output(kind)) {
-        m_.services.Lists().SetListPlayState(kind, ListPlayState::PlayerClosed);
+        m_.services.Lists().MarkPlayerClosed(kind);
         player_.Stop(*out);
     }
     m_.refreshControls();
@@ -135,7 +135,7 @@ void PlayControl::PlayNextItem()
     if (engine_.Opening())
         return;
     if (IsListKind(k))
-        lists.SetListCurrentItem(k, lists.ListCurrentItem(k) + 1);
+        lists.StepCurrentItem(k, 1);
     playStep(k);
     m_.services.Tabs().SetStatusMessage(QString(), -1, -1);
     player_.ReportUnopenedItem();
@@ -152,10 +152,10 @@ void PlayControl::PlayPreviousItem()
     if (k == ListKind::Image) {
         // Back one image, or to the start of the page before.
         const int32_t item = lists.ListCurrentItem(k);
-        lists.SetListCurrentItem(k, viewer_.ImagesPerView() < 2 ? item - 1 : item - 2 * viewer_.ImagesPerView() + 1);
+        lists.MakeCurrentItem(k, viewer_.ImagesPerView() < 2 ? item - 1 : item - 2 * viewer_.ImagesPerView() + 1);
         playStep(k);
     } else if (IsListKind(k) && k != ListKind::DownloadFile) {
-        lists.SetListCurrentItem(k, lists.ListCurrentItem(k) - 1);
+        lists.StepCurrentItem(k, -1);
         playStep(k);
     }
     m_.services.Tabs().SetStatusMessage(QString(), -1, -1);

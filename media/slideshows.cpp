@@ -32,7 +32,7 @@ void SlideShows::Pause(ListKind kind)
 {
     if (!IsSlideShowList(kind))
         return;
-    m_.services.Lists().SetListPlayState(kind, ListPlayState::NotPlaying);
+    m_.services.Lists().MarkStopped(kind);
     SetTimerEnabled(kind, false);
     m_.services.Downloads().ResetFetchProgress();
     m_.refreshControls();

@@ -118,7 +118,7 @@ void VideoView::PrepareVideoView()
         slideShows_.Pause(ListKind::Image);
     ITabsService& tabs = m_.services.Tabs();
     if (lists.ListViewerBrowser(ListKind::Video) == -1) {
-        lists.SetListViewerBrowser(ListKind::Video, tabs.TabBrowserMap(tabs.CurrentTab()));
+        lists.MarkViewerIn(ListKind::Video, tabs.TabBrowserMap(tabs.CurrentTab()));
         tabs.SetViewKind(lists.ListViewerBrowser(ListKind::Video), TabViewKind::VideoPlayer);
     }
     const int16_t browser = lists.ListViewerBrowser(ListKind::Video);

@@ -34,9 +34,8 @@ const std::map<QString, Run>& operations()
         {QStringLiteral("ClearCurrentList"), [](ServiceSet& s, ExplorerState&, const MenuOperation& op) { s.Lists().ClearCurrentList(truth(op, 0)); }},
         {QStringLiteral("OpenPlaylistDialog"), [](ServiceSet& s, ExplorerState&, const MenuOperation&) { s.Lists().OpenPlaylistDialog(); }},
         {QStringLiteral("SavePlaylistFile"),
-         [](ServiceSet& s, ExplorerState& w, const MenuOperation& op) {
-             const ListKind k = s.Lists().CurrentListKind();
-             const QString path = IsListKind(k) ? w.ListFilePath[ListKindIndex(k)] : QString();
+         [](ServiceSet& s, ExplorerState&, const MenuOperation& op) {
+             const QString path = s.Lists().ListFilePath(s.Lists().CurrentListKind());
              s.Lists().SavePlaylistFile(path, false, truth(op, 0));
          }},
         {QStringLiteral("ShowCurrentList"), [](ServiceSet& s, ExplorerState&, const MenuOperation&) { s.Lists().ShowCurrentList(); }},

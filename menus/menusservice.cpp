@@ -239,7 +239,7 @@ void MenusService::saveSetting(const QString& name, const QString& value)
 
 void MenusService::setCurrentListKind(ListKind kind)
 {
-    services_.Lists().SetCurrentListKind(kind);
+    services_.Lists().ChooseList(kind);
 }
 
 void MenusService::openNewTab()
@@ -593,10 +593,9 @@ MenuState GatherMenuState(const ExplorerState& w, ServiceSet& services, bool ful
     s.imageListPlaying = lists.ListPlayStateOf(ListKind::Image) == ListPlayState::Playing;
     s.imageListCount = lists.ListItemCount(ListKind::Image);
     if (IsListKind(s.listKind)) {
-        const size_t k = ListKindIndex(s.listKind);
         s.listCount = lists.ListItemCount(s.listKind);
-        s.listSaved = w.SaveEnabled[k] != 0;
-        s.listFilled = w.SaveAsEnabled[k] != 0;
+        s.listSaved = lists.ListOffersSave(s.listKind);
+        s.listFilled = lists.ListOffersSaveAs(s.listKind);
     }
     s.collectionFormat = w.CollectionFormat;
     s.downloadLists = ReadZ5Setting(HiveCurrentUser, QStringLiteral("Z5_DOWNLOADLIST"), {});

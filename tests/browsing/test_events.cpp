@@ -529,8 +529,11 @@ TEST(BrowserEvents, DocumentCompleteAndProgress)
         SCOPED_TRACE(l.name);
         f.log.calls.clear();
         f.host.fake(2)->tagText = l.kind == ListKind::WebSnippet ? "0|4|0|0|0|-1" : "0|5|0|0|0|-1";
-        f.services.Lists().SetListPlayState(l.kind, l.playing ? ListPlayState::Playing : ListPlayState::NotPlaying);
-        f.services.Lists().SetListStepBrowser(l.kind, static_cast<int16_t>(l.stepBrowser));
+        if (l.playing)
+            f.services.Lists().MarkPlaying(l.kind);
+        else
+            f.services.Lists().MarkStopped(l.kind);
+        f.fakes.listStepBrowser[ListKindIndex(l.kind)] = static_cast<int16_t>(l.stepBrowser);
         f.tabs->WBMAIN_DocumentComplete(l.loaded, "http://b/", true);
         f.tabs->WBMAIN_DocumentComplete(l.loaded, "http://b/clicked.html", true);
         EXPECT_EQ(f.log.count(QStringLiteral("SetListTimer(%1,1)").arg(ListKindNumber(l.kind))), l.arms);

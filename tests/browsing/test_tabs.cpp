@@ -374,8 +374,8 @@ TEST(TabLifecycle, ViewerTabsClearingAndMenus)
     f.open({"http://a/", "http://b/", "http://c/"});
     IListsService& lists = f.services.Lists();
     // Tab 1 shows the video player, tab 2 the image viewer.
-    lists.SetListViewerBrowser(ListKind::Video, 1);
-    lists.SetListViewerBrowser(ListKind::Image, 2);
+    lists.MarkViewerIn(ListKind::Video, 1);
+    lists.MarkViewerIn(ListKind::Image, 2);
     f.host.fake(1)->tagText = "0|2|0|0|0|-1";
     f.host.fake(2)->tagText = "0|3|0|0|0|-1";
 
@@ -400,7 +400,7 @@ TEST(TabLifecycle, ViewerTabsClearingAndMenus)
     EXPECT_EQ(f.state.Layout.PaneCount(), 1);
     EXPECT_EQ(f.state.Layout.ViewMode(), 0);
 
-    lists.SetListPlayState(ListKind::Video, ListPlayState::Playing);
+    lists.MarkPlaying(ListKind::Video);
     ASSERT_EQ(lists.ListViewerBrowser(ListKind::Video), 1);
     f.log.calls.clear();
     f.tabs->StopMediaAndTimers();

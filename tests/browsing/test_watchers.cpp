@@ -429,7 +429,7 @@ TEST(PageTools, TheImageViewerMovesToTheCurrentTab)
     TabsFixture f;
     f.open({QStringLiteral("http://a/"), QStringLiteral("http://b/")});
     f.state.TabButtonOffset = 1;
-    f.services.Lists().SetListViewerBrowser(ListKind::Image, -1);
+    f.services.Lists().MarkViewerGone(ListKind::Image);
     f.model.SetCurrentTab(1);
     ShowImageViewerTab(f.state, *f.tabs, f.chrome, f.services);
     EXPECT_EQ(f.services.Lists().ListViewerBrowser(ListKind::Image), f.model.TabBrowserMap()[1]);

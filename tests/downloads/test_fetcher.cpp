@@ -20,7 +20,7 @@ protected:
         pictures = testenv::freshDir(QStringLiteral("pictures"));
         window->TempPagePrefix = temp + QStringLiteral("/~Z5_1430251");
         fakes.browsers[7] = &viewerTab;
-        services.Lists().SetListViewerBrowser(ListKind::Image, 7);
+        services.Lists().MarkViewerIn(ListKind::Image, 7);
         window->DisplayFlags[DisplayImageInfo] = 0;
     }
 

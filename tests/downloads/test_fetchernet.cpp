@@ -38,9 +38,9 @@ protected:
         target = testenv::freshDir(QStringLiteral("target"));
         window->TempPagePrefix = temp + QStringLiteral("/~Z5_1430251");
         fakes.browsers[7] = &viewerTab;
-        services.Lists().SetListViewerBrowser(ListKind::Image, 7);
+        services.Lists().MarkViewerIn(ListKind::Image, 7);
         fakes.imagesPerView = 1;
-        services.Lists().SetListPlayState(ListKind::Image, ListPlayState::Playing);
+        services.Lists().MarkPlaying(ListKind::Image);
         fetcher().BeginViewerFetch(false);
         downloadOptions(ListKind::Image) = QStringLiteral("101000");
     }
@@ -140,7 +140,7 @@ TEST_F(NetFetcher, AFetchedItemLeavesTheListInSingleView)
         fill(ListKind::Image, {{QStringLiteral("one"), server.address(QStringLiteral("/a/photo.jpg"))},
                  {QStringLiteral("two"), server.address(QStringLiteral("/a/photo.jpg"))}});
         fakes.imagesPerView = static_cast<uint8_t>(perView);
-        services.Lists().SetListCurrentItem(ListKind::Image, 2);
+        services.Lists().MakeCurrentItem(ListKind::Image, 2);
         fakes.calls.clear();
         fetcher().StartFetchSlot(0, 2);
         ASSERT_TRUE(waitShown());
@@ -290,7 +290,7 @@ TEST_F(NetFetcher, AStopMidTransferIsNotUndoneByLateAnswers)
     downloadOptions(ListKind::Image) = QStringLiteral("001100");
     fill(ListKind::Image, {{QStringLiteral("big.jpg"), nginx.base() + QStringLiteral("/big.jpg"), QString(), target},
              {QStringLiteral("small.jpg"), nginx.base() + QStringLiteral("/small.jpg"), QString(), target}});
-    services.Lists().SetListCurrentItem(ListKind::Image, 1);
+    services.Lists().MakeCurrentItem(ListKind::Image, 1);
     fakes.calls.clear();
     fetcher().StartFetchSlot(0, 1);
     ASSERT_TRUE(testenv::waitFor([&] { return window->WBProgressBar->value() > 0; }, 15000));

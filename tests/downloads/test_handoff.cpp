@@ -37,7 +37,7 @@ TEST_F(HandOff, WritesTheListStartsTheManagerAndShowsItsStatus)
              {"c.bin", "http://h/c.bin", "", "/dl"}});
     downloadOptions(ListKind::DownloadFile) = "011000";
     window->ListDelayTime[ListKindIndex(ListKind::DownloadFile)] = 2.5f;
-    services.Lists().SetCurrentListKind(ListKind::DownloadFile);
+    services.Lists().ChooseList(ListKind::DownloadFile);
     fakes.currentTabBlank = false;
     downloads->StartListDownload(ListKind::DownloadFile, true, 1);
 
@@ -63,8 +63,8 @@ TEST_F(HandOff, WritesTheListStartsTheManagerAndShowsItsStatus)
 TEST_F(HandOff, NamesNeverClashAndTheSettingsKeepTen)
 {
     fill(ListKind::DownloadFile, {{"f", "http://h/f", "", "/dl"}});
-    services.Lists().SetCurrentListKind(ListKind::DownloadFile);
-    window->ListFilePath[ListKindIndex(ListKind::DownloadFile)] = "/lists/a|b #1 %20 é.z5p";
+    services.Lists().ChooseList(ListKind::DownloadFile);
+    states().MarkSavedTo(ListKind::DownloadFile, "/lists/a|b #1 %20 é.z5p");
     for (int i = 0; i < 3; ++i)
         downloads->StartListDownload(ListKind::DownloadFile, true, 2); // from the second item: the list stays
     QStringList names = ListedDownloadLists(listed());
@@ -88,7 +88,7 @@ TEST_F(HandOff, NamesNeverClashAndTheSettingsKeepTen)
 
 TEST_F(HandOff, ItemsWithoutAnAbsoluteFolderAskForTheSetUpFirst)
 {
-    services.Lists().SetCurrentListKind(ListKind::DownloadFile);
+    services.Lists().ChooseList(ListKind::DownloadFile);
     const struct {
         const char* what;
         QString typed; // "" cancels the dialog
@@ -132,7 +132,7 @@ TEST_F(HandOff, TheListAndItsPageAreTheUsersOwnAndTheProgramFolderIsNotWritten)
                                                   QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
     const QStringList before = QDir(prog).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     fill(ListKind::DownloadFile, {{"f", "http://h/f?token=secret", "", "/dl"}});
-    services.Lists().SetCurrentListKind(ListKind::DownloadFile);
+    services.Lists().ChooseList(ListKind::DownloadFile);
     downloads->StartListDownload(ListKind::DownloadFile, true, 1);
     const QStringList names = ListedDownloadLists(listed());
     ASSERT_EQ(names.size(), 1);
@@ -244,7 +244,7 @@ TEST_F(HandOff, TwoUsersOfAReadOnlyProgramFolderEachDownloadAListTheOtherCannotR
             SaveZ5Setting(HiveLocalMachine, "Z5_APPLICATIONPATH", program);
             rows(ListKind::DownloadFile).clear();
             fill(ListKind::DownloadFile, {{"f.bin", nginx.base() + "/f.bin?token=" + QString::number(u.uid), "", target}});
-            services.Lists().SetCurrentListKind(ListKind::DownloadFile);
+            services.Lists().ChooseList(ListKind::DownloadFile);
             prompts.clear();
             downloads->StartListDownload(ListKind::DownloadFile, true, 1);
             const QString name = ListedDownloadLists(listed()).value(0);
@@ -457,7 +457,7 @@ TEST_F(StatusPage, ModifyLoadsTheListBackAsAnswered)
     } cases[] = {{1, {"old"}}, {2, {"old", "new"}}, {3, {"new"}}};
     for (const auto& c : cases) {
         rows(ListKind::DownloadFile).clear();
-        services.Lists().SetCurrentListKind(ListKind::DownloadFile);
+        services.Lists().ChooseList(ListKind::DownloadFile);
         fill(ListKind::DownloadFile, {{"old", "http://h/old", "", "/dl"}});
         answers = {c.answer};
         downloads->HandlePageEvent("EVENT:Z5_DLSTAT_MODIFY", 1, pageOf(data(name + ".HTM")));

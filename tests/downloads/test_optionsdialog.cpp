@@ -185,7 +185,7 @@ TEST_F(OptionsDialog, TheSetUpFillsTheItemsAsAnswered)
         for (const QString& f : c.before)
             items << QStringList{"n", "http://h/f", "", f};
         fill(ListKind::Link, items);
-        services.Lists().SetListCurrentItem(ListKind::Link, 0);
+        services.Lists().MakeCurrentItem(ListKind::Link, 0);
         targetFolder(ListKind::Link) = "";
         window->LastFolders[ListKindIndex(ListKind::Link)] = "/remembered";
         answers = c.answer ? QList<int>{c.answer} : QList<int>{};

@@ -98,12 +98,14 @@ protected:
     ListPaneDisplay& display() { return lists->display(); }
     PlaylistFiles& playlists() { return lists->playlists(); }
 
-    // The per-list values kept outside the lists' own state.
+    // The per-list values kept outside the lists' own state, and the
+    // lists' own record of a list's file.
     static QString& downloadOptions(ListKind kind) { return ListDownloadOptions[ListKindIndex(kind)]; }
     static QString& targetFolder(ListKind kind) { return ListTargetDirectory[ListKindIndex(kind)]; }
-    Flag& saveEnabled(ListKind kind) { return window->SaveEnabled[ListKindIndex(kind)]; }
-    Flag& saveAsEnabled(ListKind kind) { return window->SaveAsEnabled[ListKindIndex(kind)]; }
-    QString& listFilePath(ListKind kind) { return window->ListFilePath[ListKindIndex(kind)]; }
+    ListStates& states() { return lists->states(); }
+    bool saveOffered(ListKind kind) { return lists->ListOffersSave(kind); }
+    bool saveAsOffered(ListKind kind) { return lists->ListOffersSaveAs(kind); }
+    QString listFilePath(ListKind kind) { return lists->ListFilePath(kind); }
     float& listDelayTime(ListKind kind) { return window->ListDelayTime[ListKindIndex(kind)]; }
 
     // Shows or hides the pane as its button does.

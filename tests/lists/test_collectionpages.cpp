@@ -191,7 +191,7 @@ TEST_F(CollectionPages, ASelectionDraggedWithTheMouseIsCapturedAsASnippet)
     }
     ASSERT_TRUE(pageValue("String(window.getSelection())").toString().contains("these words"));
 
-    lists().SetCurrentListKind(ListKind::WebSnippet);
+    lists().ChooseList(ListKind::WebSnippet);
     lists().ShowCurrentList();
     {
         const testenv::DocumentsAt documents(docs);

@@ -41,7 +41,7 @@ protected:
     // The pane's lists exist and kind is current.
     platform::forms::ListView& current(ListKind kind)
     {
-        lists->SetCurrentListKind(kind);
+        lists->ChooseList(kind);
         display().InitListPaneToolbar();
         display().ShowCurrentList();
         return *display().listView(kind);
@@ -198,7 +198,7 @@ TEST_F(ListInput, ThePaneButtonsOfEveryKindRunTheirCommandOnTheReleaseOverTheBut
     press(0);
     EXPECT_TRUE(fakes.calls.join(QLatin1Char(' ')).contains(QLatin1String("ShowPlaylistMenu")));
     release(0);
-    lists->SetCurrentListKind(ListKind::DownloadFile);
+    lists->ChooseList(ListKind::DownloadFile);
     press(1);
     release(1);
     EXPECT_EQ(lists->CurrentListKind(), ListKind::Audio);
@@ -221,7 +221,7 @@ TEST_F(ListInput, ClicksDoubleClicksAndTheRightButtonOnTheRows)
         bool refreshed;
     } clicks[] = {{3, 4, false}, {4, 1, true}, {1, 2, true}, {5, 10, true}, {9, 8, false}};
     for (const Click& c : clicks) {
-        lists->SetListCurrentItem(ListKind::Audio, c.from);
+        lists->MakeCurrentItem(ListKind::Audio, c.from);
         fakes.calls.clear();
         events().ListView_ItemClick(ListKindNumber(ListKind::Audio), c.to);
         EXPECT_EQ(lists->ListCurrentItem(ListKind::Audio), c.to);
@@ -247,7 +247,7 @@ TEST_F(ListInput, ClicksDoubleClicksAndTheRightButtonOnTheRows)
                                                       {ListKind::WebSnippet, "PlaySelectedItem(-1)"},
                                                       {ListKind::Link, "PlaySelectedItem(-1)"},
                                                       {ListKind::DownloadFile, "StartListDownload(6,1,4)"}};
-    lists->SetListCurrentItem(ListKind::DownloadFile, 4);
+    lists->MakeCurrentItem(ListKind::DownloadFile, 4);
     for (const auto& [kind, call] : doubleClicks) {
         fakes.calls.clear();
         // The list's control index is its kind's number.
@@ -264,9 +264,9 @@ TEST_F(ListInput, ClicksDoubleClicksAndTheRightButtonOnTheRows)
     QTest::mouseClick(viewport, Qt::RightButton, {}, rowCentre(audio, 3));
     EXPECT_EQ(fakes.calls.count(QStringLiteral("ShowListViewEditMenu")), 1);
     EXPECT_FALSE(window->Latch().Released());
-    lists->SetListPlayState(ListKind::Audio, ListPlayState::Playing);
+    lists->MarkPlaying(ListKind::Audio);
     events().ListView_MouseDown(ListKindNumber(ListKind::Audio), platform::forms::RightButton, 10, 10);
-    lists->SetListPlayState(ListKind::Audio, ListPlayState::NotPlaying);
+    lists->MarkStopped(ListKind::Audio);
     events().ListView_MouseDown(ListKindNumber(ListKind::Audio), platform::forms::LeftButton, 10, 10);
     current(ListKind::Video);
     events().ListView_MouseDown(ListKindNumber(ListKind::Video), platform::forms::RightButton, 10, 10);
@@ -379,7 +379,7 @@ TEST_F(ListInput, DropsGoToTheListsTheirTypesFit)
                      {"the page's own drag: an empty text and no links", pageDrag, true}};
     for (const auto& c : textDrops) {
         SCOPED_TRACE(c.name);
-        lists->SetCurrentListKind(ListKind::Audio);
+        lists->ChooseList(ListKind::Audio);
         fakes.calls.clear();
         EXPECT_EQ(drop(ListKind::Audio, c.data), c.captured);
         EXPECT_EQ(lists->CurrentListKind(), c.captured ? ListKind::WebSnippet : ListKind::Audio);

@@ -6,6 +6,11 @@
 #include "core/waitwindow.h"
 #include "lists/liststates.h"
 #include "lists/liststores.h"
+#include "mainwindow/shortcuts.h"
+
+#include <QSignalSpy>
+
+#include <functional>
 
 namespace {
 
@@ -49,12 +54,92 @@ TEST(ListStates, EachListStartsIdleAndCountsItsRows)
     EXPECT_EQ(states.ListPlayStateOf(ListKind::None), ListPlayState::PlayerClosed);
 }
 
+// Each intention changes its field and announces it once with the new
+// value; asked again for what the list already holds, the owner announces
+// nothing. A list kind that names no list changes nothing.
+TEST(ListStates, AChangeIsAnnouncedOnceAndARepeatNotAtAll)
+{
+    ListStores stores;
+    ListStates states(stores);
+    QSignalSpy list(&states, &ListStates::currentListChanged);
+    QSignalSpy item(&states, &ListStates::currentItemChanged);
+    QSignalSpy play(&states, &ListStates::playStateChanged);
+    QSignalSpy viewer(&states, &ListStates::viewerBrowserChanged);
+    QSignalSpy step(&states, &ListStates::stepBrowserChanged);
+    QSignalSpy* const spies[] = {&list, &item, &play, &viewer, &step};
+    const auto v = [](auto value) { return QVariant::fromValue(value); };
+
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        QSignalSpy* announced; // nullptr: nothing changes
+        QVariantList with;
+    } const cases[] = {
+        {"choose a list", [&] { states.ChooseList(ListKind::Video); }, &list, {v(ListKind::Video)}},
+        {"make an item current", [&] { states.MakeCurrentItem(ListKind::Audio, 3); }, &item, {v(ListKind::Audio), v(int32_t{3})}},
+        {"no current item", [&] { states.MakeCurrentItem(ListKind::Audio, 0); }, &item, {v(ListKind::Audio), v(int32_t{0})}},
+        {"mark playing", [&] { states.MarkPlaying(ListKind::Image); }, &play, {v(ListKind::Image), v(ListPlayState::Playing)}},
+        {"mark stopped", [&] { states.MarkStopped(ListKind::Image); }, &play, {v(ListKind::Image), v(ListPlayState::NotPlaying)}},
+        {"a stopped list stopped", [&] { states.MarkStopped(ListKind::Link); }, nullptr, {}},
+        {"mark the player closed", [&] { states.MarkPlayerClosed(ListKind::Video); }, &play, {v(ListKind::Video), v(ListPlayState::PlayerClosed)}},
+        {"the viewer in a browser", [&] { states.MarkViewerIn(ListKind::Image, 4); }, &viewer, {v(ListKind::Image), v(int16_t{4})}},
+        {"the viewer gone", [&] { states.MarkViewerGone(ListKind::Image); }, &viewer, {v(ListKind::Image), v(int16_t{-1})}},
+        {"a viewer that was never shown gone", [&] { states.MarkViewerGone(ListKind::Video); }, nullptr, {}},
+        {"a step loading", [&] { states.MarkStepLoading(ListKind::Link, 2); }, &step, {v(ListKind::Link), v(int16_t{2})}},
+        {"the step loaded", [&] { states.MarkStepLoaded(ListKind::Link); }, &step, {v(ListKind::Link), v(int16_t{-1})}},
+        {"an item of no list", [&] { states.MakeCurrentItem(ListKind::None, 5); }, nullptr, {}},
+        {"no list playing", [&] { states.MarkPlaying(ListKind::None); }, nullptr, {}},
+        {"no list's viewer", [&] { states.MarkViewerIn(ListKind::None, 1); }, nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int round = 0; round < 2; ++round) {
+            for (QSignalSpy* spy : spies)
+                spy->clear();
+            c.act();
+            for (QSignalSpy* spy : spies) {
+                const bool expected = spy == c.announced && round == 0;
+                ASSERT_EQ(spy->count(), expected ? 1 : 0) << (round ? "asked again" : "asked once");
+                if (expected) {
+                    EXPECT_EQ(spy->first(), c.with);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(states.ListCurrentItem(ListKind::None), 0);
+    EXPECT_EQ(states.ListPlayStateOf(ListKind::None), ListPlayState::PlayerClosed);
+    EXPECT_EQ(states.ListViewerBrowser(ListKind::None), -1);
+
+    // A step moves from the item held, and each step is a change.
+    states.MakeCurrentItem(ListKind::Audio, 3);
+    item.clear();
+    states.StepCurrentItem(ListKind::Audio, 1);
+    states.StepCurrentItem(ListKind::Audio, 1);
+    states.StepCurrentItem(ListKind::Audio, -1);
+    ASSERT_EQ(item.count(), 3);
+    EXPECT_EQ(item.at(2), (QVariantList{v(ListKind::Audio), v(int32_t{4})}));
+    EXPECT_EQ(states.ListCurrentItem(ListKind::Audio), 4);
+}
+
+// What another subsystem asks through the lists service reaches the owner,
+// and the owner announces it: here the function key that shows the next
+// list.
+TEST_F(ListsWindow, AnotherSubsystemsIntentionReachesTheOwner)
+{
+    lists->ChooseList(ListKind::Audio);
+    QSignalSpy chosen(&states(), &ListStates::currentListChanged);
+    window->Input().RunShortcutCommand(15, 0);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.first().first().value<ListKind>(), ListKind::Video);
+    EXPECT_EQ(services.Lists().CurrentListKind(), ListKind::Video);
+}
+
 TEST_F(ListsWindow, RemovingTheSelectionKeepsTheTopmostRemovedRowCurrent)
 {
-    lists->SetCurrentListKind(ListKind::Video);
+    lists->ChooseList(ListKind::Video);
     fill(rows(ListKind::Video), {"a", "b", "c", "d", "e", "f"});
     rows(ListKind::Video).setMultiSelect(true);
-    lists->SetListCurrentItem(ListKind::Video, 1);
+    lists->MakeCurrentItem(ListKind::Video, 1);
     rows(ListKind::Video).selectRows({3, 5});
     ops().RemoveSelectedItems();
     EXPECT_EQ(texts(ListKind::Video), QStringList({"a", "b", "d", "f"}));
@@ -95,7 +180,7 @@ TEST_F(ListsWindow, MovingTheSelectionClosesUpAgainstTheEnds)
         {false, {2, 4}, true, {"a", "c", "b", "e", "d"}, {3, 5}},
         {false, {3, 5}, true, {"a", "b", "d", "c", "e"}, {4, 5}},
     };
-    lists->SetCurrentListKind(ListKind::Audio);
+    lists->ChooseList(ListKind::Audio);
     for (const auto& c : cases) {
         rows(ListKind::Audio).clear();
         fill(rows(ListKind::Audio), {"a", "b", "c", "d", "e"});
@@ -160,7 +245,7 @@ TEST_F(ListsWindow, AFolderByTypeFillsEachFittingListAndEndsOnTheHighest)
     QDir().mkpath(folder + QStringLiteral("/sub"));
     for (const char* name : {"a.mp3", "b.png", "c.xyz", "sub/d.wav"})
         testenv::writeFile(folder + QLatin1Char('/') + QString::fromUtf8(name), "x");
-    lists->SetCurrentListKind(ListKind::DownloadFile);
+    lists->ChooseList(ListKind::DownloadFile);
     ops().LoadItemsIntoListView_Start(ListKind::DownloadFile);
     ops().AddFolderFilesToFittingLists(folder, true);
     EXPECT_EQ(texts(ListKind::Audio), QStringList({"a.mp3", "d.wav"}));
@@ -174,10 +259,10 @@ TEST_F(ListsWindow, AFolderByTypeFillsEachFittingListAndEndsOnTheHighest)
 
 TEST_F(ListsWindow, TheBracketLeavesNoCurrentRowAndOffersSaveAs)
 {
-    lists->SetCurrentListKind(ListKind::Audio);
+    lists->ChooseList(ListKind::Audio);
     fill(rows(ListKind::Audio), {"a", "b"});
-    lists->SetListCurrentItem(ListKind::Audio, 2);
-    saveEnabled(ListKind::Audio) = -1;
+    lists->MakeCurrentItem(ListKind::Audio, 2);
+    states().MarkSavedTo(ListKind::Audio, QStringLiteral("/x/list.z5p"));
     ops().LoadItemsIntoListView_Start(ListKind::Audio);
     EXPECT_NE(WaitWindow(), nullptr);
     ops().AddFileToList(QStringLiteral("/m/c.mp3"), ListKind::Audio, false);
@@ -185,8 +270,8 @@ TEST_F(ListsWindow, TheBracketLeavesNoCurrentRowAndOffersSaveAs)
     EXPECT_EQ(WaitWindow(), nullptr);
     EXPECT_EQ(lists->ListCurrentItem(ListKind::Audio), 0);
     EXPECT_EQ(lists->ListItemCount(ListKind::Audio), 3);
-    EXPECT_EQ(saveEnabled(ListKind::Audio), 0);
-    EXPECT_EQ(saveAsEnabled(ListKind::Audio), -1);
+    EXPECT_FALSE(saveOffered(ListKind::Audio));
+    EXPECT_TRUE(saveAsOffered(ListKind::Audio));
     EXPECT_EQ(window->APPLabel[1].caption(), QStringLiteral("3"));
 }
 
@@ -198,13 +283,12 @@ TEST_F(ListsWindow, ClearingAsksFirstAndLeavesTheListWithoutFileOrOptions)
         asked << p.text;
         return platform::prompt::Answer{true, answer, {}};
     });
-    lists->SetCurrentListKind(ListKind::Audio);
+    lists->ChooseList(ListKind::Audio);
     ops().ClearCurrentList(true);
     EXPECT_TRUE(asked.isEmpty()) << "an empty list asks nothing";
 
     fill(rows(ListKind::Audio), {"a", "b"});
-    listFilePath(ListKind::Audio) = QStringLiteral("/x/list.z5p");
-    saveEnabled(ListKind::Audio) = saveAsEnabled(ListKind::Audio) = -1;
+    states().MarkLoadedFrom(ListKind::Audio, QStringLiteral("/x/list.z5p"));
     downloadOptions(ListKind::Audio) = QStringLiteral("011111");
     targetFolder(ListKind::Audio) = QStringLiteral("/downloads");
     ops().ClearCurrentList(true);
@@ -218,14 +302,14 @@ TEST_F(ListsWindow, ClearingAsksFirstAndLeavesTheListWithoutFileOrOptions)
     EXPECT_TRUE(listFilePath(ListKind::Audio).isEmpty());
     EXPECT_TRUE(targetFolder(ListKind::Audio).isEmpty());
     EXPECT_EQ(downloadOptions(ListKind::Audio), QStringLiteral("101111"));
-    EXPECT_EQ(saveEnabled(ListKind::Audio), 0);
-    EXPECT_EQ(saveAsEnabled(ListKind::Audio), 0);
+    EXPECT_FALSE(saveOffered(ListKind::Audio));
+    EXPECT_FALSE(saveAsOffered(ListKind::Audio));
     EXPECT_TRUE(fakes.calls.contains(QStringLiteral("CloseAudioPlayer")));
 }
 
 TEST_F(ListsWindow, SelectAllSelectsEveryRowOfTheList)
 {
-    lists->SetCurrentListKind(ListKind::Link);
+    lists->ChooseList(ListKind::Link);
     fill(rows(ListKind::Link), {"one", "two"});
     rows(ListKind::Link).setMultiSelect(false);
     ops().SelectAllListItems();
@@ -249,5 +333,5 @@ TEST_F(ListsWindow, AddressesTypedIntoTheDialogBecomeRows)
     EXPECT_EQ(texts(ListKind::DownloadFile), QStringList({"file.mp3", "", "plain"}));
     EXPECT_EQ(rows(ListKind::DownloadFile).column(2, 1), QStringLiteral("http://h/dir/"));
     EXPECT_EQ(rows(ListKind::DownloadFile).column(1, 3), QStringLiteral("/downloads"));
-    EXPECT_EQ(saveAsEnabled(ListKind::DownloadFile), -1) << "the bracket's end ran";
+    EXPECT_TRUE(saveAsOffered(ListKind::DownloadFile)) << "the bracket's end ran";
 }

@@ -45,7 +45,7 @@ TEST_F(ListsWindow, EachKindShowsItsNameButtonsPicturesAndTooltips)
     for (const auto& c : cases) {
         const int number = ListKindNumber(c.kind);
         rows(c.kind).add(QStringLiteral("item of list %1").arg(number));
-        lists->SetCurrentListKind(c.kind);
+        lists->ChooseList(c.kind);
         fakes.calls.clear();
         display().ShowCurrentList();
         EXPECT_EQ(visibleButtons(*window), c.buttons) << number;
@@ -75,7 +75,7 @@ TEST_F(ListsWindow, EachKindShowsItsNameButtonsPicturesAndTooltips)
 
 TEST_F(ListsWindow, AnEmptyOrPlayingListDisablesMoveRemoveAndClear)
 {
-    lists->SetCurrentListKind(ListKind::Video);
+    lists->ChooseList(ListKind::Video);
     display().ShowCurrentList();
     const int16_t disabled[] = {293, 297, 301, 305};
     for (int b = 11; b <= 14; ++b) {
@@ -85,7 +85,7 @@ TEST_F(ListsWindow, AnEmptyOrPlayingListDisablesMoveRemoveAndClear)
     rows(ListKind::Video).add(QStringLiteral("clip.avi"));
     display().UpdatePlaylistButtons();
     EXPECT_TRUE(window->cmdPLControl[13].enabled());
-    lists->SetListPlayState(ListKind::Video, ListPlayState::Playing);
+    lists->MarkPlaying(ListKind::Video);
     display().UpdatePlaylistButtons();
     EXPECT_FALSE(window->cmdPLControl[13].enabled());
     EXPECT_FALSE(rows(ListKind::Video).multiSelect()) << "a playing list takes one row at a time";
@@ -93,7 +93,7 @@ TEST_F(ListsWindow, AnEmptyOrPlayingListDisablesMoveRemoveAndClear)
 
 TEST_F(ListsWindow, SortingTogglesTheOrderAndItsPicture)
 {
-    lists->SetCurrentListKind(ListKind::WebSnippet);
+    lists->ChooseList(ListKind::WebSnippet);
     display().ShowCurrentList();
     display().SortCurrentList();
     EXPECT_EQ(rows(ListKind::WebSnippet).sortOrder(), 0) << "an empty list is not sorted";
@@ -114,7 +114,7 @@ TEST_F(ListsWindow, SortingTogglesTheOrderAndItsPicture)
 
 TEST_F(ListsWindow, TheCurrentRowIsShownWithinTheList)
 {
-    lists->SetCurrentListKind(ListKind::Audio);
+    lists->ChooseList(ListKind::Audio);
     for (int i = 1; i <= 40; ++i)
         rows(ListKind::Audio).add(QStringLiteral("track %1.mp3").arg(i));
     display().UpdatePlaylistButtons();
@@ -124,7 +124,7 @@ TEST_F(ListsWindow, TheCurrentRowIsShownWithinTheList)
     } cases[] = {{0, 1}, {7, 7}, {99, 40}};
     for (const auto& c : cases) {
         rows(ListKind::Audio).selectRows({3, 4});
-        lists->SetListCurrentItem(ListKind::Audio, c.current);
+        lists->MakeCurrentItem(ListKind::Audio, c.current);
         display().SelectCurrentListItem();
         EXPECT_EQ(rows(ListKind::Audio).selectedRows(), std::vector<int>{c.selected}) << c.current;
         EXPECT_EQ(lists->ListCurrentItem(ListKind::Audio), c.current) << "the current row itself stays";
@@ -135,7 +135,7 @@ TEST_F(ListsWindow, TheCurrentRowIsShownWithinTheList)
 
     // A hidden pane selects nothing, unless the window is in full screen.
     showPane(false);
-    lists->SetListCurrentItem(ListKind::Audio, 5);
+    lists->MakeCurrentItem(ListKind::Audio, 5);
     display().SelectCurrentListItem();
     EXPECT_EQ(rows(ListKind::Audio).selectedRows(), std::vector<int>{40});
     window->Placement().SetFullScreenMode(-1);
@@ -145,7 +145,7 @@ TEST_F(ListsWindow, TheCurrentRowIsShownWithinTheList)
 
 TEST_F(ListsWindow, FirstColumnsLeaveRoomForAScrollBarOnlyWhenTheListScrolls)
 {
-    lists->SetCurrentListKind(ListKind::Audio);
+    lists->ChooseList(ListKind::Audio);
     rows(ListKind::Video).add(QStringLiteral("one"));
     for (int i = 0; i < 200; ++i)
         rows(ListKind::Image).add(QStringLiteral("row"));
@@ -206,7 +206,7 @@ TEST_F(ListsWindow, RowsNeverDieWithTheControls)
     lists->AddPageAddress();
     EXPECT_EQ(lists->ListItemCount(ListKind::Link), 1);
     showPane(true);
-    lists->SetCurrentListKind(ListKind::Link);
+    lists->ChooseList(ListKind::Link);
     display().ShowCurrentList();
     ASSERT_NE(display().listView(ListKind::Link), nullptr);
     EXPECT_EQ(display().listView(ListKind::Link)->count(), 1);

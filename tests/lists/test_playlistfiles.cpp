@@ -37,7 +37,7 @@ TEST_F(ListsWindow, TenThousandRowsComeBackByteForByte)
     const QString dir = testenv::freshDir(QStringLiteral("lists"));
     const QByteArray original = testenv::bigPlaylist(10000);
     ASSERT_TRUE(testenv::writeFile(dir + QStringLiteral("/big.z5p"), original));
-    lists->SetCurrentListKind(ListKind::Image);
+    lists->ChooseList(ListKind::Image);
     playlists().LoadPlaylistFile(dir + QStringLiteral("/big.z5p"));
     EXPECT_EQ(lists->CurrentListKind(), ListKind::Audio);
     ASSERT_EQ(rows(ListKind::Audio).count(), 10000);
@@ -106,10 +106,10 @@ TEST_F(ListsWindow, HostilePlaylistsAddNothingOrOnlyWhatTheyHold)
         messages.clear();
         rows(ListKind::Video).clear();
         rows(ListKind::Video).add(QStringLiteral("kept"));
-        lists->SetCurrentListKind(ListKind::Video);
-        lists->SetListCurrentItem(ListKind::Video, 0);
+        lists->ChooseList(ListKind::Video);
+        lists->MakeCurrentItem(ListKind::Video, 0);
         listDelayTime(ListKind::Video) = 1.5f;
-        listFilePath(ListKind::Video) = QStringLiteral("/before.z5p");
+        states().MarkSavedTo(ListKind::Video, QStringLiteral("/before.z5p"));
         const QString path = dir + QStringLiteral("/case.z5p");
         ASSERT_TRUE(testenv::writeFile(path, c.bytes));
         playlists().LoadPlaylistFile(path);
@@ -174,7 +174,7 @@ TEST_F(ListsWindow, OverlongRowsAreLeftOutWithOneMessageAndNulsAreDropped)
     ASSERT_TRUE(testenv::writeFile(longRows, head + "clean,/m/clean.mp3\r\nhuge," + QByteArray(4 << 20, 'x')
                                                  + "\r\n" + QByteArray(kPlaylistColumnLimit + 1, 'y')
                                                  + ",/m/y.mp3\r\nlast,/m/last.mp3\r\n"));
-    lists->SetCurrentListKind(ListKind::Video);
+    lists->ChooseList(ListKind::Video);
     playlists().LoadPlaylistFile(longRows);
     EXPECT_EQ(lists->CurrentListKind(), ListKind::Audio);
     ASSERT_EQ(rows(ListKind::Audio).count(), 2);
@@ -200,7 +200,7 @@ TEST_F(ListsWindow, OverlongRowsAreLeftOutWithOneMessageAndNulsAreDropped)
 TEST_F(ListsWindow, SavingWritesTheCurrentRowAndRemembersFoldersOutsideData)
 {
     const QString dir = testenv::freshDir(QStringLiteral("saves"));
-    lists->SetCurrentListKind(ListKind::Image);
+    lists->ChooseList(ListKind::Image);
     QStringList asked;
     platform::prompt::setResponder(answerPicker(QStringLiteral("save"), {}, &asked));
     EXPECT_EQ(playlists().SavePlaylistFile(QString(), false, true), 1);
@@ -213,12 +213,12 @@ TEST_F(ListsWindow, SavingWritesTheCurrentRowAndRemembersFoldersOutsideData)
         const char* line2;
     } cases[] = {{2, "2"}, {0, "1"}, {3, "3"}};
     for (const auto& c : cases) {
-        lists->SetListCurrentItem(ListKind::Image, c.current);
+        lists->MakeCurrentItem(ListKind::Image, c.current);
         ASSERT_EQ(playlists().SavePlaylistFile(dir + QStringLiteral("/images.z5p"), true, false), 0);
         EXPECT_EQ(testenv::readFile(dir + QStringLiteral("/images.z5p")).split('\n').value(1), QByteArray(c.line2) + '\r');
         EXPECT_EQ(lists->ListCurrentItem(ListKind::Image), c.current) << "the list keeps its current row";
     }
-    EXPECT_EQ(saveEnabled(ListKind::Image), -1);
+    EXPECT_TRUE(saveOffered(ListKind::Image));
 
     // Cancelled: nothing written, nothing remembered.
     window->LastFolders[8] = QStringLiteral("/remembered/");
@@ -258,11 +258,11 @@ TEST_F(ListsWindow, SavingWritesTheCurrentRowAndRemembersFoldersOutsideData)
 TEST_F(ListsWindow, AListThatIsNotShownIsSavedWhole)
 {
     const QString dir = testenv::freshDir(QStringLiteral("whole"));
-    lists->SetCurrentListKind(ListKind::Audio);
+    lists->ChooseList(ListKind::Audio);
     display().ShowCurrentList();
     for (int i = 0; i < 3; ++i)
         rows(ListKind::Link).add(QStringLiteral("link %1").arg(i));
-    lists->SetCurrentListKind(ListKind::Link);
+    lists->ChooseList(ListKind::Link);
     ASSERT_EQ(playlists().SavePlaylistFile(dir + QStringLiteral("/links.z5p"), true, false), 0);
     const auto back = ParsePlaylist(testenv::readFile(dir + QStringLiteral("/links.z5p")));
     ASSERT_TRUE(back);
@@ -284,8 +284,8 @@ TEST_F(ListsWindow, TheOpenDialogLoadsTheChosenFileAndRemembersItsFolder)
     EXPECT_EQ(rows(ListKind::Image).selectedRows(), std::vector<int>{2});
     EXPECT_EQ(window->LastFolders[8], dir + QLatin1Char('/'));
     EXPECT_EQ(window->APPLabel[2].caption(), QStringLiteral("4"));
-    EXPECT_EQ(saveEnabled(ListKind::Image), -1);
-    EXPECT_EQ(saveAsEnabled(ListKind::Image), -1);
+    EXPECT_TRUE(saveOffered(ListKind::Image));
+    EXPECT_TRUE(saveAsOffered(ListKind::Image));
     EXPECT_TRUE(fakes.calls.contains(QStringLiteral("UpdateTransportButtons")));
 }
 
@@ -298,7 +298,7 @@ TEST_F(ListsWindow, FilesChosenInTheDialogAreAddedInItsOrder)
     platform::prompt::setResponder(answerPicker(
         QStringLiteral("open"),
         {dir + QStringLiteral("/b.wav"), dir + QStringLiteral("/SONG.MP3"), dir + QStringLiteral("/a.mid")}, &asked));
-    lists->SetCurrentListKind(ListKind::Audio);
+    lists->ChooseList(ListKind::Audio);
     playlists().AddFilesFromDialog(ListKind::Audio);
     EXPECT_EQ(texts(ListKind::Audio), QStringList({"b.wav", "SONG.MP3", "a.mid"}));
     EXPECT_EQ(window->LastFolders[ListKindIndex(ListKind::Audio)], dir + QLatin1Char('/'));
@@ -350,7 +350,7 @@ TEST_F(ListsWindow, AFolderChosenInTheDialogKeepsOddNamesThroughSaveAndLoad)
         return a;
     });
     window->LastFolders[ListKindIndex(ListKind::Audio)] = QStringLiteral("/start/here");
-    lists->SetCurrentListKind(ListKind::Audio);
+    lists->ChooseList(ListKind::Audio);
     playlists().AddAllFilesInFolder(ListKind::Audio);
     EXPECT_EQ(asked, QStringList{QStringLiteral("Add Files From Folder|/start/here")});
     EXPECT_EQ(texts(ListKind::Audio), QStringList({".hidden.mp3", "say \"hi\", world.mp3", "Ünïcødé ♫.wav", "deeper.mp3"}))
@@ -368,7 +368,7 @@ TEST_F(ListsWindow, AFolderChosenInTheDialogKeepsOddNamesThroughSaveAndLoad)
     EXPECT_EQ(lists->CurrentListKind(), ListKind::Link);
 
     // The odd names survive a playlist.
-    lists->SetCurrentListKind(ListKind::Audio);
+    lists->ChooseList(ListKind::Audio);
     ASSERT_EQ(playlists().SavePlaylistFile(dir + QStringLiteral("/odd.z5p"), true, false), 0);
     const QStringList before = texts(ListKind::Audio);
     QStringList paths;

@@ -767,18 +767,18 @@ TEST_F(Chrome, HousekeepingAndPlayerTicksCallTheirRoutinesInOrder)
         {"menu stage, popup closed", [](frmExplorer& w, RecordingServices&) { w.SetTimerStage(TimerStage::MenuBarPopup); }, 0, {QStringLiteral("EndMenuBarMode")}},
         {"the players' tick", [](frmExplorer&, RecordingServices&) {}, 2, {QStringLiteral("TickPlayers")}},
         {"image slide show", [](frmExplorer&, RecordingServices& s) {
-             s.SetListPlayState(ListKind::Image, ListPlayState::Playing);
+             s.MarkPlaying(ListKind::Image);
              s.imagesPerView = 1;
          }, 3, {QStringLiteral("NextImageListItem")}},
         {"multi-image view steps to its next page", [](frmExplorer&, RecordingServices& s) {
-             s.SetListPlayState(ListKind::Image, ListPlayState::Playing);
+             s.MarkPlaying(ListKind::Image);
              s.imagesPerView = 2;
          }, 3, {QStringLiteral("ShowImageListItem")}},
         {"image list paused", [](frmExplorer&, RecordingServices& s) {
-             s.SetListPlayState(ListKind::Image, ListPlayState::NotPlaying);
+             s.MarkStopped(ListKind::Image);
          }, 3, {}},
-        {"link list not playing", [](frmExplorer&, RecordingServices& s) { s.SetListPlayState(ListKind::Link, ListPlayState::NotPlaying); }, 5, {}},
-        {"snippet list", [](frmExplorer&, RecordingServices& s) { s.SetListPlayState(ListKind::WebSnippet, ListPlayState::Playing); }, 4, {QStringLiteral("ShowSnippetListItem")}},
+        {"link list not playing", [](frmExplorer&, RecordingServices& s) { s.MarkStopped(ListKind::Link); }, 5, {}},
+        {"snippet list", [](frmExplorer&, RecordingServices& s) { s.MarkPlaying(ListKind::WebSnippet); }, 4, {QStringLiteral("ShowSnippetListItem")}},
     };
     for (const Case& c : cases) {
         c.arrange(f, fakes);

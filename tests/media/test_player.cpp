@@ -77,10 +77,10 @@ protected:
         services.SetMedia(media.get());
         // Shuffles draw from a fixed sequence.
         media->context().random = [this] { return draws.isEmpty() ? 0.0 : draws.takeFirst(); };
-        lists->SetCurrentListKind(ListKind::Audio);
+        lists->ChooseList(ListKind::Audio);
         for (ListKind k : kListKinds) {
-            lists->SetListPlayState(k, ListPlayState::NotPlaying);
-            lists->SetListViewerBrowser(k, -1);
+            lists->MarkStopped(k);
+            lists->MarkViewerGone(k);
         }
         // A volume track 1,500 twips long from 1,000.
         window->VolumeTrack = {1000, 2500, 60, 1500, 120};
@@ -175,7 +175,7 @@ TEST_F(Player, AdvanceRulesOnTheRealEngine)
     EXPECT_EQ(wrapped.mid(0, 3), (QList<int>{2, 3, 1}));
 
     // Next on the last item closes even with Repeat.
-    lists->SetListCurrentItem(ListKind::Audio, 3);
+    lists->MakeCurrentItem(ListKind::Audio, 3);
     media->PlayNextItem(2);
     EXPECT_EQ(audioState(), ListPlayState::PlayerClosed);
 
@@ -262,7 +262,7 @@ TEST_F(Player, TheTickEndsAnItemByOneRuleOnShowOrBehindAnotherList)
             audioRows({QStringLiteral("a.wav"), QStringLiteral("b.wav")});
             media->PlaySelectedItem(0);
             ASSERT_EQ(audioState(), ListPlayState::Playing);
-            lists->SetCurrentListKind(place.shown);
+            lists->ChooseList(place.shown);
             if (place.held)
                 window->Latch().Press();
             window->PositionKnobX[kAudio] = 1234;
@@ -407,7 +407,7 @@ TEST_F(Player, VideoShowsInTheTabZoomsAndGivesTheTabBack)
     auto& rows = this->rows(ListKind::Video);
     rows.setColumn(rows.add(QStringLiteral("bars.avi")), 1, dir + QStringLiteral("/bars.avi"));
     rows.setCurrentRow(1);
-    lists->SetCurrentListKind(ListKind::Video);
+    lists->ChooseList(ListKind::Video);
     media->PlaySelectedItem(0);
 
     EXPECT_EQ(lists->ListViewerBrowser(ListKind::Video), 0);

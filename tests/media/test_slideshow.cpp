@@ -86,7 +86,7 @@ protected:
     // Plays the current list as Play does, with the delay in seconds.
     void play(ListKind kind, const QString& delay)
     {
-        lists().SetCurrentListKind(kind);
+        lists().ChooseList(kind);
         window->APPLabel[applabel::Delay].setCaption(delay);
         rows(kind).setCurrentRow(1);
         services.Media().PlaySelectedItem(0);
@@ -233,7 +233,7 @@ TEST_F(Slideshow, TheViewerLaysOutItsCellsInItsPane)
 {
     const QString small = picture(QStringLiteral("small.png"), Qt::red, "PNG", QSize(20, 10));
     const QString large = picture(QStringLiteral("large.png"), Qt::green, "PNG", QSize(2000, 1000));
-    lists().SetListViewerBrowser(ListKind::Image, services.Tabs().TabBrowserMap(0));
+    lists().MarkViewerIn(ListKind::Image, services.Tabs().TabBrowserMap(0));
     window->Layout.SetPaneRectCount(2);
     for (int perView : {1, 2, 3, 4, 6, 8}) {
         viewer().SetImagesPerView(static_cast<uint8_t>(perView));
@@ -285,7 +285,7 @@ TEST_F(Slideshow, TheViewerLaysOutItsCellsInItsPane)
     window->Layout.SetViewMode(8);
     window->Layout.SetPaneCount(2);
     services.Tabs().LayoutViewPanes(true, services.Tabs().TabCount(), 2);
-    lists().SetListViewerBrowser(ListKind::Image, services.Tabs().TabBrowserMap(1));
+    lists().MarkViewerIn(ListKind::Image, services.Tabs().TabBrowserMap(1));
     viewer().LayoutImageViewer();
     const PaneRect pane = window->Layout.PaneRects()[1];
     EXPECT_EQ(window->PicHolder[4].left(), pane.Left);
@@ -375,7 +375,7 @@ TEST_F(Slideshow, ImagesStartedInTheVideoTabCloseTheVideo)
 {
     addRow(ListKind::Image, QStringLiteral("red"), picture(QStringLiteral("red.png"), Qt::red, "PNG"));
     const int16_t tab = services.Tabs().TabBrowserMap(services.Tabs().CurrentTab());
-    lists().SetListViewerBrowser(ListKind::Video, tab);
+    lists().MarkViewerIn(ListKind::Video, tab);
     services.Tabs().SetViewKind(tab, TabViewKind::VideoPlayer);
     play(ListKind::Image, QStringLiteral("30"));
     EXPECT_EQ(lists().ListViewerBrowser(ListKind::Video), -1);

@@ -43,8 +43,8 @@ protected:
         bar().setRepeatTimer(clock.timer());
         bar().pointerOver = [this](int) { return pointerOn; };
         for (ListKind k : kListKinds) {
-            lists->SetListPlayState(k, ListPlayState::NotPlaying);
-            lists->SetListViewerBrowser(k, -1);
+            lists->MarkStopped(k);
+            lists->MarkViewerGone(k);
         }
         window->move(0, 0, 15000, 9000);
         window->Form_Resize();
@@ -68,11 +68,11 @@ protected:
         rows.clear();
         for (int r = 1; r <= n; ++r)
             rows.setColumn(rows.add(QStringLiteral("item%1.wav").arg(r)), 1, QStringLiteral("/clips/item%1.wav").arg(r));
-        lists->SetListCurrentItem(kind, i);
+        lists->MakeCurrentItem(kind, i);
     }
     void showKind(ListKind kind)
     {
-        lists->SetCurrentListKind(kind);
+        lists->ChooseList(kind);
         media->ShowMediaToolbarForKind(kind);
     }
     ListPlayState state(ListKind kind) const { return lists->ListPlayStateOf(kind); }
@@ -133,7 +133,10 @@ TEST_F(Toolbar, TransportStatesFollowTheCurrentListsCountIndexAndPlayState)
     showKind(ListKind::Video);
     for (const Case& c : cases) {
         fill(ListKind::Video, c.n, c.i);
-        lists->SetListPlayState(ListKind::Video, c.playing ? ListPlayState::Playing : ListPlayState::NotPlaying);
+        if (c.playing)
+            lists->MarkPlaying(ListKind::Video);
+        else
+            lists->MarkStopped(ListKind::Video);
         media->UpdateTransportButtons();
         EXPECT_EQ(enabledTransport(), c.enabled) << c.n << " items at " << c.i;
         static constexpr int16_t base[12] = {0, 0, 506, 514, 518, 522, 526, 530, 534, 542, 546, 550};
@@ -148,7 +151,7 @@ TEST_F(Toolbar, TransportStatesFollowTheCurrentListsCountIndexAndPlayState)
     // With the media row hidden nothing changes; shown again, the states are set.
     window->DisplayFlags[DisplayMediaRow] = 0;
     fill(ListKind::Video, 0, 0);
-    lists->SetListPlayState(ListKind::Video, ListPlayState::NotPlaying);
+    lists->MarkStopped(ListKind::Video);
     media->UpdateTransportButtons();
     EXPECT_TRUE(button(2).enabled());
     window->DisplayFlags[DisplayMediaRow] = -1;
@@ -249,7 +252,7 @@ TEST_F(Toolbar, PlayPauseStopNextAndBackRunOnTheReleaseOverTheButton)
     EXPECT_TRUE(window->Latch().Released());
 
     // Change Playlist: left goes up and wraps, right goes down and wraps.
-    lists->SetCurrentListKind(ListKind::DownloadFile);
+    lists->ChooseList(ListKind::DownloadFile);
     click(1);
     EXPECT_EQ(lists->CurrentListKind(), ListKind::Audio);
     click(1, RightButton);

@@ -255,20 +255,32 @@ public:
     // Lists: the state the fake keeps as the lists service does; each list
     // counts the rows it was given in listItems.
     ListKind CurrentListKind() const override { return currentListKind; }
-    void SetCurrentListKind(ListKind kind) override { currentListKind = kind; }
+    void ChooseList(ListKind kind) override { currentListKind = kind; }
+    void ShowList(ListKind kind) override
+    {
+        currentListKind = kind;
+        rec("ShowCurrentList");
+    }
     int32_t ListItemCount(ListKind k) const override
     {
         const platform::forms::ListRows* rows = listItems[ListKindIndex(k)];
         return rows ? rows->count() : 0;
     }
     int32_t ListCurrentItem(ListKind k) const override { return listCurrentItem[ListKindIndex(k)]; }
-    void SetListCurrentItem(ListKind k, int32_t item) override { listCurrentItem[ListKindIndex(k)] = item; }
+    void MakeCurrentItem(ListKind k, int32_t item) override { listCurrentItem[ListKindIndex(k)] = item; }
+    void StepCurrentItem(ListKind k, int32_t steps) override { listCurrentItem[ListKindIndex(k)] += steps; }
     ListPlayState ListPlayStateOf(ListKind k) const override { return listPlayState[ListKindIndex(k)]; }
-    void SetListPlayState(ListKind k, ListPlayState state) override { listPlayState[ListKindIndex(k)] = state; }
+    void MarkPlaying(ListKind k) override { listPlayState[ListKindIndex(k)] = ListPlayState::Playing; }
+    void MarkStopped(ListKind k) override { listPlayState[ListKindIndex(k)] = ListPlayState::NotPlaying; }
+    void MarkPlayerClosed(ListKind k) override { listPlayState[ListKindIndex(k)] = ListPlayState::PlayerClosed; }
     int16_t ListViewerBrowser(ListKind k) const override { return listViewerBrowser[ListKindIndex(k)]; }
-    void SetListViewerBrowser(ListKind k, int16_t b) override { listViewerBrowser[ListKindIndex(k)] = b; }
+    void MarkViewerIn(ListKind k, int16_t b) override { listViewerBrowser[ListKindIndex(k)] = b; }
+    void MarkViewerGone(ListKind k) override { listViewerBrowser[ListKindIndex(k)] = -1; }
     int16_t ListStepBrowser(ListKind k) const override { return listStepBrowser[ListKindIndex(k)]; }
-    void SetListStepBrowser(ListKind k, int16_t b) override { listStepBrowser[ListKindIndex(k)] = b; }
+    void MarkStepLoaded(ListKind k) override { listStepBrowser[ListKindIndex(k)] = -1; }
+    QString ListFilePath(ListKind) const override { return {}; }
+    bool ListOffersSave(ListKind) const override { return false; }
+    bool ListOffersSaveAs(ListKind) const override { return false; }
     void HideAddressDropDown() override { rec("HideAddressDropDown"); }
     void SetAddressDropDownColumnWidth(float) override {}
     void ShowListPane(bool, LayoutRect&) override { rec("ShowListPane"); }

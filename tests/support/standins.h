@@ -120,16 +120,24 @@ public:
 class StandInLists : public IListsService {
 public:
     ListKind CurrentListKind() const override { return ListKind::None; }
-    void SetCurrentListKind(ListKind) override {}
+    void ChooseList(ListKind) override {}
+    void ShowList(ListKind) override {}
     int32_t ListItemCount(ListKind) const override { return 0; }
     int32_t ListCurrentItem(ListKind) const override { return 0; }
-    void SetListCurrentItem(ListKind, int32_t) override {}
+    void MakeCurrentItem(ListKind, int32_t) override {}
+    void StepCurrentItem(ListKind, int32_t) override {}
     ListPlayState ListPlayStateOf(ListKind) const override { return ListPlayState::PlayerClosed; }
-    void SetListPlayState(ListKind, ListPlayState) override {}
+    void MarkPlaying(ListKind) override {}
+    void MarkStopped(ListKind) override {}
+    void MarkPlayerClosed(ListKind) override {}
     int16_t ListViewerBrowser(ListKind) const override { return -1; }
-    void SetListViewerBrowser(ListKind, int16_t) override {}
+    void MarkViewerIn(ListKind, int16_t) override {}
+    void MarkViewerGone(ListKind) override {}
     int16_t ListStepBrowser(ListKind) const override { return -1; }
-    void SetListStepBrowser(ListKind, int16_t) override {}
+    void MarkStepLoaded(ListKind) override {}
+    QString ListFilePath(ListKind) const override { return {}; }
+    bool ListOffersSave(ListKind) const override { return false; }
+    bool ListOffersSaveAs(ListKind) const override { return false; }
     void HideAddressDropDown() override {}
     void SetAddressDropDownColumnWidth(float) override {}
     void ShowListPane(bool, LayoutRect&) override {}
