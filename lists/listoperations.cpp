@@ -49,8 +49,10 @@ bool ListOperations::fitsKind(const QString& name, ListKind kind)
     case ListKind::Image: return IsImageFile(name);
     case ListKind::WebSnippet: return IsSnippetFile(name);
     case ListKind::Link: return IsShortcutFile(name);
-    default: return false;
+    case ListKind::DownloadFile:
+    case ListKind::None: break;
     }
+    return false;
 }
 
 void ListOperations::releaseButton()

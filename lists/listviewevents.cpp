@@ -95,7 +95,7 @@ void ListViewEvents::ListView_DblClick(int index)
         services_.Downloads().StartListDownload(ListKind::DownloadFile, true,
                                                 states_.ListCurrentItem(ListKind::DownloadFile));
         break;
-    default: break;
+    case ListKind::None: break;
     }
 }
 

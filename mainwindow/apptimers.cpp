@@ -127,7 +127,11 @@ void stepSlideShow(frmExplorer& f, ListKind kind)
             lists.ShowImageListItem();
         break;
     case ListKind::WebSnippet: lists.ShowSnippetListItem(); break;
-    default: lists.ShowLinkListItem(); break;
+    case ListKind::Link:
+    case ListKind::None:
+    case ListKind::Audio:
+    case ListKind::Video:
+    case ListKind::DownloadFile: lists.ShowLinkListItem(); break;
     }
 }
 
