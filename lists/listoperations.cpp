@@ -180,7 +180,7 @@ void ListOperations::addFolderFiles(const QString& folder, bool withSubfolders, 
         LoadItemsIntoListView_Final(kFileLists[i]);
     }
     display_.ShowCurrentList();
-    w_.SetTimerStage(TimerStage::OpenCurrentList);
+    w_.TimerRequests().OpenCurrentListNext();
 }
 
 void ListOperations::AddItemManually(ListKind kind)

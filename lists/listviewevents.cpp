@@ -174,7 +174,7 @@ void ListViewEvents::ListView_OLEDragDrop(int index, const ListDrop& drop)
     }
     // The list now current is brought forward by the next tick, after the
     // drag has ended.
-    w_.SetTimerStage(TimerStage::OpenCurrentList);
+    w_.TimerRequests().OpenCurrentListNext();
 }
 
 void ListViewEvents::StartListDrag()

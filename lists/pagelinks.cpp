@@ -65,7 +65,7 @@ void PageLinks::AddPageLinksToList(ListKind kind, int16_t mode, int16_t filter)
     if (IsListKind(kind))
         ops_.LoadItemsIntoListView_Final(kind);
     states_.SetCurrentListKind(kind);
-    w_.SetTimerStage(TimerStage::OpenCurrentList);
+    w_.TimerRequests().OpenCurrentListNext();
 }
 
 void PageLinks::CollectPageLinks(ListKind kind, int16_t mode, int16_t filter)
@@ -244,7 +244,7 @@ void PageLinks::AddClipboardLinksToList(ListKind kind)
         rows->append(std::move(added));
     ops_.LoadItemsIntoListView_Final(kind);
     scratch_.clear();
-    w_.SetTimerStage(TimerStage::OpenCurrentList);
+    w_.TimerRequests().OpenCurrentListNext();
 }
 
 int PageLinks::ExtractSelectionLinks()

@@ -272,7 +272,7 @@ void PlaylistFiles::AddFilesFromDialog(ListKind kind)
     }
     ops_.LoadItemsIntoListView_Final(kind);
     w_.LastFolders[ListKindIndex(kind)] = folder;
-    w_.SetTimerStage(TimerStage::OpenCurrentList);
+    w_.TimerRequests().OpenCurrentListNext();
 }
 
 void PlaylistFiles::AddAllFilesInFolder(ListKind kind)

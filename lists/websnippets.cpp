@@ -302,7 +302,7 @@ void WebSnippets::CaptureSelectionAsSnippet()
     row.columns[2] = QStringLiteral("2");
     stores_[ListKind::WebSnippet].add(std::move(row));
     ops_.LoadItemsIntoListView_Final(ListKind::WebSnippet);
-    w_.SetTimerStage(TimerStage::OpenCurrentList);
+    w_.TimerRequests().OpenCurrentListNext();
 }
 
 void WebSnippets::RewriteSnippetFile(const QString& oldPath, QString& newPath, const QString& name,
