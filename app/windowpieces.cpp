@@ -60,7 +60,6 @@ ListsWindowPieces ListsPiecesOf(frmExplorer& f)
 {
     const auto sidePaneShown = [&f] { return f.DisplayFlags[DisplaySidePane] != 0; };
     const auto lockControl = [&f](bool lock) { f.LockControl(lock); };
-    const TimerStageRequest setTimerStage = [&f](TimerStage stage) { f.SetTimerStage(stage); };
     return ListsWindowPieces{
         .display = {.ListView = f.ListView,
                     .cmdPLControl = f.cmdPLControl,
@@ -89,20 +88,20 @@ ListsWindowPieces ListsPiecesOf(frmExplorer& f)
                                LayoutBody(f);
                            },
                        .LockControl = lockControl,
-                       .SetTimerStage = setTimerStage,
+                       .timerRequests = f.TimerRequests(),
                        .latch = f.Latch()},
         .buttons = {.cmdPLControl = f.cmdPLControl,
                     .hover = f.Hover(),
                     .latch = f.Latch(),
                     .pointerOn = [&f](const platform::forms::Control& c) { return IsCursorOverControl(f, c); }},
         .events = {.ListView = f.ListView,
-                   .SetTimerStage = setTimerStage,
+                   .timerRequests = f.TimerRequests(),
                    .hover = f.Hover(),
                    .latch = f.Latch(),
                    .sidePaneShown = sidePaneShown},
         .playlists = {.LastFolders = f.LastFolders,
                       .ListDelayTime = f.ListDelayTime,
-                      .SetTimerStage = setTimerStage},
+                      .timerRequests = f.TimerRequests()},
         .snippetView = {.TempPagePrefix = f.TempPagePrefix,
                         .CollectionFormat = f.CollectionFormat,
                         .LastFolders = f.LastFolders},
@@ -111,7 +110,7 @@ ListsWindowPieces ListsPiecesOf(frmExplorer& f)
                       .PendingUrl = f.PendingUrl,
                       .UnreachableTimeout = f.UnreachableTimeout,
                       .GroupLoadOnStartup = f.GeneralOptionBytes[OptGroupLoadOnStartup]},
-        .setTimerStage = setTimerStage,
+        .timerRequests = f.TimerRequests(),
         .timers = f.AppTimer,
         .dialogParent = f.window(),
         .delayLabel = f.APPLabel[applabel::Delay],

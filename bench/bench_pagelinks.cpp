@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     BrowserProgram program(services);
     frmExplorer& window = program.window();
     window.show();
-    window.SetTimerStage(TimerStage::Housekeeping);
+    window.Ticks().ResumeHousekeeping();
     window.move(0, 0, 14000, 10000);
     window.Form_Resize();
     const QString url = server.address("/links.html");

@@ -97,7 +97,7 @@ struct ListsWindow {
         lists = std::make_unique<ListsService>(ListsPiecesOf(*window), services);
         services.SetLists(lists.get());
         window->show();
-        window->SetTimerStage(TimerStage::Housekeeping); // no start page
+        window->Ticks().ResumeHousekeeping(); // no start page
         window->move(0, 0, 12000, 8000);
         if (!QTest::qWaitForWindowExposed(window->window(), 5000)) {
             std::fprintf(stderr, "the window did not show\n");

@@ -180,7 +180,7 @@ void TabStrip::ShowTabMenu(int index)
     const int tab = index + f_.TabButtonOffset;
     if (tab >= tabs_.model().TabCount())
         return;
-    f_.SetTimerStage(TimerStage::MenuBarPopup);
+    f_.TimerRequests().FollowMenuBarPopup();
     f_.OpenMenuIndex = 9;
     menuButton_ = index;
     // The tab is found again by its browser: tabs may close while the menu is open.

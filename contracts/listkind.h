@@ -4,6 +4,8 @@
 // settings ("LASTPLAYLIST"), in playlist files and in the pane's control
 // indexes, and the state of a list's player.
 
+#include "core/listslots.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -19,19 +21,9 @@ enum class ListKind : int16_t {
 };
 
 // The six lists in their order.
-inline constexpr std::array<ListKind, 6> kListKinds{ListKind::Audio,      ListKind::Video, ListKind::Image,
-                                                    ListKind::WebSnippet, ListKind::Link,  ListKind::DownloadFile};
-
-constexpr bool IsListKind(ListKind kind)
-{
-    return kind >= ListKind::Audio && kind <= ListKind::DownloadFile;
-}
-
-// The kind a stored or computed number names; None for anything but 1-6.
-constexpr ListKind ListKindOf(int number)
-{
-    return number >= 1 && number <= 6 ? static_cast<ListKind>(number) : ListKind::None;
-}
+inline constexpr std::array kListKinds{ListKind::Audio,      ListKind::Video, ListKind::Image,
+                                       ListKind::WebSnippet, ListKind::Link,  ListKind::DownloadFile};
+static_assert(kListKinds.size() == kListCount, "core's count of the lists (core/listslots.h) follows the kinds");
 
 // The number of a kind, as settings, files and control indexes keep it.
 constexpr int16_t ListKindNumber(ListKind kind)
@@ -43,6 +35,34 @@ constexpr int16_t ListKindNumber(ListKind kind)
 constexpr std::size_t ListKindIndex(ListKind kind)
 {
     return static_cast<std::size_t>(kind);
+}
+
+// The kinds are numbered 1, 2, ... in their order, so that their numbers
+// index the per-kind arrays and step round the lists.
+static_assert(
+    [] {
+        for (std::size_t at = 0; at < kListKinds.size(); ++at)
+            if (ListKindIndex(kListKinds[at]) != at + 1)
+                return false;
+        return true;
+    }(),
+    "the kinds are numbered from 1 in their order");
+
+constexpr bool IsListKind(ListKind kind)
+{
+    for (const ListKind k : kListKinds)
+        if (k == kind)
+            return true;
+    return false;
+}
+
+// The kind a stored or computed number names; None for a number no kind has.
+constexpr ListKind ListKindOf(int number)
+{
+    for (const ListKind k : kListKinds)
+        if (ListKindNumber(k) == number)
+            return k;
+    return ListKind::None;
 }
 
 // One value per list kind, indexed by ListKindIndex; element 0 holds no

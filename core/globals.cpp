@@ -14,5 +14,5 @@ int16_t CloseRequested = 0;
 int16_t GroupOpening = 0;
 QString PopupMenuColor;
 int32_t SavedMasterVolume = -1;
-QString ListDownloadOptions[7];
-QString ListTargetDirectory[7];
+ListSlots<QString> ListDownloadOptions;
+ListSlots<QString> ListTargetDirectory;

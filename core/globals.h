@@ -3,6 +3,8 @@
 // Process-wide values that the start procedure sets and every part of the
 // browser reads for the life of the process.
 
+#include "core/listslots.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -19,8 +21,8 @@ extern QString FilterList;
 // Main-window globals shared with the window procedure and the media code.
 extern int16_t CloseRequested;          // -1 once the system Close command arrived or shutdown began
 extern int32_t SavedMasterVolume;       // master volume before the program first changed it; -1 none
-extern QString ListDownloadOptions[7];  // per list kind 1-6: the list's option flags
-extern QString ListTargetDirectory[7];  // per list kind 1-6: the folder its downloads go to
+extern ListSlots<QString> ListDownloadOptions; // per list: the list's option flags
+extern ListSlots<QString> ListTargetDirectory; // per list: the folder its downloads go to
 extern int16_t GroupOpening;
 
 // The skin's colour of the popup menus' icon column and separator lines, in

@@ -5,6 +5,8 @@
 // at exit. The main window embeds MainSettings; the program-wide values
 // (LastFolders, KeyMap, GeneralOptionBytes) live here with it.
 
+#include "core/listslots.h"
+
 #include <QString>
 
 #include <array>
@@ -45,7 +47,7 @@ struct MainSettings {
     std::array<uint8_t, 7> GeneralOptionBytes{};
     int16_t UnreachableTimeout = 0;
     std::array<QString, 9> LastFolders;   // 1 to 8 stored; 0 never
-    std::array<float, 7> ListDelayTime{}; // seconds, list kinds 3 to 5
+    ListSlots<float> ListDelayTime{};     // seconds, list kinds 3 to 5
     WindowRectTwips NormalWindowRect;
     std::array<QString, 13> KeyMap;       // F1 to F12 at 0 to 11
 };

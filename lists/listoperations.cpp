@@ -48,8 +48,10 @@ bool ListOperations::fitsKind(const QString& name, ListKind kind)
     case ListKind::Image: return IsImageFile(name);
     case ListKind::WebSnippet: return IsSnippetFile(name);
     case ListKind::Link: return IsShortcutFile(name);
-    default: return false;
+    case ListKind::DownloadFile:
+    case ListKind::None: break;
     }
+    return false;
 }
 
 void ListOperations::releaseButton()
@@ -175,7 +177,7 @@ void ListOperations::addFolderFiles(const QString& folder, bool withSubfolders, 
         LoadItemsIntoListView_Final(kFileLists[i]);
     }
     display_.ShowCurrentList();
-    w_.SetTimerStage(TimerStage::OpenCurrentList);
+    w_.timerRequests.OpenCurrentListNext();
 }
 
 void ListOperations::AddItemManually(ListKind kind)

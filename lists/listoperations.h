@@ -7,7 +7,7 @@
 
 #include "contracts/listkind.h"
 #include "core/busyflag.h"
-#include "lists/stagerequest.h"
+#include "contracts/timerstage.h"
 
 #include <QString>
 
@@ -23,12 +23,12 @@ class ServiceSet;
 
 // The pieces of the main window a bulk fill and the row commands use: the
 // side pane shown with the page area made room for, the window's updates
-// held (true) and let go, and the timer's next stage, by the window's
+// held (true) and let go, and the timer's requests, by the window's
 // names; and the latch of a held button.
 struct ListOperationsWindow {
     std::function<void()> showSidePane;
     std::function<void(bool lock)> LockControl;
-    TimerStageRequest SetTimerStage;
+    ITimerRequests& timerRequests;
     ButtonLatch& latch;
 };
 

@@ -177,6 +177,6 @@ void ListPaneButtons::RunKindCommand(int button, ListKind kind)
         default: break;
         }
         break;
-    default: break;
+    case ListKind::None: break;
     }
 }

@@ -13,7 +13,7 @@
 #include "lists/listviewevents.h"
 #include "lists/playlistfiles.h"
 #include "lists/snippetview.h"
-#include "lists/stagerequest.h"
+#include "contracts/timerstage.h"
 #include "platform/win/controlarray.h"
 
 class QWidget;
@@ -40,8 +40,8 @@ struct ListsWindowPieces {
     SnippetViewWindow snippetView;
     // The favorites and the group opening.
     FavoritesWindow favorites;
-    // The timer's next stage, for the page links and the web snippets.
-    TimerStageRequest setTimerStage;
+    // What the page links and the web snippets ask of the window's timer.
+    ITimerRequests& timerRequests;
     // The window's timers (AppTimer): the link show the link step starts
     // again.
     platform::forms::ControlArray<platform::forms::Timer>& timers;

@@ -96,7 +96,7 @@ void ListViewEvents::ListView_DblClick(int index)
         services_.Downloads().StartListDownload(ListKind::DownloadFile, true,
                                                 states_.ListCurrentItem(ListKind::DownloadFile));
         break;
-    default: break;
+    case ListKind::None: break;
     }
 }
 
@@ -175,7 +175,7 @@ void ListViewEvents::ListView_OLEDragDrop(int index, const ListDrop& drop)
     }
     // The list now current is brought forward by the next tick, after the
     // drag has ended.
-    w_.SetTimerStage(TimerStage::OpenCurrentList);
+    w_.timerRequests.OpenCurrentListNext();
 }
 
 void ListViewEvents::StartListDrag()

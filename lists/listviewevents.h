@@ -7,7 +7,7 @@
 // On the address drop-down: the row under the pointer is highlighted.
 
 #include "contracts/listkind.h"
-#include "lists/stagerequest.h"
+#include "contracts/timerstage.h"
 #include "platform/win/controlarray.h"
 
 #include <cstdint>
@@ -35,7 +35,7 @@ struct ListDrop;
 // whether the side pane shows.
 struct ListViewEventsWindow {
     platform::forms::ControlArray<platform::forms::ListView>& ListView;
-    TimerStageRequest SetTimerStage;
+    ITimerRequests& timerRequests;
     HoverTracking& hover;
     ButtonLatch& latch;
     std::function<bool()> sidePaneShown;

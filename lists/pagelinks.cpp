@@ -45,9 +45,9 @@ bool HasUrlScheme(const QString& address)
     return scheme.match(address).hasMatch();
 }
 
-PageLinks::PageLinks(TimerStageRequest setTimerStage, ServiceSet& services, ListStores& stores, ListStates& states,
+PageLinks::PageLinks(ITimerRequests& timerRequests, ServiceSet& services, ListStores& stores, ListStates& states,
                      ListOperations& ops)
-    : setTimerStage_(std::move(setTimerStage)), services_(services), stores_(stores), states_(states), ops_(ops)
+    : timerRequests_(timerRequests), services_(services), stores_(stores), states_(states), ops_(ops)
 {
 }
 
@@ -64,7 +64,7 @@ void PageLinks::AddPageLinksToList(ListKind kind, int16_t mode, int16_t filter)
     if (IsListKind(kind))
         ops_.LoadItemsIntoListView_Final(kind);
     states_.ChooseList(kind);
-    setTimerStage_(TimerStage::OpenCurrentList);
+    timerRequests_.OpenCurrentListNext();
 }
 
 void PageLinks::CollectPageLinks(ListKind kind, int16_t mode, int16_t filter)
@@ -242,7 +242,7 @@ void PageLinks::AddClipboardLinksToList(ListKind kind)
         rows->append(std::move(added));
     ops_.LoadItemsIntoListView_Final(kind);
     scratch_.clear();
-    setTimerStage_(TimerStage::OpenCurrentList);
+    timerRequests_.OpenCurrentListNext();
 }
 
 int PageLinks::ExtractSelectionLinks()

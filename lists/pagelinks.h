@@ -7,7 +7,7 @@
 // a scratch list of their own, which the command that filled it empties.
 
 #include "contracts/listkind.h"
-#include "lists/stagerequest.h"
+#include "contracts/timerstage.h"
 #include "platform/win/listrows.h"
 #include "platform/win/pagequeries.h"
 
@@ -25,7 +25,7 @@ class ServiceSet;
 
 class PageLinks {
 public:
-    PageLinks(TimerStageRequest setTimerStage, ServiceSet& services, ListStores& stores, ListStates& states,
+    PageLinks(ITimerRequests& timerRequests, ServiceSet& services, ListStores& stores, ListStates& states,
               ListOperations& ops);
 
     // kind: a list, or None for the scratch list; mode 1 A, AREA and IMG,
@@ -55,7 +55,7 @@ private:
     void flushRows(ListKind kind);
     bool isDuplicate(ListKind kind, const QString& fullAddress);
 
-    TimerStageRequest setTimerStage_;
+    ITimerRequests& timerRequests_;
     ServiceSet& services_;
     ListStores& stores_;
     ListStates& states_;

@@ -101,8 +101,10 @@ QString AddFilesFilter(ListKind kind)
                + entry("8308", "WordPerfect Bitmap", "wpg");
     case ListKind::WebSnippet: return entry("8006", "Z5 Web Snippet File", "z5s");
     case ListKind::Link: return entry("8007", "Internet Shortcut", "url");
-    default: return {};
+    case ListKind::DownloadFile:
+    case ListKind::None: break;
     }
+    return {};
 }
 
 PlaylistFiles::PlaylistFiles(const PlaylistFilesWindow& window, QWidget* dialogParent,
@@ -242,8 +244,10 @@ void PlaylistFiles::AddFilesFromDialog(ListKind kind)
         case ListKind::Image: return dialogText("7013", "Select Image File");
         case ListKind::WebSnippet: return dialogText("7014", "Select Web Snippet File");
         case ListKind::Link: return dialogText("7015", "Select Web Address");
-        default: return {};
+        case ListKind::DownloadFile:
+        case ListKind::None: break;
         }
+        return {};
     };
     platform::filedialogs::FileRequest request;
     request.title = title(kind);
@@ -264,7 +268,7 @@ void PlaylistFiles::AddFilesFromDialog(ListKind kind)
     }
     ops_.LoadItemsIntoListView_Final(kind);
     w_.LastFolders[ListKindIndex(kind)] = folder;
-    w_.SetTimerStage(TimerStage::OpenCurrentList);
+    w_.timerRequests.OpenCurrentListNext();
 }
 
 void PlaylistFiles::AddAllFilesInFolder(ListKind kind)

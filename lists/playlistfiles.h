@@ -5,7 +5,7 @@
 // remembered folders, and adding chosen files or a whole folder to a list.
 
 #include "contracts/listkind.h"
-#include "lists/stagerequest.h"
+#include "contracts/timerstage.h"
 
 #include <QString>
 
@@ -29,11 +29,11 @@ QString AddFilesFilter(ListKind kind);
 
 // The pieces of the main window the playlist files read and change, by the
 // window's names: the folders last chosen, each list's slide-show delay,
-// and the timer's next stage (a folder added brings its list forward).
+// and the timer's requests (a folder added brings its list forward).
 struct PlaylistFilesWindow {
     std::array<QString, 9>& LastFolders;
     PerListKind<float>& ListDelayTime;
-    TimerStageRequest SetTimerStage;
+    ITimerRequests& timerRequests;
 };
 
 class PlaylistFiles {

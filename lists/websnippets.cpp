@@ -182,9 +182,9 @@ void ReadSnippetFile(const QString& path, QString& name, QString& comment, QStri
     }
 }
 
-WebSnippets::WebSnippets(TimerStageRequest setTimerStage, ServiceSet& services, ListStores& stores,
+WebSnippets::WebSnippets(ITimerRequests& timerRequests, ServiceSet& services, ListStores& stores,
                          ListOperations& ops, PageLinks& links)
-    : setTimerStage_(std::move(setTimerStage)), services_(services), stores_(stores), ops_(ops), links_(links)
+    : timerRequests_(timerRequests), services_(services), stores_(stores), ops_(ops), links_(links)
 {
 }
 
@@ -301,7 +301,7 @@ void WebSnippets::CaptureSelectionAsSnippet()
     row.columns[2] = QStringLiteral("2");
     stores_[ListKind::WebSnippet].add(std::move(row));
     ops_.LoadItemsIntoListView_Final(ListKind::WebSnippet);
-    setTimerStage_(TimerStage::OpenCurrentList);
+    timerRequests_.OpenCurrentListNext();
 }
 
 void WebSnippets::RewriteSnippetFile(const QString& oldPath, QString& newPath, const QString& name,

@@ -6,7 +6,7 @@
 // ("mmm dd, yyyy hh:mm AM/PM") and the markup from line 5 on (read back
 // joined without separators), UTF-8, CR LF.
 
-#include "lists/stagerequest.h"
+#include "contracts/timerstage.h"
 
 #include <QDateTime>
 #include <functional>
@@ -42,7 +42,7 @@ inline constexpr qint64 kMaxSnippetFileBytes = 64 << 20;
 
 class WebSnippets {
 public:
-    WebSnippets(TimerStageRequest setTimerStage, ServiceSet& services, ListStores& stores, ListOperations& ops,
+    WebSnippets(ITimerRequests& timerRequests, ServiceSet& services, ListStores& stores, ListOperations& ops,
                 PageLinks& links);
 
     // "Add Web Snippet": the current tab's selection into the collection
@@ -61,7 +61,7 @@ public:
     std::function<void(const QString& path)> showSnippet;
 
 private:
-    TimerStageRequest setTimerStage_;
+    ITimerRequests& timerRequests_;
     ServiceSet& services_;
     ListStores& stores_;
     ListOperations& ops_;

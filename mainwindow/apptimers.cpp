@@ -54,7 +54,7 @@ void firstTick(frmExplorer& f)
     f.services().Menus().SetButtonTooltips();
     if (f.GeneralOptionBytes[OptUseTxtAutoComplete] == 1)
         EnableAddressAutoComplete(f);
-    f.SetTimerStage(TimerStage::Housekeeping);
+    f.Ticks().ResumeHousekeeping();
 }
 
 void PollSingleInstanceHandOff(frmExplorer& f)
@@ -127,7 +127,11 @@ void stepSlideShow(frmExplorer& f, ListKind kind)
             lists.ShowImageListItem();
         break;
     case ListKind::WebSnippet: lists.ShowSnippetListItem(); break;
-    default: lists.ShowLinkListItem(); break;
+    case ListKind::Link:
+    case ListKind::None:
+    case ListKind::Audio:
+    case ListKind::Video:
+    case ListKind::DownloadFile: lists.ShowLinkListItem(); break;
     }
 }
 
@@ -162,11 +166,11 @@ void AppTimer_Timer(frmExplorer& f, int index)
     const auto running = f.TickRunning.tryHold();
     if (!running)
         return;
-    switch (f.CurrentTimerStage()) {
+    switch (f.Ticks().Current()) {
     case TimerStage::FirstTick: firstTick(f); break;
     case TimerStage::MenuBarPopup: WatchMenuBarPopup(f); break;
     case TimerStage::OpenCurrentList:
-        f.SetTimerStage(TimerStage::Housekeeping);
+        f.Ticks().ResumeHousekeeping();
         f.services().Lists().ShowCurrentList();
         break;
     case TimerStage::Housekeeping: housekeeping(f); break;

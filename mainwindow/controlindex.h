@@ -129,8 +129,12 @@ constexpr int SlideShowOf(ListKind kind)
     case ListKind::Image: return ImageShow;
     case ListKind::WebSnippet: return SnippetShow;
     case ListKind::Link: return LinkShow;
-    default: return -1;
+    case ListKind::None:
+    case ListKind::Audio:
+    case ListKind::Video:
+    case ListKind::DownloadFile: break;
     }
+    return -1;
 }
 } // namespace apptimer
 

@@ -34,7 +34,7 @@ void ExplorerState::Initialize(float twipsScale)
     MinFormHeight = scaled(6675, twipsScale);
     MinPaneWidth = scaled(2880, twipsScale);
     SavedMasterVolume = -1;
-    SetTimerStage(TimerStage::FirstTick);
+    timer_.StartOver();
 
     for (int k = 1; k <= 6; ++k) {
         ListDownloadOptions[k] = QStringLiteral("101000");

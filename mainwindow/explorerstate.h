@@ -6,9 +6,9 @@
 // Integers are 16-bit; a "flag" holds 0 for false and -1 for true.
 
 #include "core/busyflag.h"
-#include "contracts/timerstage.h"
 #include "core/mainsettings.h"
 #include "mainwindow/buttonlatch.h"
+#include "mainwindow/timerstages.h"
 #include "mainwindow/windowlayout.h"
 
 #include <QDeadlineTimer>
@@ -80,15 +80,17 @@ struct ExplorerState : MainSettings {
     // twipsScale is the screen's scale factor (1.0 at 15 twips per pixel).
     void Initialize(float twipsScale);
 
-    // What the 100-ms timer does at its next tick.
-    TimerStage CurrentTimerStage() const { return timerStage_; }
-    void SetTimerStage(TimerStage stage) { timerStage_ = stage; }
+    // The stage of the 100-ms timer, the timer part's; the other parts ask
+    // for what they need of it through TimerRequests().
+    TimerStages& Ticks() { return timer_; }
+    const TimerStages& Ticks() const { return timer_; }
+    ITimerRequests& TimerRequests() { return timer_; }
     // The latch of the last press on one of the window's buttons, captions,
     // tabs or lists: held buttons repeat and knobs glide until its release.
     ButtonLatch& Latch() { return latch_; }
     const ButtonLatch& Latch() const { return latch_; }
 
 private:
-    TimerStage timerStage_ = TimerStage::FirstTick;
+    TimerStages timer_;
     ButtonLatch latch_;
 };

@@ -48,7 +48,7 @@ void PressMenuBarCaption(frmExplorer& f, int caption)
     if (caption < 0 || caption > menucaption::Last)
         return;
     f.Latch().Press();
-    f.SetTimerStage(TimerStage::MenuBarPopup);
+    f.Ticks().FollowMenuBarPopup();
     f.OpenMenuIndex = static_cast<int16_t>(caption);
     f.MenuBarActive = -1;
     f.cmdMenu[caption].setForeColor(ColorFromSkinText(f.Hover().MenuCaptionOpenColor()));
@@ -103,7 +103,7 @@ void EndMenuBarMode(frmExplorer& f)
 {
     if (f.services().Menus().SubClassStatus() || rollOverPending)
         return;
-    f.SetTimerStage(TimerStage::Housekeeping);
+    f.Ticks().ResumeHousekeeping();
     // The menu side lets its image holder and last items go.
     f.services().Menus().EndMenuBarMode();
     f.MenuBarActive = 0;

@@ -183,7 +183,7 @@ void frmExplorer::allowNavigation()
 {
     NavigationHeld.set(false);
     BlankPagePath = platform::paths::programFolder() + QStringLiteral("\\Common\\Z5_BlankPage.HTM");
-    SetTimerStage(TimerStage::FirstTick);
+    Ticks().StartOver();
 }
 
 void frmExplorer::Form_Resize()

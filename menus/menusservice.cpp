@@ -79,7 +79,7 @@ void MenusService::cmdMenu_MouseDown(int16_t caption)
 {
     if (!menu_ || caption < 0 || caption > menucaption::Last)
         return;
-    w_.SetTimerStage(TimerStage::MenuBarPopup);
+    w_.TimerRequests().FollowMenuBarPopup();
     w_.MenuBarActive = -1;
     const MenuState s = menuState();
     switch (caption) {
@@ -184,9 +184,8 @@ void MenusService::ShowListViewEditMenu(float x, float y)
 // window's tick leaves the mode first and then tells the menus).
 void MenusService::EndMenuBarMode()
 {
-    if (w_.CurrentTimerStage() != TimerStage::MenuBarPopup)
+    if (!w_.TimerRequests().EndMenuBarPopup())
         return;
-    w_.SetTimerStage(TimerStage::Housekeeping);
     if (w_.MenuBarActive != 0) {
         w_.MenuBarActive = 0;
         for (int i = 0; i <= menucaption::Last; ++i)
@@ -471,7 +470,7 @@ void MenusService::organizeFavorites()
 
 void MenusService::startButtonMenu()
 {
-    w_.SetTimerStage(TimerStage::MenuBarPopup);
+    w_.TimerRequests().FollowMenuBarPopup();
 }
 
 // Beside a button of the option bar: from its top right corner,

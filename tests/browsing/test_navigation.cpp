@@ -106,7 +106,7 @@ protected:
         window = &program->window();
         window->show();
         // The start-up tick would open this test program's own arguments.
-        window->SetTimerStage(TimerStage::Housekeeping);
+        window->Ticks().ResumeHousekeeping();
         window->MainHwnd = reinterpret_cast<quintptr>(window->window());
         services.Tabs().SetTabStateRecord(0, QStringLiteral("0|1|0|0|0|-1"));
         window->move(0, 0, 12000, 8000);

@@ -117,7 +117,7 @@ TEST(ColourBar, ARealClickOnTheRedCellColoursTheSelectionOfAnEditablePage)
     ASSERT_TRUE(testenv::pointerEntersFromElsewhere());
     // The first tick has sent the first tab to the blank page; the test's
     // page comes after it.
-    ASSERT_TRUE(testenv::waitFor([&] { return f.CurrentTimerStage() == TimerStage::Housekeeping; }, 10000));
+    ASSERT_TRUE(testenv::waitFor([&] { return f.Ticks().Current() == TimerStage::Housekeeping; }, 10000));
     f.DisplayFlags[DisplayColorBar] = -1;
     ShowTextColorBar(f);
     ASSERT_TRUE(f.ImageBox[7].visible());

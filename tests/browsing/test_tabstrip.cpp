@@ -142,7 +142,7 @@ protected:
         window->Form_Resize();
         tabs = &program->tabs()->model();
         // The first tick opens the blank page in tab 0.
-        EXPECT_TRUE(testenv::waitFor([&] { return window->CurrentTimerStage() == TimerStage::Housekeeping; }, 10000));
+        EXPECT_TRUE(testenv::waitFor([&] { return window->Ticks().Current() == TimerStage::Housekeeping; }, 10000));
         EXPECT_TRUE(testenv::pointerEntersFromElsewhere());
         QTest::mouseMove(handle(), centreOf(window->PicHolder[0]));
         return *window;
@@ -738,7 +738,7 @@ TEST_F(ProgramWindow, TheMenuBarRollsOverWithoutANestedMenuLoop)
     // window while a tick was under way).
     ASSERT_EQ(menus.openedAt.size(), 2);
     EXPECT_LE(menus.openedAt[1] - movedAt, 2);
-    EXPECT_EQ(f.CurrentTimerStage(), TimerStage::Housekeeping);
+    EXPECT_EQ(f.Ticks().Current(), TimerStage::Housekeeping);
     EXPECT_EQ(f.OpenMenuIndex, 1);
     EXPECT_GE(menus.ended, 1);
 }

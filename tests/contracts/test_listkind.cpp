@@ -26,3 +26,22 @@ TEST(ListKinds, TheAdjacentListGoesRoundTheSixAndFromNoListToAnEnd)
         EXPECT_EQ(AdjacentListKind(c.from, c.forward), c.expected)
             << ListKindNumber(c.from) << (c.forward ? " forward" : " back");
 }
+
+TEST(ListKinds, ANumberNamesAKindOnlyWhenAListHasIt)
+{
+    struct Case {
+        int number;
+        ListKind expected;
+    };
+    // 65537 is 1 once cut to the kinds' 16 bits: it names no list all the same.
+    const Case cases[] = {
+        {1, ListKind::Audio}, {3, ListKind::Image}, {6, ListKind::DownloadFile}, {0, ListKind::None},
+        {7, ListKind::None},  {-1, ListKind::None}, {65537, ListKind::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ListKindOf(c.number), c.expected) << c.number;
+    for (const ListKind kind : kListKinds)
+        EXPECT_TRUE(IsListKind(kind)) << ListKindNumber(kind);
+    EXPECT_FALSE(IsListKind(ListKind::None));
+    EXPECT_FALSE(IsListKind(static_cast<ListKind>(7)));
+}

@@ -73,7 +73,7 @@ protected:
         services.SetDialogs(dialogs.get());
         window->show();
         // No start page: the first tick would ask the fake tabs for one.
-        window->SetTimerStage(TimerStage::Housekeeping);
+        window->Ticks().ResumeHousekeeping();
         window->move(0, 0, 12000, 8000);
         window->window()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window->window(), 5000));

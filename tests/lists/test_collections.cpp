@@ -212,7 +212,7 @@ TEST_F(Collections, LinkAddressesResolveByTheirForm)
     EXPECT_EQ(column(ListKind::Audio, 0), (QStringList{"c.mp3", "c2.mp3", "a b.mp3", "f.mp3", "g.mp3", "n.mp3"}));
     EXPECT_EQ(column(ListKind::Audio, 2), QStringList(6, doc));
     EXPECT_EQ(lists->CurrentListKind(), ListKind::Audio);
-    EXPECT_EQ(window->CurrentTimerStage(), TimerStage::OpenCurrentList);
+    EXPECT_EQ(window->Ticks().Current(), TimerStage::OpenCurrentList);
     // The same page again adds nothing.
     lists->AddPageLinksToList(ListKind::Audio, 2, 0);
     EXPECT_EQ(rows(ListKind::Audio).count(), 6);

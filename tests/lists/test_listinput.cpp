@@ -311,7 +311,7 @@ TEST_F(ListInput, DropsGoToTheListsTheirTypesFit)
     EXPECT_EQ(texts(ListKind::Image), QStringList{QStringLiteral("pic.png")});
     EXPECT_EQ(rows(ListKind::Audio).count(), 0);
     EXPECT_EQ(lists->CurrentListKind(), ListKind::Image);
-    EXPECT_EQ(window->CurrentTimerStage(), TimerStage::OpenCurrentList) << "the image list comes forward at the next tick";
+    EXPECT_EQ(window->Ticks().Current(), TimerStage::OpenCurrentList) << "the image list comes forward at the next tick";
 
     ASSERT_TRUE(drop(ListKind::Image, files({dir + QStringLiteral("/clip.asf")})));
     EXPECT_EQ(texts(ListKind::Audio), QStringList{QStringLiteral("clip.asf")});

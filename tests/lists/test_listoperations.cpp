@@ -251,7 +251,7 @@ TEST_F(ListsWindow, AFolderByTypeFillsEachFittingListAndEndsOnTheHighest)
     EXPECT_EQ(texts(ListKind::Audio), QStringList({"a.mp3", "d.wav"}));
     EXPECT_EQ(texts(ListKind::Image), QStringList({"b.png"}));
     EXPECT_EQ(lists->CurrentListKind(), ListKind::Image);
-    EXPECT_EQ(window->CurrentTimerStage(), TimerStage::OpenCurrentList);
+    EXPECT_EQ(window->Ticks().Current(), TimerStage::OpenCurrentList);
     // Without sub-folders, and for one kind only.
     ops().AddFolderFiles(folder, false, ListKind::Audio);
     EXPECT_EQ(texts(ListKind::Audio), QStringList({"a.mp3", "d.wav", "a.mp3"}));

@@ -302,7 +302,7 @@ TEST_F(ListsWindow, FilesChosenInTheDialogAreAddedInItsOrder)
     playlists().AddFilesFromDialog(ListKind::Audio);
     EXPECT_EQ(texts(ListKind::Audio), QStringList({"b.wav", "SONG.MP3", "a.mid"}));
     EXPECT_EQ(window->LastFolders[ListKindIndex(ListKind::Audio)], dir + QLatin1Char('/'));
-    EXPECT_EQ(window->CurrentTimerStage(), TimerStage::OpenCurrentList);
+    EXPECT_EQ(window->Ticks().Current(), TimerStage::OpenCurrentList);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Select Audio File|")));
 

@@ -509,7 +509,7 @@ TEST_F(Chrome, MovingFromOneButtonToTheNextRestoresTheFirstBeforeLightingTheSeco
     QTest::mouseMove(handle(), centreOf(f.cmdShowHide[3]));
     EXPECT_TRUE(showsPicture(f.cmdShowHide[3], 138));
     QTest::mouseMove(handle(), centreOf(f.PicHolder[0]));
-    f.SetTimerStage(TimerStage::Housekeeping);
+    f.Ticks().ResumeHousekeeping();
     f.AppTimer_Timer(0);
     EXPECT_TRUE(showsPicture(f.cmdShowHide[3], 137));
     EXPECT_EQ(f.Hover().HoverElementId(), -1);
@@ -695,7 +695,7 @@ TEST_F(Chrome, ToggleImageInfoClearsTheStatusFirstAndRelaysNothing)
 TEST_F(Chrome, TheFirstTickOpensTheStartPageAndTakesTheWindowItself)
 {
     frmExplorer& f = open();
-    ASSERT_TRUE(testenv::waitFor([&] { return f.CurrentTimerStage() == TimerStage::Housekeeping; }));
+    ASSERT_TRUE(testenv::waitFor([&] { return f.Ticks().Current() == TimerStage::Housekeeping; }));
     EXPECT_EQ(f.MainHwnd, reinterpret_cast<quintptr>(f.window()));
     EXPECT_TRUE(fakes.calls.contains(QStringLiteral("SetTabStateRecord(0,0|1|0|0|0|-1)")));
     EXPECT_TRUE(fakes.calls.contains(QStringLiteral("OpenWB_StartPage(2)")));
@@ -712,7 +712,7 @@ TEST_F(Chrome, TheFirstTickOffersTypedAddressesOnlyWhenAutoCompleteIsOn)
     for (const char* option : {"0", "1"}) {
         setSetting(QStringLiteral("USETXTAUTOCOMPLETE"), QString::fromLatin1(option));
         frmExplorer& f = open();
-        ASSERT_TRUE(testenv::waitFor([&] { return f.CurrentTimerStage() == TimerStage::Housekeeping; }));
+        ASSERT_TRUE(testenv::waitFor([&] { return f.Ticks().Current() == TimerStage::Housekeeping; }));
         const QStringList offered = f.WBTextBox[0].completions();
         if (QString::fromLatin1(option) == QLatin1String("1")) {
             EXPECT_EQ(offered, (QStringList{QStringLiteral("http://typed.example/"), QStringLiteral("http://second.example/a")}));
@@ -734,7 +734,7 @@ TEST_F(Chrome, ATickDuringAWaitInsideAnEarlierTickDoesNotReenterIt)
         --depth;
     };
     frmExplorer& f = open();
-    ASSERT_TRUE(testenv::waitFor([&] { return f.CurrentTimerStage() == TimerStage::Housekeeping; }));
+    ASSERT_TRUE(testenv::waitFor([&] { return f.Ticks().Current() == TimerStage::Housekeeping; }));
     QTest::qWait(300);
     EXPECT_EQ(deepest, 1);
     EXPECT_EQ(fakes.calls.count(QStringLiteral("OpenWB_StartPage(2)")), 1);
@@ -752,19 +752,19 @@ TEST_F(Chrome, HousekeepingAndPlayerTicksCallTheirRoutinesInOrder)
     };
     const Case cases[] = {
         {"housekeeping, one instance off", [](frmExplorer& w, RecordingServices&) {
-             w.SetTimerStage(TimerStage::Housekeeping);
+             w.Ticks().ResumeHousekeeping();
              w.GeneralOptionBytes[OptRunOneInstanceOnly] = 0;
              w.TickCounter = 9;
          }, 0, {QStringLiteral("CloseDuplicatePopupTabs"), QStringLiteral("RefreshDownloadStatusFrames"), QStringLiteral("FixScrollOfCurrentPage")}},
         {"housekeeping, tenth tick reads hand-offs, pending folder opens", [](frmExplorer& w, RecordingServices&) {
-             w.SetTimerStage(TimerStage::Housekeeping);
+             w.Ticks().ResumeHousekeeping();
              w.GeneralOptionBytes[OptRunOneInstanceOnly] = 1;
              w.TickCounter = 9;
              w.PendingUrl = QStringLiteral("C:\\Group");
          }, 0, {QStringLiteral("ReadHandOffFiles"), QStringLiteral("OpenGroupFolder(2,C:\\Group)"), QStringLiteral("CloseDuplicatePopupTabs"),
                 QStringLiteral("RefreshDownloadStatusFrames"), QStringLiteral("FixScrollOfCurrentPage")}},
-        {"lists stage", [](frmExplorer& w, RecordingServices&) { w.SetTimerStage(TimerStage::OpenCurrentList); }, 0, {QStringLiteral("ShowCurrentList")}},
-        {"menu stage, popup closed", [](frmExplorer& w, RecordingServices&) { w.SetTimerStage(TimerStage::MenuBarPopup); }, 0, {QStringLiteral("EndMenuBarMode")}},
+        {"lists stage", [](frmExplorer& w, RecordingServices&) { w.Ticks().OpenCurrentListNext(); }, 0, {QStringLiteral("ShowCurrentList")}},
+        {"menu stage, popup closed", [](frmExplorer& w, RecordingServices&) { w.Ticks().FollowMenuBarPopup(); }, 0, {QStringLiteral("EndMenuBarMode")}},
         {"the players' tick", [](frmExplorer&, RecordingServices&) {}, 2, {QStringLiteral("TickPlayers")}},
         {"image slide show", [](frmExplorer&, RecordingServices& s) {
              s.MarkPlaying(ListKind::Image);
@@ -795,7 +795,7 @@ TEST_F(Chrome, HousekeepingAndPlayerTicksCallTheirRoutinesInOrder)
 TEST_F(Chrome, AWindowManagerCloseEndsTheWindowAtTheNextTickWithTheSettingsWrittenFirst)
 {
     frmExplorer& f = open();
-    ASSERT_TRUE(testenv::waitFor([&] { return f.CurrentTimerStage() == TimerStage::Housekeeping; }));
+    ASSERT_TRUE(testenv::waitFor([&] { return f.Ticks().Current() == TimerStage::Housekeeping; }));
     // Pages of this run, of another live instance and of an ended run.
     const QString temp = platform::paths::privateTempFolder();
     const QString ownStem = QFileInfo(platform::paths::toLocal(f.TempPagePrefix)).fileName();
@@ -1014,13 +1014,13 @@ TEST_F(Chrome, TheMenuBarCaptionsLightUnderThePointerAndAPressOpensTheirMenu)
     }
 
     f.AppTimer[0].setEnabled(false);
-    f.SetTimerStage(TimerStage::Housekeeping);
+    f.Ticks().ResumeHousekeeping();
     f.Latch().Release();
     fakes.calls.clear();
     QTest::mousePress(handle(), Qt::LeftButton, {}, centreOf(f.cmdMenu[2]));
     EXPECT_FALSE(f.Latch().Released());
     EXPECT_EQ(f.cmdMenu[2].foreColor(), open);
-    EXPECT_EQ(f.CurrentTimerStage(), TimerStage::MenuBarPopup);
+    EXPECT_EQ(f.Ticks().Current(), TimerStage::MenuBarPopup);
     EXPECT_EQ(f.OpenMenuIndex, 2);
     EXPECT_NE(f.MenuBarActive, 0);
     EXPECT_EQ(fakes.calls, QStringList{QStringLiteral("cmdMenu_MouseDown(2)")});

@@ -49,7 +49,7 @@ inline std::unique_ptr<BrowserProgram> showProgram(ServiceSet& services)
     auto program = std::make_unique<BrowserProgram>(services);
     frmExplorer& window = program->window();
     window.show();
-    window.SetTimerStage(TimerStage::Housekeeping);
+    window.Ticks().ResumeHousekeeping();
     window.MainHwnd = reinterpret_cast<quintptr>(window.window());
     services.Tabs().SetTabStateRecord(0, QStringLiteral("0|1|0|0|0|-1"));
     window.move(0, 0, 14000, 10000);
