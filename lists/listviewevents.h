@@ -30,7 +30,7 @@ struct ListDrop;
 } // namespace platform::forms
 
 // The pieces of the main window the lists' events use: the window's list
-// views (ListView, 0 the address drop-down) and the timer's next stage, by
+// views (ListView, 0 the address drop-down) and the timer's requests, by
 // the window's names; the hovered element, the latch of a held button, and
 // whether the side pane shows.
 struct ListViewEventsWindow {
