@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QUrl>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -23,6 +24,9 @@ constexpr int kBurstSettleLooks = 20;
 // How long one look at the frames a status page shows may go unanswered
 // before the next is taken.
 constexpr int kLookBoundMs = 2000;
+// The wait for a frame asked again for the same file doubles up to 16 times
+// the first.
+constexpr int kMaxDoublings = 4;
 
 // The addresses the three frames of the page show, as a JSON array (null
 // for a frame that cannot be read).
@@ -184,8 +188,14 @@ void TabWatchers::RefreshDownloadStatusFrames()
                 if (weak.lock() && answer == QLatin1String("absent"))
                     plainLoads_[k] = {file, asked};
             });
+        // A frame asked again before it showed its last ask may be slow
+        // rather than cut off: each repeat waits twice as long as the one
+        // before, or a slow load would be cut off by its own repeat for
+        // ever. A new file starts again from the first wait.
+        const bool again = frameStamps_[k] == QLatin1String("?") || frameStamps_[k] == stamp[k];
+        frameTries_[k] = again ? std::min(frameTries_[k] + 1, kMaxDoublings) : 0;
         frameStamps_[k] = stamp[k];
-        frameAsked_[k] = QDeadlineTimer(frameLoadMs);
+        frameAsked_[k] = QDeadlineTimer(qint64(frameLoadMs) << frameTries_[k]);
     };
     if (stamp[1] != frameStamps_[1])
         reload(1);

@@ -60,6 +60,8 @@ private:
     // When each frame was last asked to reload, and when the next look at
     // the frames may be taken.
     std::array<QDeadlineTimer, 4> frameAsked_{};
+    // How many times in a row each frame was asked for the same file.
+    std::array<int, 4> frameTries_{};
     // A frame the page had not made yet when it was asked to reload loads
     // its file by the page's own address, later: it shows the writing of
     // the stamp taken then, unless the stamp has changed since.

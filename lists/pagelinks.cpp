@@ -104,7 +104,8 @@ void PageLinks::FilterLinkForList(const QList<PageLink>& elements, ListKind kind
         case ListKind::DownloadFile:
             keep = filter == 1 ? IsFileLink(e.address) : filter == 2 && IsDownloadArchiveLink(e.address);
             break;
-        default: break;
+        case ListKind::WebSnippet:
+        case ListKind::Link: break;
         }
         if (keep)
             AddLinkItem(kind, e.address, e.text);

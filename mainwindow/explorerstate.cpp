@@ -1,5 +1,6 @@
 #include "mainwindow/explorerstate.h"
 
+#include "contracts/listkind.h"
 #include "core/globals.h"
 #include "platform/base/vbrt.h"
 
@@ -36,7 +37,6 @@ void ExplorerState::Initialize(float twipsScale)
     SavedMasterVolume = -1;
     timer_.StartOver();
 
-    for (int k = 1; k <= 6; ++k) {
-        ListDownloadOptions[k] = QStringLiteral("101000");
-    }
+    for (const ListKind kind : kListKinds)
+        ListDownloadOptions[ListKindIndex(kind)] = QStringLiteral("101000");
 }

@@ -92,5 +92,5 @@ private:
         bool shuffle = false;
     };
     static bool ListPlayModes::*flagOf(PlayMode mode);
-    std::array<ListPlayModes, kListKinds.size() + 1> modes_{};
+    PerListKind<ListPlayModes> modes_{};
 };

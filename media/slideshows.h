@@ -17,7 +17,7 @@ class Timer;
 struct MediaContext;
 
 // Each list's slide-show delay in seconds, by its kind.
-using ListDelays = std::array<float, kListKinds.size() + 1>;
+using ListDelays = PerListKind<float>;
 
 class SlideShows {
 public:
