@@ -495,6 +495,12 @@ TEST_F(EngineTabs, ListedHostsAreNeverRequestedByAnyPageOrPart)
                 browser(tab).navigate2(at("open.example", opener));
             }
             ASSERT_TRUE(testenv::waitFor([&] { return server.requestsFor(opener) > 0; }, 30000)) << opener.toStdString();
+            // The hidden browser of mode 3 loads one popup at a time: the
+            // next popup's load would cut off one not yet asked for.
+            if (mode == 3 && way != Direct) {
+                const QString path = QUrl(target(way)).path();
+                EXPECT_TRUE(testenv::waitFor([&] { return server.requestsFor(path) > 0; }, 30000)) << path.toStdString();
+            }
         }
         // Mode 2 refuses every popup: nothing opens, the control neither.
         const bool opens = mode != 2;
