@@ -28,11 +28,12 @@ constexpr int kLookBoundMs = 2000;
 // the first.
 constexpr int kMaxDoublings = 4;
 
-// The addresses the three frames of the page show, as a JSON array (null
-// for a frame that cannot be read).
+// The addresses the three frames of the page show, as a JSON array: null
+// for a frame the page has not made, "" for one whose document cannot be
+// read (an error page a cut-off load left in it).
 const char kShownFramesScript[] =
-    "(function(){var out=[];for(var k=1;k<=3;k++){var h=null;try{var e=document.getElementById('F'+k);"
-    "if(e&&e.contentWindow)h=String(e.contentWindow.location.href);}catch(x){}out.push(h);}"
+    "(function(){var out=[];for(var k=1;k<=3;k++){var h=null;var e=document.getElementById('F'+k);"
+    "if(e){h='';try{if(e.contentWindow)h=String(e.contentWindow.location.href);}catch(x){}}out.push(h);}"
     "return JSON.stringify(out);})()";
 
 // The query a frame is reloaded with: the stamp of the file it loads, so
@@ -238,7 +239,8 @@ void TabWatchers::takeShownFrames(const QString& page, const QString& json)
         if (!address.isString() || asked.isEmpty() || !frameAsked_[k].hasExpired())
             continue;
         // A reload the frame never got (a click in it started another
-        // navigation, which cut the reload off) is asked again.
+        // navigation, which cut the reload off, or left an error page that
+        // cannot be read) is asked again.
         const QUrl url(address.toString());
         if (url.query() != stampQuery(asked) && !showsPlainLoadOfAsked(k, url))
             frameStamps_[k] = QStringLiteral("?");

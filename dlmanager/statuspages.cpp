@@ -144,7 +144,10 @@ QByteArray StatusLogPage(const QByteArray& log)
 QByteArray StatusBarPage(const RunState& run, bool completed, const QDateTime& now)
 {
     QStringList l;
-    l << QStringLiteral("<HTML><HEAD><meta charset='utf-8'></HEAD><BODY topmargin='1' leftmargin='1'>");
+    // The bar is a row of buttons: clicks in quick succession on one of them
+    // select nothing, which would tint the buttons as selected text.
+    l << QStringLiteral("<HTML><HEAD><meta charset='utf-8'><style>body{user-select:none}</style></HEAD>"
+                        "<BODY topmargin='1' leftmargin='1'>");
     l << QStringLiteral("<table border='0' style='border-collapse: collapse' width='100%' height='25' id='AutoNumber1' "
                         "nowrap bgcolor='#D6DFF7'>");
     l << QStringLiteral("<tr><td bgcolor='#D6DFF7' width='90%' height='25' nowrap>");

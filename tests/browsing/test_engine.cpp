@@ -820,44 +820,57 @@ TEST_F(EngineTabs, StatusFramesReloadFromTheDataFolderInTheirOrder)
 
 // A status frame whose reload a navigation of the frame cut off (a button
 // of the bar clicked while the poll reloads it) still comes to show the
-// file as it is now, although the file does not change again.
+// file as it is now, although the file does not change again: whether the
+// frame kept its old page (the command is refused by the gate) or was left
+// on an error page that cannot be read.
 TEST_F(EngineTabs, AStatusFrameWhoseReloadWasCutOffIsReloadedAgain)
 {
     const QString base = testenv::dataFile("DL cut");
     auto frame = [](int k, const char* text) {
         return QStringLiteral("<html><body id='b'>frame %1 %2</body></html>").arg(k).arg(QLatin1String(text)).toUtf8();
     };
-    for (int k = 1; k <= 3; ++k)
-        testenv::writeFile(base + QStringLiteral("F%1.HTM").arg(k), frame(k, "stopped"));
-    const QString page = dataPage("DL cut.HTM", "<html><frameset rows='33%,33%,*'>"
-                                                "<frame id='F1' name='F1' src='DL%20cutF1.HTM'>"
-                                                "<frame id='F2' name='F2' src='DL%20cutF2.HTM'>"
-                                                "<frame id='F3' name='F3' src='DL%20cutF3.HTM'></frameset></html>");
-    ASSERT_TRUE(load(0, page));
-    const auto bar = [&] {
-        return pageValue(browser(0), "(function(){var d=document.getElementById('F3').contentDocument;"
-                                     "return d&&d.body?d.body.textContent:'';})()")
-            .toString();
+    const QString missing = QUrl::fromLocalFile(testenv::dataFile("no such frame.HTM")).toString(QUrl::FullyEncoded);
+    const struct {
+        const char* cut;
+        QString to;
+    } cases[] = {
+        {"a command", QStringLiteral("EVENT:Z5_DLSTAT_RESUME")},
+        {"an error page", missing},
     };
-    ASSERT_TRUE(testenv::waitFor([&] { return bar().contains("stopped"); }));
-    TabWatchers watchers(state, *tabs, services);
-    watchers.frameLoadMs = 300;
-    watchers.RefreshDownloadStatusFrames();
-    ASSERT_TRUE(testenv::waitFor([&] { return bar().contains("stopped"); }));
-    QTest::qWait(500);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cut);
+        for (int k = 1; k <= 3; ++k)
+            testenv::writeFile(base + QStringLiteral("F%1.HTM").arg(k), frame(k, "stopped"));
+        const QString page = dataPage("DL cut.HTM", "<html><frameset rows='33%,33%,*'>"
+                                                    "<frame id='F1' name='F1' src='DL%20cutF1.HTM'>"
+                                                    "<frame id='F2' name='F2' src='DL%20cutF2.HTM'>"
+                                                    "<frame id='F3' name='F3' src='DL%20cutF3.HTM'></frameset></html>");
+        ASSERT_TRUE(load(0, page));
+        const auto bar = [&] {
+            return pageValue(browser(0), "(function(){try{var d=document.getElementById('F3').contentDocument;"
+                                         "return d&&d.body?d.body.textContent:'';}catch(x){return '';}})()")
+                .toString();
+        };
+        ASSERT_TRUE(testenv::waitFor([&] { return bar().contains("stopped"); }));
+        TabWatchers watchers(state, *tabs, services);
+        watchers.frameLoadMs = 300;
+        watchers.RefreshDownloadStatusFrames();
+        ASSERT_TRUE(testenv::waitFor([&] { return bar().contains("stopped"); }));
+        QTest::qWait(500);
 
-    // The run's bar is written; the poll reloads it and a click in the bar
-    // navigates the frame at once (the command is refused by the gate).
-    testenv::writeFile(base + "F3.HTM", frame(3, "running"));
-    watchers.RefreshDownloadStatusFrames();
-    browser(0).runScript("document.getElementById('F3').contentWindow.location.href='EVENT:Z5_DLSTAT_RESUME';");
-    EXPECT_TRUE(testenv::waitFor(
-        [&] {
-            watchers.RefreshDownloadStatusFrames();
-            return bar().contains("running");
-        },
-        10000))
-        << bar().toStdString();
+        // The run's bar is written; the poll reloads it and a click in the
+        // bar navigates the frame at once.
+        testenv::writeFile(base + "F3.HTM", frame(3, "running"));
+        watchers.RefreshDownloadStatusFrames();
+        browser(0).runScript("document.getElementById('F3').contentWindow.location.href='" + c.to + "';");
+        EXPECT_TRUE(testenv::waitFor(
+            [&] {
+                watchers.RefreshDownloadStatusFrames();
+                return bar().contains("running");
+            },
+            10000))
+            << bar().toStdString();
+    }
 }
 
 // The poll may reach a status page before the page has made its frames:
