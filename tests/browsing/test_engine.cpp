@@ -159,6 +159,18 @@ protected:
         return seen;
     }
     // Navigates a tab's browser and waits until its gate has seen the address.
+    // Records, for each frame navigation of tab 0's page the gate sees, the
+    // frame its file is for ("F1" of "<list>F1.HTM").
+    void recordFrameNavigations(QStringList& asked)
+    {
+        auto& events = browser(0).browserEvents();
+        auto gate = events.beforeNavigate2;
+        events.beforeNavigate2 = [&asked, gate](NavigationRequest& r) {
+            if (!r.topLevel)
+                asked << QUrl(r.url).fileName().chopped(4).right(2);
+            gate(r);
+        };
+    }
     bool navigateUntilSeen(int tab, const QString& url, const QString& text)
     {
         return gateSees(tab, text, [&](const std::function<bool()>& seen) {
@@ -768,13 +780,7 @@ TEST_F(EngineTabs, StatusFramesReloadFromTheDataFolderInTheirOrder)
     // The frames' loads in the order the page asked for them (the gate sees
     // each frame navigation), and the frames the pages say were loaded.
     QStringList asked;
-    auto& events = browser(0).browserEvents();
-    auto gate = events.beforeNavigate2;
-    events.beforeNavigate2 = [&asked, gate](NavigationRequest& r) {
-        if (!r.topLevel)
-            asked << QUrl(r.url).fileName().mid(7, 2);
-        gate(r);
-    };
+    recordFrameNavigations(asked);
     TabWatchers watchers(state, *tabs, services);
     auto tick = [&](int loads) {
         asked.clear();
@@ -888,13 +894,7 @@ TEST_F(EngineTabs, StatusFramesMadeAfterThePollAreNotLoadedAgain)
         testenv::writeFile(base + QStringLiteral("F%1.HTM").arg(k), frame(k, "running"));
     ASSERT_TRUE(load(0, dataPage("DL late.HTM", "<html><body></body></html>")));
     QStringList asked;
-    auto& events = browser(0).browserEvents();
-    auto gate = events.beforeNavigate2;
-    events.beforeNavigate2 = [&asked, gate](NavigationRequest& r) {
-        if (!r.topLevel)
-            asked << QUrl(r.url).fileName().mid(7, 2);
-        gate(r);
-    };
+    recordFrameNavigations(asked);
     TabWatchers watchers(state, *tabs, services);
     watchers.frameLoadMs = 300;
     watchers.RefreshDownloadStatusFrames();
