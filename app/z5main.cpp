@@ -5,6 +5,7 @@
 #include "core/startup.h"
 #include "mainwindow/frmexplorer.h"
 #include "platform/base/commandline.h"
+#include "platform/base/paths.h"
 #include "platform/web/browser.h"
 #include "platform/win/inputdriver.h"
 #include "platform/win/shotonshow.h"
@@ -15,6 +16,7 @@
 
 int main(int argc, char** argv)
 {
+    platform::paths::ignoreRelativeXdgPaths();
     // The command scheme must be known before the application object exists.
     platform::browser::prepareBeforeApplication();
     // Qt's own options are never read from the command line.

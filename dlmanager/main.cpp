@@ -3,6 +3,7 @@
 #include "dlmanager/moddownload.h"
 #include "dlmanager/pageprocess.h"
 #include "platform/base/commandline.h"
+#include "platform/base/paths.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     // A write past the file-size limit fails with its reason (EFBIG) and
     // fails only its item, instead of ending the program with a signal.
     std::signal(SIGXFSZ, SIG_IGN);
+    platform::paths::ignoreRelativeXdgPaths();
     if (argc > 1 && std::strcmp(argv[1], kPageProcessArgument) == 0)
         return RunPageProcess(argc, argv);
     // The argument is the rest of the command line, however the starter split it.

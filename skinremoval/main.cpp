@@ -2,6 +2,7 @@
 // is not read.
 
 #include "platform/base/commandline.h"
+#include "platform/base/paths.h"
 #include "platform/win/shotonshow.h"
 #include "skinremoval/frmremoval.h"
 #include "skinremoval/module1.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv)
 {
+    platform::paths::ignoreRelativeXdgPaths();
     // Qt's own options are never read from the command line either.
     platform::commandline::ApplicationArguments qtArguments(argc, argv);
     QApplication app(qtArguments.argc(), qtArguments.argv());

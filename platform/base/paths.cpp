@@ -207,7 +207,7 @@ const PrivateFolder& currentPrivateFolder()
     PrivateFolder& state = privateFolderState();
     const uid_t uid = ::getuid();
     const QByteArray tmpDir = qgetenv("TMPDIR");
-    const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray runtimeDir = QFile::encodeName(xdgVariable("XDG_RUNTIME_DIR"));
     if (state.fd >= 0 && state.uid == uid && state.tmpDir == tmpDir && state.runtimeDir == runtimeDir) {
         struct stat st {};
         if (::lstat(QFile::encodeName(state.path).constData(), &st) == 0 && st.st_dev == state.dev
@@ -253,6 +253,31 @@ int openPrivateSubfolder(const QString& name)
     if (folder.fd < 0)
         return -1;
     return openOwnFolderAt(folder.fd, QFile::encodeName(name), folder.uid);
+}
+
+QString xdgVariable(const char* name)
+{
+    const QString value = qEnvironmentVariable(name);
+    return QDir::isAbsolutePath(value) ? value : QString();
+}
+
+void ignoreRelativeXdgPaths()
+{
+    for (const char* single : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME",
+                               "XDG_RUNTIME_DIR"}) {
+        if (qEnvironmentVariableIsSet(single) && xdgVariable(single).isEmpty())
+            qunsetenv(single);
+    }
+    for (const char* list : {"XDG_DATA_DIRS", "XDG_CONFIG_DIRS"}) {
+        if (!qEnvironmentVariableIsSet(list))
+            continue;
+        QStringList kept = qEnvironmentVariable(list).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+        kept.removeIf([](const QString& entry) { return !QDir::isAbsolutePath(entry); });
+        if (kept.isEmpty())
+            qunsetenv(list);
+        else
+            qputenv(list, QFile::encodeName(kept.join(QLatin1Char(':'))));
+    }
 }
 
 QString fontsFolder()

@@ -47,6 +47,19 @@ int openPrivateTempFolder();
 // close.
 int openPrivateSubfolder(const QString& name);
 
+// The value of one of the XDG base-directory variables (XDG_DATA_HOME,
+// XDG_CONFIG_HOME, XDG_RUNTIME_DIR, ...) when it names an absolute path,
+// else empty: the base-directory rules call a relative path there invalid,
+// to be ignored, so that the default is used instead.
+QString xdgVariable(const char* name);
+
+// Takes from this process's environment every XDG base-directory variable
+// holding a relative path, and the relative entries of XDG_DATA_DIRS and
+// XDG_CONFIG_DIRS, so that Qt, the web engine and every program started from
+// here use the defaults rather than folders below wherever the program was
+// started. Each program calls it first thing.
+void ignoreRelativeXdgPaths();
+
 // The user's fonts folder (XDG data folder "fonts"), created on first use.
 QString fontsFolder();
 

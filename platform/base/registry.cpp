@@ -1,5 +1,7 @@
 #include "platform/base/registry.h"
 
+#include "platform/base/paths.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -97,7 +99,7 @@ QString hiveLongName(Hive hive)
 
 QString storeFolder()
 {
-    QString config = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
+    QString config = paths::xdgVariable("XDG_CONFIG_HOME");
     if (config.isEmpty())
         config = QDir::homePath() + QStringLiteral("/.config");
     return config + QStringLiteral("/registry");

@@ -541,6 +541,42 @@ TEST_F(Z5DownLoadProgram, TheSingleFileFormFetchesOneFile)
     EXPECT_EQ(testenv::readFile(target + QStringLiteral("/clip.mp3")), bytes.left(3000));
 }
 
+// XDG folders named by relative paths are ignored: the run takes the user's
+// settings and Data folder from below the home folder, as with none set, and
+// writes nothing below the folder it was started in.
+TEST_F(Z5DownLoadProgram, RelativeXdgFoldersPutNothingBelowTheStartFolder)
+{
+    const QString home = testenv::freshDir(QStringLiteral("home"));
+    const QString startedIn = testenv::freshDir(QStringLiteral("started-in"));
+    testenv::copyTree(reg::storeFolder(), home + QStringLiteral("/.config/registry"));
+    const QString dataFolder = home + QStringLiteral("/.local/share/Z5/Data");
+    ASSERT_TRUE(QDir().mkpath(dataFolder));
+    ASSERT_TRUE(QFile::setPermissions(dataFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    ASSERT_TRUE(testenv::writeFile(root + QStringLiteral("/a.bin"), "abc"));
+    ASSERT_TRUE(nginx.start(root));
+    ASSERT_TRUE(testenv::writeFile(dataFolder + QStringLiteral("/rel.Z5P"),
+                                   "6\r\n1\r\n0\r\n101000\r\n\r\n\r\n\r\n\r\n" +
+                                       item(QStringLiteral("a.bin"), nginx.base() + QStringLiteral("/a.bin"), target).toUtf8() +
+                                       "\r\n"));
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"})
+        env.insert(QString::fromLatin1(name), QStringLiteral("rel") + QString::fromLatin1(name).toLower());
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(startedIn);
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(kExe, {QStringLiteral("rel||||||||||0")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(testenv::readFile(target + QStringLiteral("/a.bin")), QByteArray("abc"));
+    EXPECT_FALSE(testenv::readFile(dataFolder + QStringLiteral("/rel.LOG")).isEmpty());
+    EXPECT_TRUE(QFile::exists(dataFolder + QStringLiteral("/relF1.HTM")));
+    EXPECT_EQ(QDir(startedIn).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList());
+}
+
 // A site elsewhere cannot send the download manager to this machine; a
 // list of this machine's own addresses is followed from port to port. The
 // proxy carries every request but its exceptions.

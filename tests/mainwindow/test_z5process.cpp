@@ -77,6 +77,8 @@ protected:
             env.insert(it.key(), it.value());
         p->setProcessEnvironment(env);
         p->setProcessChannelMode(channels);
+        if (!startFolder.isEmpty())
+            p->setWorkingDirectory(startFolder);
         p->start(exe, args);
         running.push_back(std::move(p));
         return running.back().get();
@@ -111,6 +113,7 @@ protected:
 
     QString prog, fonts, work, handOff;
     QString exe = kStage + QStringLiteral("/Z5.exe");
+    QString startFolder; // the started program's working folder, when set
     QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel;
     std::vector<std::unique_ptr<QProcess>> running;
 };
@@ -189,6 +192,28 @@ TEST_F(Z5Process, FirstRunRegistersAndASecondRunWritesNothing)
     EXPECT_TRUE(shown(QStringLiteral("second.png")));
     EXPECT_EQ(machineHive(), before);
     EXPECT_TRUE(prompts().isEmpty());
+}
+
+// XDG folders named by relative paths are ignored: the program finds its
+// settings, fonts and engine folders below the home folder, as with none
+// set, and writes nothing below the folder it was started in.
+TEST_F(Z5Process, RelativeXdgFoldersPutNothingBelowTheStartFolder)
+{
+    const QString home = testenv::freshDir(QStringLiteral("home"));
+    startFolder = testenv::freshDir(QStringLiteral("started-in"));
+    testenv::copyTree(reg::storeFolder(), home + QStringLiteral("/.config/registry"));
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/.local/share/fonts")));
+    ASSERT_TRUE(QFile::copy(fonts + QStringLiteral("/MICROSS.TTF"), home + QStringLiteral("/.local/share/fonts/MICROSS.TTF")));
+    QMap<QString, QString> env{{QStringLiteral("HOME"), home}};
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"})
+        env.insert(QString::fromLatin1(name), QStringLiteral("rel") + QString::fromLatin1(name).toLower());
+    QProcess* p = start({}, QStringLiteral("relative.png"), true, env);
+    ASSERT_TRUE(p->waitForFinished(60000));
+    EXPECT_EQ(p->exitCode(), 0);
+    // The skin registered in the home's own settings was found.
+    EXPECT_TRUE(shown(QStringLiteral("relative.png"))) << prompts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(QDir(startFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList());
 }
 
 TEST_F(Z5Process, TheWindowShowsAndIsScreenshot)

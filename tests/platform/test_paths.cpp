@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 TEST(Paths, BackslashPathsFindNamesWhateverTheirCase)
 {
@@ -33,6 +36,43 @@ TEST(Paths, ProgramFolderCanBeRedirected)
     EXPECT_EQ(platform::paths::programFolder(), QStringLiteral("/opt/x"));
     platform::paths::setProgramFolder(QString());
     EXPECT_EQ(platform::paths::programFolder(), QCoreApplication::applicationDirPath());
+}
+
+// A relative path in an XDG variable is ignored: the single folders are
+// taken from the environment, the relative entries of the search lists
+// dropped, and what is absolute kept as it is.
+TEST(Paths, RelativeXdgPathsAreTakenFromTheEnvironment)
+{
+    const struct {
+        const char* name;
+        QByteArray before;
+        std::optional<QByteArray> after; // nullopt: no longer set
+    } cases[] = {
+        {"XDG_DATA_HOME", "reldata", std::nullopt},
+        {"XDG_CONFIG_HOME", "./conf", std::nullopt},
+        {"XDG_CACHE_HOME", "~/cache", std::nullopt},
+        {"XDG_STATE_HOME", "/abs/state", "/abs/state"},
+        {"XDG_RUNTIME_DIR", "run", std::nullopt},
+        {"XDG_DATA_DIRS", "/usr/share:rel:/opt/share:", "/usr/share:/opt/share"},
+        {"XDG_CONFIG_DIRS", "rel:other", std::nullopt},
+    };
+    std::vector<std::pair<const char*, QByteArray>> saved;
+    for (const auto& c : cases) {
+        saved.emplace_back(c.name, qgetenv(c.name));
+        qputenv(c.name, c.before);
+    }
+    EXPECT_TRUE(platform::paths::xdgVariable("XDG_DATA_HOME").isEmpty());
+    EXPECT_EQ(platform::paths::xdgVariable("XDG_STATE_HOME"), QStringLiteral("/abs/state"));
+    platform::paths::ignoreRelativeXdgPaths();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(qEnvironmentVariableIsSet(c.name), c.after.has_value());
+        if (c.after) {
+            EXPECT_EQ(qgetenv(c.name), *c.after);
+        }
+    }
+    for (const auto& [name, value] : saved)
+        value.isNull() ? qunsetenv(name) : qputenv(name, value);
 }
 
 TEST(Paths, TheTemporaryFolderIsPrivate)
