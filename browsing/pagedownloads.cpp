@@ -5,6 +5,7 @@
 #include "core/language.h"
 #include "core/numberedname.h"
 #include "core/singlefiledownload.h"
+#include "core/unhiddenname.h"
 #include "platform/base/paths.h"
 
 #include <QDir>
@@ -20,13 +21,15 @@ QString message(const char* key, const char* english)
 }
 
 // The name the file is saved under: the page's, else the address's last
-// segment, else "download".
+// segment, else "download"; never a hidden file's.
 QString fileNameFor(const QUrl& url, const QString& suggested)
 {
-    if (IsPlainFileName(suggested))
-        return suggested;
-    const QString last = url.fileName();
-    return IsPlainFileName(last) ? last : QStringLiteral("download");
+    for (const QString& chosen : {suggested, url.fileName()}) {
+        const QString name = UnhiddenFileName(chosen);
+        if (IsPlainFileName(name))
+            return name;
+    }
+    return QStringLiteral("download");
 }
 
 } // namespace

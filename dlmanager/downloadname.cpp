@@ -1,5 +1,6 @@
 #include "dlmanager/downloadname.h"
 
+#include "core/unhiddenname.h"
 #include "core/urlcracker.h"
 #include "platform/base/vbrt.h"
 
@@ -95,6 +96,13 @@ QString AddressFileName(const QString& address)
     return isPlainName(name) ? name : QStringLiteral("download");
 }
 
+QString AddressSaveName(const QString& address, bool withPath)
+{
+    QString name = (withPath ? AddressPathPrefix(address) : QString()) + AddressFileName(address);
+    name.replace(QLatin1String("%20"), QLatin1String(" "), Qt::CaseInsensitive);
+    return UnhiddenFileName(name, QStringLiteral("download"));
+}
+
 QString AnswerFileName(const QByteArray& contentDisposition)
 {
     if (contentDisposition.size() > 4096)
@@ -115,9 +123,7 @@ QString AnswerFileName(const QByteArray& contentDisposition)
     } else if (const auto p = plain.match(field); p.hasMatch()) {
         name = QString::fromUtf8(p.captured(1).trimmed().toLatin1());
     }
-    name = lastSegment(name);
-    while (name.startsWith(QLatin1Char('.')) && name != QLatin1String(".") && name != QLatin1String(".."))
-        name.remove(0, 1);
+    name = UnhiddenFileName(lastSegment(name));
     return isPlainName(name) ? name : QString();
 }
 

@@ -22,7 +22,12 @@ QString AddressPathPrefix(const QString& address);
 // its path): the last segment of the address's path, else "download".
 QString AddressFileName(const QString& address);
 
+// The name a file item of the address is saved under: AddressFileName,
+// with the address's folder part before it when withPath, "%20" read as a
+// blank; never a hidden file's, "download" when nothing else is left.
+QString AddressSaveName(const QString& address, bool withPath);
+
 // The file name an answer's Content-Disposition field gives (filename*
 // in UTF-8 before filename), as one plain name: its last path segment, no
-// control character, not "." or ".."; "" when it gives none.
+// control character, never a hidden file's; "" when it gives none.
 QString AnswerFileName(const QByteArray& contentDisposition);

@@ -163,9 +163,7 @@ void FileItem::StartFileDownload(std::function<void()> ended)
         replaceTarget_ = true;
     } else {
         const bool single = !targetOverride_.isEmpty();
-        const QString prefix = run_.AddPathToName && !single ? AddressPathPrefix(run_.ItemURL) : QString();
-        QString name = prefix + AddressFileName(run_.ItemURL);
-        name.replace(QLatin1String("%20"), QLatin1String(" "), Qt::CaseInsensitive);
+        const QString name = AddressSaveName(run_.ItemURL, run_.AddPathToName && !single);
         const QString folder = single ? targetOverride_ : platform::paths::toLocal(run_.ItemFolder);
         if (vb::trim(folder).isEmpty()) {
             fail(errorWord + QStringLiteral("the item has no target folder"));

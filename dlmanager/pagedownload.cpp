@@ -1,5 +1,6 @@
 #include "dlmanager/pagedownload.h"
 
+#include "core/unhiddenname.h"
 #include "core/urlcracker.h"
 #include "dlmanager/downloadhelpers.h"
 #include "dlmanager/downloadname.h"
@@ -54,28 +55,33 @@ void removeFile(const QString& path)
         ::unlink(QFile::encodeName(path).constData());
 }
 
+// The next "anomaly" name of the page, of a picture of this extension.
+QString anomalyName(const QString& extension, int& anomalies)
+{
+    return QStringLiteral("anomaly%1.%2").arg(++anomalies).arg(extension);
+}
+
 // The name an image of the page is saved under: the name its address gives
-// (an "anomaly" name for a GIF or JPEG picture whose name is not one), never
-// hidden, always with an extension of the picture's own type.
+// (an "anomaly" name for a GIF or JPEG picture whose name is not one, and
+// for any picture whose name is nothing but dots), never hidden, always
+// with an extension of the picture's own type.
 QString imageName(const QString& source, const ImageType& type, bool addPath, int& anomalies)
 {
     clsWinInet cracker;
     QString name = GetDownloadFileName(source, cracker);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString extension = (dot < 0 ? name : name.mid(dot + 1)).toLower();
-    if (extension != QLatin1String("gif") && extension != QLatin1String("jpg") && extension != QLatin1String("jpeg")) {
-        if (type.extension == QLatin1String("gif"))
-            name = QStringLiteral("anomaly%1.gif").arg(++anomalies);
-        else if (type.extension == QLatin1String("jpg"))
-            name = QStringLiteral("anomaly%1.jpg").arg(++anomalies);
-    }
+    if (extension != QLatin1String("gif") && extension != QLatin1String("jpg") && extension != QLatin1String("jpeg") &&
+        (type.extension == QLatin1String("gif") || type.extension == QLatin1String("jpg")))
+        name = anomalyName(type.extension, anomalies);
     if (!name.isEmpty() && addPath)
         name = AddressPathPrefix(source) + name;
     name.replace(QLatin1String("%20"), QLatin1String(" "), Qt::CaseInsensitive);
-    while (name.startsWith(QLatin1Char('.')))
-        name.remove(0, 1);
     if (name.isEmpty() || name.contains(QLatin1Char('/')))
         return {};
+    name = UnhiddenFileName(name);
+    if (name.isEmpty())
+        name = anomalyName(type.extension, anomalies);
     const qsizetype last = name.lastIndexOf(QLatin1Char('.'));
     if (!type.extensions.contains(last < 0 ? QString() : name.mid(last + 1).toLower()))
         name = (last < 0 ? name : name.left(last)) + QLatin1Char('.') + type.extension;

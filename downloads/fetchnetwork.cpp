@@ -8,7 +8,9 @@
 #include "contracts/services.h"
 #include "core/fileclasses.h"
 #include "core/globals.h"
+#include "core/imagetype.h"
 #include "core/language.h"
+#include "core/unhiddenname.h"
 #include "core/urlcracker.h"
 #include "downloads/fetchsocket.h"
 #include "downloads/hiddenpage.h"
@@ -46,6 +48,15 @@ std::optional<int16_t> optionDigit(int16_t position)
 bool sameAddress(const QString& a, const QString& b)
 {
     return QUrl(a).adjusted(QUrl::NormalizePathSegments) == QUrl(b).adjusted(QUrl::NormalizePathSegments);
+}
+
+// The name of a fetched file whose own name leaves nothing: an "anomaly"
+// name of its picture's type.
+QString anomalyName(const QString& path)
+{
+    QFile file(path);
+    const std::optional<ImageType> type = file.open(QIODevice::ReadOnly) ? ReadImageType(file.handle()) : std::nullopt;
+    return type ? QStringLiteral("anomaly0.") + type->extension : QStringLiteral("anomaly0");
 }
 
 } // namespace
@@ -261,6 +272,10 @@ void BackgroundFetcher::CopyFetchedFile(int16_t slot)
         address.replace(QLatin1Char('/'), QLatin1Char('-'));
         fileName = address + fileName;
     }
+    // The name the address or the page chose never makes a hidden file.
+    fileName = UnhiddenFileName(fileName);
+    if (fileName.isEmpty())
+        fileName = anomalyName(chosen);
     CopyIntoTargetFolder(chosen, record.targetFolder, fileName,
                          optionDigit(6) == std::optional<int16_t>(1));
 }

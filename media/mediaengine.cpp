@@ -4,6 +4,7 @@
 #include "core/fileclasses.h"
 #include "core/globals.h"
 #include "core/singlefiledownload.h"
+#include "core/unhiddenname.h"
 #include "media/mediacontext.h"
 #include "media/videoview.h"
 #include "platform/base/mediainterfaces.h"
@@ -180,9 +181,10 @@ void MediaEngine::DownloadPlaying(const PlayerOutput& out, bool justOpened)
     const int32_t index = lists.ListCurrentItem(out.kind);
     if (!rows || index < 1 || index > rows->count())
         return;
-    // The row's Text names the downloaded file: one plain name, nothing that
-    // leaves the target folder.
-    const auto target = TargetInFolder(platform::paths::toLocal(rows->column(index, 3)), rows->text(index));
+    // The row's Text, which its address gave, names the downloaded file: one
+    // plain name, nothing that leaves the target folder, never hidden.
+    const auto target =
+        TargetInFolder(platform::paths::toLocal(rows->column(index, 3)), UnhiddenFileName(rows->text(index)));
     if (!target)
         return;
     if (QFileInfo::exists(*target) && options.mid(5, 1) == QLatin1String("0"))

@@ -667,6 +667,46 @@ TEST(PageDownloadHandOff, TheFolderNameAndReasonOfEachDownload)
     ListTargetDirectory[k].clear();
 }
 
+// A name the page's answer or its address chooses never makes a hidden
+// file: its leading dots go, and a name of dots alone gives way to the next.
+TEST(PageDownloadHandOff, NamesFromThePageOrTheAddressAreNeverHidden)
+{
+    ProgramFolder program;
+    const QString folder = testenv::freshDir("saved");
+    const size_t k = ListKindIndex(ListKind::DownloadFile);
+    ListTargetDirectory[k] = folder;
+    const struct {
+        const char* url;
+        const char* suggested;
+        const char* saved;
+    } cases[] = {
+        {"http://h/get?id=1", ".profile", "profile"},
+        {"http://h/get?id=1", "...", "get"},
+        {"http://h/...", "...", "download"},
+        {"http://h/..", "", "download"},
+        {"http://h/get?id=1", ".hidden.tar.gz", "hidden.tar.gz"},
+        {"http://h/get?id=1", "a/../.x", "get"},
+        {"http://h/a/../.x", "", "x"},
+        {"http://h/a%2F..%2F.x", "", "x"},
+        {"http://h/%2Ebashrc", "", "bashrc"},
+        {"http://h/get?id=1", ". x", "x"},
+        {"http://h/get?id=1", "plain.zip", "plain.zip"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url + std::string(" ") + c.suggested);
+        MainSettings settings;
+        PageDownloads downloads(settings);
+        QString target;
+        downloads.startProgram = [&](const QString&, const QStringList& args) -> qint64 {
+            target = args.value(0).section("|||||", 1);
+            return QCoreApplication::applicationPid();
+        };
+        downloads.Hand(c.url, c.suggested);
+        EXPECT_EQ(target, folder + "/" + c.saved);
+    }
+    ListTargetDirectory[k].clear();
+}
+
 // A page's download reaches the hand-off after the engine's call has
 // returned, and the status line names the tab it came from.
 TEST(PageDownloadHandOff, APagesDownloadIsHandedOverAfterTheEnginesCall)

@@ -564,6 +564,14 @@ TEST(FileItemTarget, NamesFromTheAddress)
         {"/a%2fb%20c.bin", false, QStringLiteral("a%2fb c.bin")},
         // The longest name: the partial's name is shortened, never the file's.
         {"/" + QByteArray(251, 'a') + ".bin", false, QString(251, QLatin1Char('a')) + QStringLiteral(".bin")},
+        // Never a hidden file: leading dots go, and dots alone leave the default name.
+        {"/.profile", false, QStringLiteral("profile")},
+        {"/...", false, QStringLiteral("download")},
+        {"/.hidden.tar.gz", false, QStringLiteral("hidden.tar.gz")},
+        {"/a/../.x", false, QStringLiteral("x")},
+        {"/%2Ebashrc", false, QStringLiteral("%2Ebashrc")},
+        {"/%20.bashrc", false, QStringLiteral("bashrc")},
+        {"/a//.b/c.zip", true, QStringLiteral("b-c.zip")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.left(40).toStdString());
@@ -577,7 +585,7 @@ TEST(FileItemTarget, NamesFromTheAddress)
         item.StartFileDownload([&] { ended = true; });
         ASSERT_TRUE(testenv::waitFor([&] { return ended; }));
         EXPECT_EQ(run.JobState, JobDone) << run.StatusText.toStdString();
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{c.name});
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{c.name});
         EXPECT_TRUE(server.requests.last().startsWith(QByteArray("GET " + c.path + " HTTP/1.1\r\n")));
     }
 }
@@ -593,6 +601,8 @@ TEST(FileItemTarget, TheSingleFileFormFetchesAnyWebAddress)
             head += "Content-Disposition: attachment; filename=\"../../Song Title.mp3\"\r\n";
         if (request.contains("utf=1"))
             head += "Content-Disposition: attachment; filename=\"x.bin\"; filename*=UTF-8''%C3%A9t%C3%A9.ogg\r\n";
+        if (request.contains("dots=1"))
+            head += "Content-Disposition: attachment; filename*=UTF-8''%2E%2E%2F.profile\r\n";
         return Answer{{head + "\r\nbody"}};
     });
     const struct {
@@ -607,6 +617,10 @@ TEST(FileItemTarget, TheSingleFileFormFetchesAnyWebAddress)
         {"/", "", {"download"}},
         // A name the address gives is not replaced by the answer's.
         {"/a.bin?named=1", "", {"a.bin"}},
+        // Neither chooses a hidden file.
+        {"/play?id=5&dots=1", "", {"profile"}},
+        {"/a/.config?id=5", "", {"config"}},
+        {"/a/...?id=5", "", {"download"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -636,6 +650,12 @@ TEST(FileItemTarget, TheAnswersNameIsOnePlainName)
         {"attachment; filename=\"..\\..\\win.ini\"", "win.ini"},
         {"attachment; filename=\".bashrc\"", "bashrc"},
         {"attachment; filename=\"..\"", ""},
+        {"attachment; filename=\"...\"", ""},
+        {"attachment; filename=\".hidden.tar.gz\"", "hidden.tar.gz"},
+        {"attachment; filename=\"a/../.x\"", "x"},
+        {"attachment; filename=\". x\"", "x"},
+        {"attachment; filename*=UTF-8''.x", "x"},
+        {"attachment; filename*=UTF-8''%2E%2E%2F.x", "x"},
         {"attachment; filename=\"a\x01b\"", ""},
         {"attachment; filename*=UTF-8''a%0Ab", ""},
         {"attachment", ""},

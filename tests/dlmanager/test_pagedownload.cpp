@@ -242,6 +242,12 @@ TEST(PageImages, NamesInTheFolder)
     server.serve("/jpeg.gif", jpeg, "image/gif");
     server.serve("/svg.png", "<svg xmlns='http://www.w3.org/2000/svg'/>", "image/svg+xml");
     server.serve("/cut.png", png.left(png.size() / 2), "image/png");
+    // Names an address chooses that would hide the picture.
+    server.serve("/.profile", png, "image/png");
+    server.serve("/...", png, "image/png");
+    server.serve("/.hidden.tar.gz", png, "image/png");
+    server.serve("/a/../.x", png, "image/png");
+    server.serve("/.x", png, "image/png"); // the same, its path made plain on the way
     const struct {
         const char* name;
         QStringList images;
@@ -261,6 +267,10 @@ TEST(PageImages, NamesInTheFolder)
         {"a dot file that is no picture", {server.address("/.bash_profile")}, false, {}, JobFailed},
         {"a desktop file sent as text", {server.address("/evil.desktop")}, false, {}, JobFailed},
         {"a picture of a hidden name", {server.address("/.hidden")}, false, {"hidden.png"}, JobDone},
+        {"names that would hide a picture",
+         {server.address("/.profile"), server.address("/..."), server.address("/.hidden.tar.gz"),
+          server.address("/a/../.x"), server.address("/a.gif")},
+         false, {"a.gif", "anomaly1.png", "hidden.tar.png", "profile.png", "x.png"}, JobDone},
         {"pictures named as other files",
          {server.address("/x.desktop"), server.address("/y.desktop"), server.address("/jpeg.gif")}, false,
          {"anomaly1.gif", "jpeg.jpg", "x.png"}, JobDone},

@@ -119,6 +119,38 @@ TEST_F(Z5DownLoadProgram, AFreshListFetchesEveryFileWithItsQuery)
     EXPECT_TRUE(page(QStringLiteral("1208 0347PM - MusicF2.HTM")).contains(rows.last()));
 }
 
+// A list's file whose address names a hidden file is saved visible, and a
+// name of dots alone takes the default name.
+TEST_F(Z5DownLoadProgram, NoAddressNamesAHiddenFile)
+{
+    const struct {
+        const char* served; // below the server's root
+        const char* path;   // of the item's address
+        const char* saved;
+    } cases[] = {
+        {"/.bashrc", "/.bashrc", "bashrc"},
+        {"/...", "/...", "download"},
+        {"/.hidden.tar.gz", "/.hidden.tar.gz", "hidden.tar.gz"},
+        {"/.x", "/a/../.x", "x"},
+        {"/plain.txt", "/plain.txt", "plain.txt"},
+    };
+    for (const auto& c : cases)
+        ASSERT_TRUE(testenv::writeFile(root + QLatin1String(c.served), c.saved));
+    ASSERT_TRUE(nginx.start(root));
+    QStringList items;
+    QStringList saved;
+    for (const auto& c : cases) {
+        items << item(QStringLiteral("item"), nginx.base() + QLatin1String(c.path), target);
+        saved << QLatin1String(c.saved);
+    }
+    writeList(QStringLiteral("dots"), items);
+    ASSERT_TRUE(runList(QStringLiteral("dots")));
+    saved.sort();
+    EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden, QDir::Name), saved);
+    for (const auto& c : cases)
+        EXPECT_EQ(testenv::readFile(target + QLatin1Char('/') + QLatin1String(c.saved)), QByteArray(c.saved)) << c.path;
+}
+
 TEST_F(Z5DownLoadProgram, TheOldRequestHeadersAreRefusedByTheServer)
 {
     // Header names with blanks inside, as an older request wrote them: a

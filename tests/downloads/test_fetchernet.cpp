@@ -127,6 +127,44 @@ TEST_F(NetFetcher, AFileIsShownAndCopiedAsTheOptionsSay)
     EXPECT_EQ(window->WBProgressBar->maximum(), picture.size());
 }
 
+// A picture is copied under the name its address or its page gave, never as
+// a hidden file: leading dots go, and dots alone give an "anomaly" name of
+// the picture's type. By the socket and by the hidden browser alike.
+TEST_F(NetFetcher, NoCopyIsAHiddenFile)
+{
+    const QByteArray picture = jpeg(16, 12);
+    testenv::HttpServer server;
+    for (const char* path : {"/pics/.profile", "/pics/...", "/pics/.hidden.tar.gz", "/pics/a/../.x", "/pics/.x",
+                             "/pics/photo.jpg", "/pics/.profile.jpg"})
+        server.serve(QString::fromLatin1(path), picture, "image/jpeg");
+    server.serve(QStringLiteral("/pics/gallery.html"), "<html><body><img src='.profile.jpg'></body></html>");
+    const struct {
+        const char* path; // of the item's address
+        const char* copied;
+    } cases[] = {
+        {"/pics/.profile", "profile"},
+        {"/pics/...", "anomaly0.jpg"},
+        {"/pics/.hidden.tar.gz", "hidden.tar.gz"},
+        {"/pics/a/../.x", "x"},
+        {"/pics/photo.jpg", "photo.jpg"},
+        {"/pics/gallery.html", "profile.jpg"}, // the page's picture
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        for (const QString& f : targetFiles())
+            QFile::remove(target + QLatin1Char('/') + f);
+        rows(ListKind::Image).clear();
+        fill(ListKind::Image, {{QStringLiteral("item"), server.address(QString::fromLatin1(c.path)),
+                                server.address(QStringLiteral("/")), target}});
+        downloadOptions(ListKind::Image) = QStringLiteral("001000");
+        fakes.calls.clear();
+        fetcher().StartFetchSlot(0, 1);
+        ASSERT_TRUE(waitShown());
+        EXPECT_EQ(targetFiles(), QStringList{QString::fromLatin1(c.copied)});
+        EXPECT_EQ(testenv::readFile(target + QLatin1Char('/') + QLatin1String(c.copied)), picture);
+    }
+}
+
 // With digit 4 set, the single view takes a fetched item off the list and
 // steps the current index back; several images at once leave the list.
 TEST_F(NetFetcher, AFetchedItemLeavesTheListInSingleView)

@@ -476,7 +476,8 @@ TEST_F(Player, VideoShowsInTheTabZoomsAndGivesTheTabBack)
 
 // A Net item just opened is handed to the download manager with one
 // argument, once; a local item, an unsafe name, an offline list or a target
-// folder that is not absolute start nothing.
+// folder that is not absolute start nothing. The name its address gave the
+// row never makes a hidden file.
 TEST_F(Player, APlayingNetItemIsHandedToTheDownloadManagerOnce)
 {
     auto fake = std::make_unique<platform::media::FakeMci>();
@@ -487,17 +488,23 @@ TEST_F(Player, APlayingNetItemIsHandedToTheDownloadManagerOnce)
         return QCoreApplication::applicationPid();
     };
     const QString target = testenv::freshDir(QStringLiteral("target"));
+    const QString net = QStringLiteral("http://127.0.0.1:1/song.wav");
+    const QString on = QStringLiteral("001000");
     struct Case {
         const char* name;
         QString text, source, folder, options;
-        bool starts;
+        QString saved; // the target's name; "" when nothing starts
     } cases[] = {
-        {"net item", QStringLiteral("song.wav"), QStringLiteral("http://127.0.0.1:1/song.wav"), target, QStringLiteral("001000"), true},
-        {"local item", QStringLiteral("song.wav"), dir + QStringLiteral("/song.wav"), target, QStringLiteral("001000"), false},
-        {"offline list", QStringLiteral("song.wav"), QStringLiteral("http://127.0.0.1:1/song.wav"), target, QStringLiteral("101000"), false},
-        {"name with a slash", QStringLiteral("../song.wav"), QStringLiteral("http://127.0.0.1:1/song.wav"), target, QStringLiteral("001000"), false},
-        {"dot dot", QStringLiteral(".."), QStringLiteral("http://127.0.0.1:1/song.wav"), target, QStringLiteral("001000"), false},
-        {"relative folder", QStringLiteral("song.wav"), QStringLiteral("http://127.0.0.1:1/song.wav"), QStringLiteral("target"), QStringLiteral("001000"), false},
+        {"net item", QStringLiteral("song.wav"), net, target, on, QStringLiteral("song.wav")},
+        {"local item", QStringLiteral("song.wav"), dir + QStringLiteral("/song.wav"), target, on, {}},
+        {"offline list", QStringLiteral("song.wav"), net, target, QStringLiteral("101000"), {}},
+        {"name with a slash", QStringLiteral("../song.wav"), net, target, on, {}},
+        {"dot dot", QStringLiteral(".."), net, target, on, {}},
+        {"relative folder", QStringLiteral("song.wav"), net, QStringLiteral("target"), on, {}},
+        {"a dot file", QStringLiteral(".profile"), QStringLiteral("http://127.0.0.1:1/.profile"), target, on, QStringLiteral("profile")},
+        {"dots alone", QStringLiteral("..."), QStringLiteral("http://127.0.0.1:1/..."), target, on, {}},
+        {"a hidden archive", QStringLiteral(".hidden.tar.gz"), net, target, on, QStringLiteral("hidden.tar.gz")},
+        {"a dot and a blank", QStringLiteral(". x"), net, target, on, QStringLiteral("x")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -515,8 +522,8 @@ TEST_F(Player, APlayingNetItemIsHandedToTheDownloadManagerOnce)
         media->PauseList(0, ListKind::Audio);
         media->PlaySelectedItem(0);
         const QString expected = platform::paths::programPath(QStringLiteral("/Tool/Z5DownLoad.exe")) + QStringLiteral(" 1 ")
-                                 + c.source + QStringLiteral("|||||") + c.folder + QLatin1Char('/') + c.text;
-        EXPECT_EQ(started, c.starts ? QStringList{expected} : QStringList());
+                                 + c.source + QStringLiteral("|||||") + c.folder + QLatin1Char('/') + c.saved;
+        EXPECT_EQ(started, c.saved.isEmpty() ? QStringList() : QStringList{expected});
     }
 }
 
