@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTreeView>
 #include <QWebEnginePage>
 
@@ -29,6 +30,12 @@
 
 int main(int argc, char** argv)
 {
+    // A home of its own: the skin's registration, the settings and the
+    // engine's profile go there, not to the user's.
+    QTemporaryDir root;
+    if (!root.isValid())
+        return 2;
+    testenv::useHomeBelow(root.path());
     platform::browser::prepareBeforeApplication();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
