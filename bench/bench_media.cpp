@@ -497,9 +497,12 @@ bool shownVideo(const char* self, const QString& dir, int rounds)
         const Round b = runMode(self, "mcivideo", video, true);
         bool changed = false;
         const Round c = z5.play(video, true, 2, kVideoSeconds * 1000, [&] {
+            // Within two seconds, however slow a busy machine makes the frames.
             const QImage before = x.grab();
-            QThread::msleep(500);
-            changed = x.grab() != before;
+            for (int wait = 0; wait < 8 && !changed; ++wait) {
+                QThread::msleep(250);
+                changed = x.grab() != before;
+            }
         });
         if (a.playingCpuSeconds < 0 || b.playingCpuSeconds < 0 || c.playingCpuSeconds < 0 || !changed) {
             std::fprintf(stderr, "round %d: a player did not show the video to its end (%.2f %.2f %.2f s%s)\n", i + 1,
