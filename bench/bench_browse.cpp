@@ -15,9 +15,11 @@
 // smaller window (613 x 445) is shown as well.
 //
 // Usage: bench_browse [runs]   (default 3; the median of the runs is shown)
+// The short form opens three tabs, not ten, and runs once.
 
 #include "freshhome.h"
 #include "httpserver.h"
+#include "shortform.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,6 +35,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <unistd.h>
@@ -40,6 +43,7 @@
 namespace {
 
 const QString kStage = QStringLiteral(Z5_STAGE_DIR);
+const int kTabs = bench::sized(10, 3);
 
 bool waitUntil(const std::function<bool()>& done, int ms)
 {
@@ -95,12 +99,12 @@ class Bench {
 public:
     explicit Bench(const QString& root) : root_(root)
     {
-        // The page and the chain of ten tabs, each reporting its load.
+        // The page and the chain of tabs, each reporting its load.
         server.serve("/a.html", page("A", ""));
-        for (int i = 1; i <= 10; ++i)
+        for (int i = 1; i <= kTabs; ++i)
             server.serve(QStringLiteral("/tab%1.html").arg(i),
                          page("T" + QByteArray::number(i),
-                              i < 10 ? QByteArray("window.open('/tab" + QByteArray::number(i + 1) + ".html');")
+                              i < kTabs ? QByteArray("window.open('/tab" + QByteArray::number(i + 1) + ".html');")
                                      : QByteArray()));
         server.serve("/chain.html", page("C", "window.open('/tab1.html');"));
         server.serve("/loaded", "ok", "text/plain");
@@ -116,21 +120,21 @@ public:
         const QProcessEnvironment env = environment(name);
         f.coldMs = startToLoad(program, env, extra);
         f.warmMs = startToLoad(program, env, extra, &f.page);
-        f.memoryKb = memoryWithTenTabs(program, env, extra);
+        f.memoryKb = memoryWithTabs(program, env, extra);
         return f;
     }
 
-    // PSS of the process tree once the chain's ten tabs are loaded, in kB
-    // (-1 when they never were); page: the first page's area.
-    double memoryWithTenTabs(const QString& program, const QProcessEnvironment& env, const QStringList& extra = {},
+    // PSS of the process tree once the chain's tabs are loaded, in kB (-1
+    // when they never were); page: the first page's area.
+    double memoryWithTabs(const QString& program, const QProcessEnvironment& env, const QStringList& extra = {},
                              QSize* page = nullptr)
     {
         double kb = -1;
         const int before = server.requestsFor(QStringLiteral("/loaded"));
         QProcess p;
         start(p, program, env, QStringLiteral("/chain.html"), extra);
-        if (waitUntil([&] { return server.requestsFor(QStringLiteral("/loaded")) >= before + 11; }, 60000)) {
-            waitUntil([] { return false; }, 2000); // let the processes settle
+        if (waitUntil([&] { return server.requestsFor(QStringLiteral("/loaded")) >= before + kTabs + 1; }, 60000)) {
+            waitUntil([] { return false; }, bench::sized(2000, 200)); // let the processes settle
             kb = static_cast<double>(treePss(p.processId()));
         }
         finish(p, before, page);
@@ -224,12 +228,12 @@ double medianRatio(const std::vector<double>& a, const std::vector<double>& b)
     return median(r);
 }
 
-void printLine(const char* what, const std::vector<double>& z5, const std::vector<double>& bare, double scale,
+void printLine(const std::string& what, const std::vector<double>& z5, const std::vector<double>& bare, double scale,
                const char* unit, int runs)
 {
     const double z = median(z5), b = median(bare);
     std::printf("%s (median of %d): Z5 %.*f %s, bare view %.*f %s, ratio %.2f (median of the runs' ratios %.2f)\n",
-                what, runs, scale == 1 ? 0 : 1, z / scale, unit, scale == 1 ? 0 : 1, b / scale, unit,
+                what.c_str(), runs, scale == 1 ? 0 : 1, z / scale, unit, scale == 1 ? 0 : 1, b / scale, unit,
                 z > 0 && b > 0 ? z / b : 0.0, medianRatio(z5, bare));
 }
 
@@ -238,7 +242,7 @@ void printLine(const char* what, const std::vector<double>& z5, const std::vecto
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
+    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : bench::sized(3, 1);
     QTemporaryDir root;
     Bench bench(root.path());
     const QString z5Program = kStage + QStringLiteral("/Z5.exe");
@@ -246,8 +250,10 @@ int main(int argc, char** argv)
     // The browser's page area in a fresh home, which the bare view takes.
     QSize page;
     bench.startToLoad(z5Program, bench.environment(QStringLiteral("z5")), {}, &page);
-    if (page.isEmpty())
+    if (page.isEmpty()) {
+        std::fprintf(stderr, "Z5.exe did not report its page area in a fresh home\n");
         return 1;
+    }
     const QStringList bareSize{QString::number(page.width()), QString::number(page.height())};
     std::vector<double> z5Cold, bareCold, z5Warm, bareWarm, z5Mem, bareMem, ownWindowMem;
     QSize barePage, ownWindowPage;
@@ -257,8 +263,8 @@ int main(int argc, char** argv)
         double ownWindow = -1;
         auto runBare = [&] {
             bare = bench.run(bareProgram, QStringLiteral("bare"), bareSize);
-            ownWindow = bench.memoryWithTenTabs(bareProgram, bench.environment(QStringLiteral("bare")), {},
-                                                &ownWindowPage);
+            ownWindow = bench.memoryWithTabs(bareProgram, bench.environment(QStringLiteral("bare")), {},
+                                             &ownWindowPage);
         };
         if (i % 2 == 0) {
             z5 = bench.run(z5Program, QStringLiteral("z5"));
@@ -276,17 +282,24 @@ int main(int argc, char** argv)
         bareMem.push_back(bare.memoryKb);
         ownWindowMem.push_back(ownWindow);
         std::printf("run %d: first start Z5 %.0f ms, bare %.0f ms; warm start Z5 %.0f ms, bare %.0f ms; "
-                    "10 tabs Z5 %.0f kB, bare %.0f kB (in its own window %.0f kB)\n",
-                    i + 1, z5.coldMs, bare.coldMs, z5.warmMs, bare.warmMs, z5.memoryKb, bare.memoryKb, ownWindow);
+                    "%d tabs Z5 %.0f kB, bare %.0f kB (in its own window %.0f kB)\n",
+                    i + 1, z5.coldMs, bare.coldMs, z5.warmMs, bare.warmMs, kTabs, z5.memoryKb, bare.memoryKb, ownWindow);
     }
     std::printf("page area: Z5 %d x %d, bare view %d x %d (in its own window %d x %d)\n", page.width(),
                 page.height(), barePage.width(), barePage.height(), ownWindowPage.width(), ownWindowPage.height());
     printLine("first start in a fresh home to page loaded", z5Cold, bareCold, 1, "ms", runs);
     printLine("warm start in the same home to page loaded", z5Warm, bareWarm, 1, "ms", runs);
-    printLine("memory with 10 tabs (PSS of the process tree)", z5Mem, bareMem, 1024, "MB", runs);
-    printLine("memory with 10 tabs, the bare view in its own 613 x 445 window", z5Mem, ownWindowMem, 1024, "MB", runs);
+    const std::string tabs = "memory with " + std::to_string(kTabs) + " tabs";
+    printLine(tabs + " (PSS of the process tree)", z5Mem, bareMem, 1024, "MB", runs);
+    printLine(tabs + ", the bare view in its own 613 x 445 window", z5Mem, ownWindowMem, 1024, "MB", runs);
     for (const auto* v : {&z5Cold, &bareCold, &z5Warm, &bareWarm, &z5Mem, &bareMem, &ownWindowMem})
-        if (median(*v) <= 0)
+        if (median(*v) <= 0) {
+            std::fprintf(stderr, "a program did not load its page or its tabs in any run\n");
             return 1;
-    return barePage == page ? 0 : 1;
+        }
+    if (barePage != page) {
+        std::fprintf(stderr, "the bare view did not show its page at Z5's page area\n");
+        return 1;
+    }
+    return 0;
 }

@@ -4,11 +4,13 @@
 // any writer of the file. Prints the median of three runs of each, the
 // ratios and the download manager's peak memory.
 //
-//   bench_download [size in MiB, default 1024]
+//   bench_download [size in MiB, default 1024; 1 in the short form]
 
 #include "platform/base/registry.h"
 
+#include "datafolder.h"
 #include "nginxserver.h"
+#include "shortform.h"
 #include "testenv.h"
 
 #include <QCoreApplication>
@@ -167,21 +169,23 @@ bool writeRandomFile(const QString& path, qint64 size)
 
 int main(int argc, char** argv)
 {
-    // A home of its own: the registry and the temporary files go there.
+    // A home of its own: the registry, the user's Data folder with the
+    // download list and the temporary files go there.
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/bench_download.XXXXXX"));
     if (!home.isValid())
         return 1;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
-    qputenv("TMPDIR", QFile::encodeName(home.path()));
+    testenv::useHomeBelow(home.path());
     QCoreApplication app(argc, argv);
-    const qint64 mib = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1024;
+    const qint64 mib = argc > 1 ? QByteArray(argv[1]).toLongLong() : bench::sized<qint64>(1024, 1);
     const qint64 size = mib * 1024 * 1024;
+    const int rounds = bench::sized(3, 1);
 
     const QString www = home.path() + QStringLiteral("/www");
-    const QString prog = home.path() + QStringLiteral("/Z5");
+    const QString prog = home.path() + QStringLiteral("/prog");
     const QString out = home.path() + QStringLiteral("/out");
-    for (const QString& d : QStringList{www, prog + QStringLiteral("/Data"), prog + QStringLiteral("/Language"), out})
+    for (const QString& d : QStringList{www, prog + QStringLiteral("/Language"), out})
         QDir().mkpath(d);
+    testenv::freshDataFolder();
     testenv::writeFile(prog + QStringLiteral("/Z5.exe"), "");
     platform::registry::writeValue(platform::registry::Hive::LocalMachine, QStringLiteral("Software\\Keldo\\Z5 Browser"),
                                    QStringLiteral("Z5_APPLICATIONPATH"), platform::registry::Value::string(prog));
@@ -202,7 +206,7 @@ int main(int argc, char** argv)
 
     std::vector<double> cp, reader, curl, z5;
     long peak = 0;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         // Each run starts with the earlier runs' files written out, and the
         // three downloaders take turns at going first.
         const auto timed = [&](const std::function<RunResult()>& run) {
@@ -218,12 +222,12 @@ int main(int argc, char** argv)
         };
         const auto runCurl = [&] { k = timed([&] { return runProgram({"curl", "-s", "-o", target, url}); }); };
         const auto runZ5 = [&] {
-            testenv::writeFile(prog + QStringLiteral("/Data/b.Z5P"), list);
+            testenv::writeFile(testenv::dataFile(QStringLiteral("b.Z5P")), list);
             z = timed([&] { return runProgram({exe, "b||||||||||0"}); });
             z.ok = z.ok && QFileInfo(QString::fromStdString(target)).size() == size;
         };
         std::vector<std::function<void()>> order{runReader, runZ5, runCurl};
-        std::rotate(order.begin(), order.begin() + round, order.end());
+        std::rotate(order.begin(), order.begin() + round % 3, order.end());
         for (const auto& run : order)
             run();
         if (!c.ok || !r.ok || !k.ok || !z.ok) {
@@ -240,7 +244,7 @@ int main(int argc, char** argv)
                     c.seconds, r.seconds, k.seconds, z.seconds);
     }
     const double mcp = median(cp), mreader = median(reader), mcurl = median(curl), mz5 = median(z5);
-    std::printf("\n%lld MiB over loopback, median of 3\n", static_cast<long long>(mib));
+    std::printf("\n%lld MiB over loopback, median of %d\n", static_cast<long long>(mib), rounds);
     std::printf("  cp             %.3f s  (%.0f MiB/s)\n", mcp, mib / mcp);
     std::printf("  socket reader  %.3f s  (%.0f MiB/s)  %.2fx cp\n", mreader, mib / mreader, mreader / mcp);
     std::printf("  curl -o        %.3f s  (%.0f MiB/s)  %.2fx cp, %.2fx socket reader\n", mcurl, mib / mcurl,

@@ -5,6 +5,8 @@
 // dropped on a list until its rows are there, against listing the same tree
 // into a string list. Each runs five times in the real window on the
 // offscreen platform; the median is shown beside the floor's and the target.
+// The short form has a tenth of the rows, the selection and the files, and
+// runs each once.
 //
 // Usage: bench_listinput   (it makes a home of its own and leaves nothing behind)
 
@@ -17,6 +19,7 @@
 #include "platform/win/listview.h"
 
 #include "listsbench.h"
+#include "shortform.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -26,10 +29,10 @@
 
 namespace {
 
-constexpr int kRows = 10000;
-constexpr int kSelected = 1000;
-constexpr int kFiles = 10000;
-constexpr int kRuns = 5;
+const int kRows = bench::sized(10000, 1000);
+const int kSelected = kRows / 10;
+const int kFiles = bench::sized(10000, 1000);
+const int kRuns = bench::sized(5, 1);
 
 double medianMs(const std::function<void()>& prepare, const std::function<void()>& step)
 {
@@ -82,9 +85,16 @@ int main(int argc, char** argv)
         buttons.cmdPLControl_MouseDown(11, 1);
         buttons.cmdPLControl_MouseUp(11, b11.width() / 2, b11.height() / 2);
     });
+    std::vector<int> movedUp = every;
+    for (int& r : movedUp)
+        --r;
+    if (rows.selectedRows() != movedUp) {
+        std::fprintf(stderr, "Move Up did not move the %d selected rows up by one\n", kSelected);
+        return 1;
+    }
     ops.ClearCurrentList(false);
 
-    // ---- A folder tree of 10,000 files dropped on the list ----
+    // ---- A folder tree of files dropped on the list ----
     const QString tree = root.path() + QStringLiteral("/tree");
     for (int d = 0; d < 100; ++d) {
         const QString sub = tree + QStringLiteral("/album %1/disc").arg(d);
@@ -121,11 +131,14 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    using bench::countText;
+    const std::string selected = countText(kSelected), all = countText(kRows), files = countText(kFiles);
     std::printf("median of %d runs\n", kRuns);
-    std::printf("%-52s %8.3f ms\n", "floor: swapping 1,000 selected rows once each", swapFloor);
-    std::printf("%-52s %8.3f ms  (%5.1f x floor, target 5 ms)\n", "Move Up, one step with 1,000 of 10,000 selected",
-                moveStep, moveStep / swapFloor);
-    std::printf("%-52s %8.3f ms\n", "floor: listing a 10,000-file tree into a string list", listFloor);
+    std::printf("%-52s %8.3f ms\n", ("floor: swapping " + selected + " selected rows once each").c_str(), swapFloor);
+    std::printf("%-52s %8.3f ms  (%5.1f x floor, target 5 ms)\n",
+                ("Move Up, one step with " + selected + " of " + all + " selected").c_str(), moveStep,
+                moveStep / swapFloor);
+    std::printf("%-52s %8.3f ms\n", ("floor: listing a " + files + "-file tree into a string list").c_str(), listFloor);
     std::printf("%-52s %8.3f ms  (%5.1f x floor, target 1000 ms)\n", "dropping the tree until its rows are there", dropMs,
                 dropMs / listFloor);
 

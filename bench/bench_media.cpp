@@ -15,12 +15,16 @@
 //
 //   bench_media [rounds, default 20]
 //   bench_media video        (only the shown video, 3 rounds)
+//
+// The short form runs one round, with a 2-s WAV for the CPU time and a 4-s
+// video.
 
 #include "platform/media/mci.h"
 #include "platform/win/widgethandles.h"
 
 #include "freshhome.h"
 #include "mediafiles.h"
+#include "shortform.h"
 #include "testenv.h"
 #include "xsession.h"
 
@@ -45,6 +49,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <csignal>
@@ -54,6 +59,10 @@
 #include <unistd.h>
 
 namespace {
+
+// The lengths of the WAV played to its end and of the shown video, in seconds.
+const int kLongWavSeconds = bench::sized(10, 2);
+const int kVideoSeconds = bench::sized(20, 4);
 
 // Polls every millisecond, events running, until done or ms passed.
 template <typename F>
@@ -442,7 +451,7 @@ double median(std::vector<double> v)
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// The shown video: a 20-s 640x480 video at 25 frames a second (H.264 with
+// The shown video: a 640x480 video of kVideoSeconds at 25 frames a second (H.264 with
 // AAC sound where gst-launch-1.0 can encode it, else Motion-JPEG without
 // sound) played to its end on an X server of the bench's own (Xvfb with
 // openbox) by the bare program into a widget of its size, by the
@@ -454,12 +463,17 @@ double median(std::vector<double> v)
 bool shownVideo(const char* self, const QString& dir, int rounds)
 {
     QString video = dir + QStringLiteral("/video.mp4");
-    if (!testmedia::gstEncode(video, QStringLiteral("videotestsrc num-buffers=500 pattern=ball ! "
+    const int frames = kVideoSeconds * 25;
+    // Blocks of 1,024 samples at 44.1 kHz, enough for the frames.
+    const int soundBlocks = kVideoSeconds * 44100 / 1024 + 1;
+    if (!testmedia::gstEncode(video, QStringLiteral("videotestsrc num-buffers=%1 pattern=ball ! "
                                                     "video/x-raw,width=640,height=480,framerate=25/1 ! x264enc ! mux. "
-                                                    "audiotestsrc num-buffers=862 ! audio/x-raw,rate=44100 ! avenc_aac ! mux. "
-                                                    "mp4mux name=mux"))) {
+                                                    "audiotestsrc num-buffers=%2 ! audio/x-raw,rate=44100 ! avenc_aac ! mux. "
+                                                    "mp4mux name=mux")
+                                         .arg(frames)
+                                         .arg(soundBlocks))) {
         video = dir + QStringLiteral("/video.avi");
-        if (!testmedia::writeBarsAvi(video, 640, 480, 500, 25)) {
+        if (!testmedia::writeBarsAvi(video, 640, 480, frames, 25)) {
             std::fprintf(stderr, "the test video could not be written\n");
             return false;
         }
@@ -482,10 +496,13 @@ bool shownVideo(const char* self, const QString& dir, int rounds)
         const Round a = runMode(self, "barevideo", video, true);
         const Round b = runMode(self, "mcivideo", video, true);
         bool changed = false;
-        const Round c = z5.play(video, true, 2, 20000, [&] {
+        const Round c = z5.play(video, true, 2, kVideoSeconds * 1000, [&] {
+            // Within two seconds, however slow a busy machine makes the frames.
             const QImage before = x.grab();
-            QThread::msleep(500);
-            changed = x.grab() != before;
+            for (int wait = 0; wait < 8 && !changed; ++wait) {
+                QThread::msleep(250);
+                changed = x.grab() != before;
+            }
         });
         if (a.playingCpuSeconds < 0 || b.playingCpuSeconds < 0 || c.playingCpuSeconds < 0 || !changed) {
             std::fprintf(stderr, "round %d: a player did not show the video to its end (%.2f %.2f %.2f s%s)\n", i + 1,
@@ -498,11 +515,12 @@ bool shownVideo(const char* self, const QString& dir, int rounds)
         z5Cpu.push_back(c.playingCpuSeconds);
     }
     const double a = median(bareCpu), b = median(mciCpu), c = median(z5Cpu);
-    std::printf("CPU time showing a 20-s 640x480 25-fps video (%s) on X to its end, median of %d:\n",
+    std::printf("CPU time showing a %d-s 640x480 25-fps video (%s) on X to its end, median of %d:\n", kVideoSeconds,
                 QFileInfo(video).suffix().toLatin1().constData(), rounds);
-    std::printf("  (a) bare QVideoSink widget %8.2f s   %3.0f %% of a core\n", a, a / 20 * 100);
-    std::printf("  (b) command interpreter    %8.2f s   %3.0f %% of a core   (b)/(a) %.2f\n", b, b / 20 * 100, b / a);
-    std::printf("  (c) Z5.exe and its children %7.2f s   %3.0f %% of a core   (c)/(a) %.2f\n", c, c / 20 * 100, c / a);
+    const double percent = 100.0 / kVideoSeconds;
+    std::printf("  (a) bare QVideoSink widget %8.2f s   %3.0f %% of a core\n", a, a * percent);
+    std::printf("  (b) command interpreter    %8.2f s   %3.0f %% of a core   (b)/(a) %.2f\n", b, b * percent, b / a);
+    std::printf("  (c) Z5.exe and its children %7.2f s   %3.0f %% of a core   (c)/(a) %.2f\n", c, c * percent, c / a);
     return true;
 }
 
@@ -522,11 +540,11 @@ int main(int argc, char** argv)
     }
     QCoreApplication app(argc, argv);
     const bool videoOnly = argc > 1 && std::string(argv[1]) == "video";
-    const int rounds = argc > 1 && !videoOnly ? std::max(1, std::atoi(argv[1])) : 20;
+    const int rounds = argc > 1 && !videoOnly ? std::max(1, std::atoi(argv[1])) : bench::sized(20, 1);
     const QString dir = testenv::freshDir(QStringLiteral("bench_media"));
     const QString shortWav = dir + QStringLiteral("/one.wav");
-    const QString longWav = dir + QStringLiteral("/ten.wav");
-    if (!testmedia::writeWav(shortWav, 2000) || !testmedia::writeWav(longWav, 10000)) {
+    const QString longWav = dir + QStringLiteral("/long.wav");
+    if (!testmedia::writeWav(shortWav, 2000) || !testmedia::writeWav(longWav, kLongWavSeconds * 1000)) {
         std::fprintf(stderr, "the test WAVs could not be written\n");
         return 1;
     }
@@ -537,7 +555,7 @@ int main(int argc, char** argv)
         return 1;
     }
     if (videoOnly)
-        return shownVideo(self, dir, 3) ? 0 : 1;
+        return shownVideo(self, dir, bench::sized(3, 1)) ? 0 : 1;
     std::vector<double> bareMs, mciMs, z5Ms, z5StatusMs;
     for (int i = 0; i < rounds; ++i) {
         // Alternated, so that a busy moment of the machine falls on all.
@@ -566,19 +584,21 @@ int main(int argc, char** argv)
         bareCpu.push_back(bareRound.cpuSeconds);
         barePlaying.push_back(bareRound.playingCpuSeconds);
         mciCpu.push_back(runMode(self, "mci", longWav, true).cpuSeconds);
-        const Round z5Round = z5.play(longWav, true);
+        const Round z5Round = z5.play(longWav, true, 1, kLongWavSeconds * 1000);
         if (z5Round.playingCpuSeconds < 0) {
-            std::fprintf(stderr, "round %d: the browser program did not play the 10-s WAV to its end\n", i + 1);
+            std::fprintf(stderr, "round %d: the browser program did not play the %d-s WAV to its end\n", i + 1,
+                         kLongWavSeconds);
             return 1;
         }
         z5Playing.push_back(z5Round.playingCpuSeconds);
     }
     const double ca = median(bareCpu), cb = median(mciCpu);
-    std::printf("CPU time playing a 10-s WAV to its end, median of %d:\n", cpuRounds);
+    std::printf("CPU time playing a %d-s WAV to its end, median of %d:\n", kLongWavSeconds, cpuRounds);
     std::printf("  (a) bare QMediaPlayer      %8.2f s\n", ca);
     std::printf("  (b) command interpreter    %8.2f s   (b)/(a) %.2f\n", cb, cb / ca);
     const double pa = median(barePlaying), pc = median(z5Playing);
-    std::printf("CPU time from the start of play to the end of the 10-s WAV, median of %d:\n", cpuRounds);
+    std::printf("CPU time from the start of play to the end of the %d-s WAV, median of %d:\n", kLongWavSeconds,
+                cpuRounds);
     std::printf("  (a) bare QMediaPlayer      %8.2f s\n", pa);
     std::printf("  (c) Z5.exe and its children %7.2f s   (c)/(a) %.2f\n", pc, pc / pa);
     return shownVideo(self, dir, cpuRounds) ? 0 : 1;

@@ -2,7 +2,8 @@
 // duplicates, collected into the audio list: from the command to the last
 // row shown, against the floor of one script call that returns the same
 // links as JSON. Prints the best of several runs of each and their ratio;
-// the goal is at most 1 s and at most twice the floor.
+// the goal is at most 1 s and at most twice the floor. The short form has
+// 1,000 links and one run.
 
 #include "app/browserprogram.h"
 #include "core/globals.h"
@@ -15,10 +16,12 @@
 #include "platform/win/listview.h"
 
 #include "httpserver.h"
+#include "shortform.h"
 #include "testenv.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTreeView>
 #include <QWebEnginePage>
 
@@ -27,6 +30,12 @@
 
 int main(int argc, char** argv)
 {
+    // A home of its own: the skin's registration, the settings and the
+    // engine's profile go there, not to the user's.
+    QTemporaryDir root;
+    if (!root.isValid())
+        return 2;
+    testenv::useHomeBelow(root.path());
     platform::browser::prepareBeforeApplication();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -41,9 +50,10 @@ int main(int argc, char** argv)
     platform::paths::setProgramFolder(QStringLiteral(Z5_STAGE_DIR));
 
     testenv::HttpServer server;
+    const int links = bench::sized(10000, 1000);
     QByteArray body = "<html><body>";
-    for (int i = 0; i < 10000; ++i)
-        body += "<a href='music/" + QByteArray::number(i % 5000) + ".mp3'>song " + QByteArray::number(i) + "</a>\n";
+    for (int i = 0; i < links; ++i)
+        body += "<a href='music/" + QByteArray::number(i % (links / 2)) + ".mp3'>song " + QByteArray::number(i) + "</a>\n";
     server.serve("/links.html", body + "</body></html>");
 
     ServiceSet services;
@@ -63,7 +73,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    const int runs = 7;
+    const int runs = bench::sized(7, 1);
     qint64 floor = -1;
     for (int r = 0; r < runs; ++r) {
         QElapsedTimer t;
@@ -102,7 +112,11 @@ int main(int argc, char** argv)
     std::printf("rows %d\n", rows);
     std::printf("floor (one script call, links as JSON): %.1f ms\n", floorMs);
     std::printf("collect into the audio list and show:   %.1f ms (%.2f x the floor)\n", ms, ms / floorMs);
-    const bool ok = rows == 5000 && ms <= 1000 && ms <= 2 * floorMs;
-    std::printf("%s\n", ok ? "within 1 s and twice the floor" : "OVER the goal");
-    return ok ? 0 : 1;
+    if (rows != links / 2) {
+        std::fprintf(stderr, "the audio list holds %d rows, not %d\n", rows, links / 2);
+        return 1;
+    }
+    const bool met = ms <= 1000 && ms <= 2 * floorMs;
+    std::printf("%s\n", met ? "within 1 s and twice the floor" : "OVER the goal");
+    return bench::withinGoal(met) ? 0 : 1;
 }

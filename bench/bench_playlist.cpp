@@ -4,7 +4,8 @@
 // removed. The floor is reading the same file's lines with the platform's
 // text reader. Each step runs five times in the real window on the
 // offscreen platform; the median is shown beside the floor's and the
-// target the step should stay within.
+// target the step should stay within. The short form has 1,000 rows and
+// runs each step once.
 //
 // Usage: bench_playlist   (it makes a home of its own and leaves nothing behind)
 
@@ -16,13 +17,16 @@
 #include "platform/win/listrows.h"
 
 #include "listsbench.h"
+#include "shortform.h"
 
 #include <QApplication>
 
+#include <string>
+
 namespace {
 
-constexpr int kRows = 10000;
-constexpr int kRuns = 5;
+const int kRows = bench::sized(10000, 1000);
+const int kRuns = bench::sized(5, 1);
 
 QByteArray playlistOf(int rows)
 {
@@ -76,22 +80,22 @@ int main(int argc, char** argv)
 
     const double floor = medianMs([] {}, [&] { (void)platform::textfile::readLines(file, 64 * 1024 * 1024); });
     struct Line {
-        const char* step;
+        std::string step;
         double ms;
         double target;
     };
     std::vector<Line> lines;
-    lines.push_back({"load 10,000 rows into the shown empty list", medianMs(empty, [&] { playlists.LoadPlaylistFile(file); }), 150});
+    lines.push_back({"load " + bench::countText(kRows) + " rows into the shown empty list", medianMs(empty, [&] { playlists.LoadPlaylistFile(file); }), 150});
     if (rows.count() != kRows) {
         std::fprintf(stderr, "the playlist loaded %d rows, not %d\n", rows.count(), kRows);
         return 1;
     }
-    lines.push_back({"save 10,000 rows", medianMs(full, [&] { playlists.SavePlaylistFile(saved, true, false); }), 50});
+    lines.push_back({"save " + bench::countText(kRows) + " rows", medianMs(full, [&] { playlists.SavePlaylistFile(saved, true, false); }), 50});
     lines.push_back({"Select All + Remove", medianMs(full, [&] {
                          ops.SelectAllListItems();
                          ops.RemoveSelectedItems();
                      }), 100});
-    lines.push_back({"remove every other row (5,000 selected)", medianMs([&] {
+    lines.push_back({"remove every other row (" + bench::countText(kRows / 2) + " selected)", medianMs([&] {
                          full();
                          rows.clearSelection();
                          std::vector<int> every;
@@ -106,7 +110,7 @@ int main(int argc, char** argv)
 
     std::printf("median of %d runs; floor: reading the file's lines %.2f ms\n", kRuns, floor);
     for (const Line& l : lines)
-        std::printf("%-45s %8.2f ms  (%5.1f x floor, target %.0f ms)\n", l.step, l.ms, l.ms / floor, l.target);
+        std::printf("%-45s %8.2f ms  (%5.1f x floor, target %.0f ms)\n", l.step.c_str(), l.ms, l.ms / floor, l.target);
 
     w.services.SetDialogs(&w.fakes);
     dialogs.reset();

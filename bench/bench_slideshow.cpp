@@ -1,7 +1,8 @@
 // A page of eight 12-megapixel pictures in the image viewer: from the step
 // that shows the page until all eight cells are painted, against the floor
 // of decoding the same eight files at full size. JPEG (goal: at most
-// 150 ms) and PNG (reported). Medians of several runs.
+// 150 ms) and PNG (reported). Medians of several runs. The short form shows
+// 400 x 300 pictures, once.
 
 #include "app/browserprogram.h"
 #include "core/globals.h"
@@ -14,6 +15,7 @@
 #include "platform/win/listrows.h"
 
 #include "programwindow.h"
+#include "shortform.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -21,6 +23,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QSize>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -35,17 +38,18 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// Eight 4000 x 3000 pictures with detail in them (gradients and lines), so
-// that they compress as photographs do rather than as flat colour.
-QStringList writePictures(const QString& dir, const char* format, const char* suffix)
+// Eight pictures of that size with detail in them (gradients and lines),
+// so that they compress as photographs do rather than as flat colour.
+QStringList writePictures(const QString& dir, const char* format, const char* suffix, QSize size)
 {
     QStringList out;
     for (int i = 0; i < 8; ++i) {
-        QImage image(4000, 3000, QImage::Format_RGB32);
+        QImage image(size, QImage::Format_RGB32);
         for (int y = 0; y < image.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
             for (int x = 0; x < image.width(); ++x)
-                line[x] = qRgb((x * 255 / 4000 + i * 30) & 255, (y * 255 / 3000) & 255, ((x ^ y) + i * 17) & 255);
+                line[x] = qRgb((x * 255 / size.width() + i * 30) & 255, (y * 255 / size.height()) & 255,
+                               ((x ^ y) + i * 17) & 255);
         }
         const QString path = dir + QStringLiteral("/p%1.%2").arg(i).arg(QString::fromLatin1(suffix));
         if (!image.save(path, format, 90))
@@ -82,10 +86,12 @@ int main(int argc, char** argv)
     window.TempPagePrefix = dir + QStringLiteral("/~Z5_1200001");
     QApplication::processEvents();
 
-    const int runs = 7;
-    bool ok = true;
+    const int runs = bench::sized(7, 1);
+    const QSize size = bench::sized(QSize(4000, 3000), QSize(400, 300));
+    const double megapixels = size.width() * size.height() / 1e6;
+    bool ok = true, met = true;
     for (const auto& [format, suffix] : {std::pair{"JPEG", "jpg"}, std::pair{"PNG", "png"}}) {
-        const QStringList files = writePictures(dir, format, suffix);
+        const QStringList files = writePictures(dir, format, suffix, size);
         if (files.size() != 8) {
             std::fprintf(stderr, "the %s pictures could not be written\n", format);
             return 2;
@@ -136,13 +142,16 @@ int main(int argc, char** argv)
         }
         const double s = median(step);
         const double f = median(floor);
-        std::printf("%s, 8 x 12 MP, median of %d runs: floor (full-size decode of the 8 files) %.1f ms\n", format, runs, f);
+        std::printf("%s, 8 x %.2g MP, median of %d runs: floor (full-size decode of the 8 files) %.1f ms\n", format,
+                    megapixels, runs, f);
         std::printf("  step to 8 cells painted: %.1f ms (%.2f x the floor), %d cells shown\n", s, s / f, shown);
+        if (shown != 8) {
+            std::fprintf(stderr, "%s: %d of 8 cells showed their pictures\n", format, shown);
+            ok = false;
+        }
         if (QLatin1String(format) == QLatin1String("JPEG"))
-            ok = ok && shown == 8 && s <= 150;
-        else
-            ok = ok && shown == 8;
+            met = s <= 150;
     }
-    std::printf("%s\n", ok ? "JPEG within 150 ms" : "OVER the goal");
-    return ok ? 0 : 1;
+    std::printf("%s\n", met ? "JPEG within 150 ms" : "OVER the goal");
+    return ok && bench::withinGoal(met) ? 0 : 1;
 }

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -44,6 +46,12 @@ inline double medianMs(int runs, const std::function<void()>& prepare, const std
     }
     std::sort(ms.begin(), ms.end());
     return ms[ms.size() / 2];
+}
+
+// A count as the lines print it, with a thousands separator.
+inline std::string countText(int n)
+{
+    return QLocale(QLocale::English).toString(n).toStdString();
 }
 
 // Points HOME, the XDG folders and TMPDIR into root, before the
