@@ -451,6 +451,9 @@ TEST_F(Z5DownLoadProgram, AStopRequestEndsTheRunMidTransfer)
     // whole and the second item was never asked for.
     EXPECT_LT(QFileInfo(target + QStringLiteral("/slow.bin~~~")).size(), size);
     EXPECT_FALSE(QFile::exists(target + QStringLiteral("/slow.bin")));
+    // The server logs the cut-off request once it meets the closed
+    // connection, which may be after the program has ended.
+    EXPECT_TRUE(testenv::waitFor([&] { return !nginx.accessLog().isEmpty(); }, 10000));
     EXPECT_EQ(nginx.accessLog().size(), 1) << nginx.accessLog().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(QFile::exists(data(QStringLiteral("s.Z5C2"))));
     EXPECT_FALSE(QFile::exists(data(QStringLiteral("s.Z5C1"))));
