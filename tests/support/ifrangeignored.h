@@ -3,7 +3,7 @@
 // A partial file's resume against a server that ignores If-Range: every
 // range request gets the rest of the file the server holds now, with a 206.
 // The cases cross the validators a server may give ({strong ETag, weak
-// ETag, Last-Modified, none}) with what it holds by the resume (the same
+// ETag, Last-Modified, a weak ETag beside a Last-Modified, none}) with what it holds by the resume (the same
 // bytes, or changed bytes of the same size). The partial holds the first
 // half of version 1, marked as version 1's answer marked it.
 
@@ -48,6 +48,11 @@ inline QList<Case> cases()
         {"Last-Modified, same bytes", monday, {kVersion1, "Last-Modified: " + monday + "\r\n"}, true, nullptr},
         {"Last-Modified, changed bytes", monday, {kVersion2, "Last-Modified: " + tuesday + "\r\n"}, true,
          "another version tag"},
+        // Beside a weak tag, the date is the validator.
+        {"weak ETag and Last-Modified, same bytes", monday,
+         {kVersion1, "ETag: W/\"v1\"\r\nLast-Modified: " + monday + "\r\n"}, true, nullptr},
+        {"weak ETag and Last-Modified, changed bytes", monday,
+         {kVersion2, "ETag: W/\"v1\"\r\nLast-Modified: " + tuesday + "\r\n"}, true, "another version tag"},
         {"no validator, same bytes", QByteArray(), {kVersion1, QByteArray()}, false, "started again"},
         {"no validator, changed bytes", QByteArray(), {kVersion2, QByteArray()}, false, "started again"},
     };
