@@ -11,6 +11,7 @@
 #include "platform/base/urlcrack.h"
 #include "platform/base/vbrt.h"
 #include "platform/net/redirectrule.h"
+#include "platform/net/resumerule.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -40,29 +41,29 @@ QString errnoText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// The validator an answer gives its file: its ETag, else its Last-Modified.
-QByteArray answerValidator(const net::HttpHead& head)
+// Why the part already fetched was not continued, as the log row says it.
+QString restartNote(net::ResumeVerdict verdict)
 {
-    if (const auto tag = head.field("ETag"))
-        return *tag;
-    return head.field("Last-Modified").value_or(QByteArray());
-}
-
-// Why an answer is not more of the file the partial holds; empty when it is.
-QString originChange(const PartialOrigin& held, const PartialOrigin& answered)
-{
-    if (held.validator.isEmpty() && held.total < 0)
+    switch (verdict) {
+    case net::ResumeVerdict::Continue: break;
+    case net::ResumeVerdict::NoValidator:
         return ReadLanguageString(QStringLiteral("MESSAGE"), QStringLiteral("9126"),
                                   QStringLiteral("started again from the first byte: nothing tells that the file on "
                                                  "the server is the one the part already fetched came from"));
-    if (held.validator != answered.validator)
+    case net::ResumeVerdict::WeakValidator:
+        return ReadLanguageString(QStringLiteral("MESSAGE"), QStringLiteral("9127"),
+                                  QStringLiteral("started again from the first byte: the server gave only a weak "
+                                                 "version tag with the part already fetched, which cannot tell two "
+                                                 "versions of the file apart"));
+    case net::ResumeVerdict::OtherVersion:
         return ReadLanguageString(QStringLiteral("MESSAGE"), QStringLiteral("9120"),
                                   QStringLiteral("started again from the first byte: the file on the server has "
                                                  "another version tag than the part already fetched"));
-    if (held.total != answered.total)
+    case net::ResumeVerdict::OtherSize:
         return ReadLanguageString(QStringLiteral("MESSAGE"), QStringLiteral("9121"),
                                   QStringLiteral("started again from the first byte: the file on the server has "
                                                  "another size than the part already fetched"));
+    }
     return {};
 }
 
@@ -127,6 +128,7 @@ void FileItem::StartFileDownload(std::function<void()> ended)
     ended_ = std::move(ended);
     running_ = true;
     restarted_ = false;
+    markFailureTold_ = false;
     redirects_ = 0;
     visited_.clear();
     redirectedFrom_.clear();
@@ -181,6 +183,7 @@ void FileItem::StartFileDownload(std::function<void()> ended)
         fail(errorWord + why);
         return;
     }
+    tellMarkFailure();
     request(run_.ItemURL);
 }
 
@@ -313,6 +316,18 @@ void FileItem::WSMain_Connect()
     TransferStartTime.invalidate();
     reader_ = net::HttpResponseReader();
     ReceivedBytes = partial_.size();
+    if (ReceivedBytes > 0) {
+        // Continued only under a strong validator of the part's own answer.
+        const net::ResumeVerdict verdict = net::MayContinue(partial_.origin());
+        if (verdict != net::ResumeVerdict::Continue) {
+            if (::ftruncate(partial_.fd(), 0) != 0) {
+                fail(ExternalText("9970", "Error:") + QLatin1Char(' ') + errnoText(errno));
+                return;
+            }
+            ReceivedBytes = 0;
+            addNote(restartNote(verdict));
+        }
+    }
     request_.rangeFrom = ReceivedBytes;
     request_.validator.clear();
     if (ReceivedBytes > 0) {
@@ -414,14 +429,14 @@ bool FileItem::handleHead()
         // the file is its size).
         const qint64 total = head.contentRange ? head.contentRange->total : -1;
         const PartialOrigin held = partial_.origin();
-        const QString changed = total >= 0 ? originChange(held, {held.validator, total}) : QString();
-        if (total >= 0 && changed.isEmpty() && total == ReceivedBytes && ReceivedBytes > 0) {
+        const net::ResumeVerdict verdict = net::Continues(held, {held.validator, total});
+        if (total >= 0 && verdict == net::ResumeVerdict::Continue && total == ReceivedBytes && ReceivedBytes > 0) {
             TotalBytes = ReceivedBytes;
             complete();
             return false;
         }
-        if (ReceivedBytes > 0)
-            run_.ItemNote = changed;
+        if (ReceivedBytes > 0 && total >= 0)
+            addNote(restartNote(verdict));
         if (restartFromZero())
             return false;
         fail(text("9984", "Bad server responds"));
@@ -452,9 +467,10 @@ bool FileItem::handleHead()
         }
         // A server that ignores If-Range answers with the rest of another
         // version of the file: never added to what we hold.
-        const QString changed = originChange(partial_.origin(), PartialOrigin{answerValidator(head), range->total});
-        if (!changed.isEmpty()) {
-            run_.ItemNote = changed;
+        const net::ResumeVerdict verdict =
+            net::Continues(partial_.origin(), PartialOrigin{net::AnswerValidator(head), range->total});
+        if (verdict != net::ResumeVerdict::Continue) {
+            addNote(restartNote(verdict));
             if (restartFromZero())
                 return false;
             fail(errorWord + errnoText(errno)); // the partial could not be emptied
@@ -477,8 +493,10 @@ bool FileItem::handleHead()
         if (const auto disposition = head.field("Content-Disposition"))
             answerName_ = AnswerFileName(*disposition);
     }
-    if (code == 200)
-        partial_.setOrigin({answerValidator(head), reader_.expectedBodyBytes() >= 0 ? reader_.expectedBodyBytes() : -1});
+    if (code == 200) {
+        partial_.setOrigin({net::AnswerValidator(head), reader_.expectedBodyBytes() >= 0 ? reader_.expectedBodyBytes() : -1});
+        tellMarkFailure();
+    }
     if (::lseek(fd, ReceivedBytes, SEEK_SET) < 0) {
         fail(errorWord + errnoText(errno));
         return false;
@@ -529,6 +547,7 @@ bool FileItem::restartFromZero()
     if (::ftruncate(partial_.fd(), 0) != 0)
         return false;
     partial_.setOrigin({});
+    tellMarkFailure();
     socket_.Close();
     // The new connection's connect event reads the emptied file.
     connectNow();
@@ -622,6 +641,26 @@ void FileItem::complete()
     }
     finishedPath_ = target;
     end(JobDone);
+}
+
+void FileItem::addNote(const QString& note)
+{
+    if (note.isEmpty())
+        return;
+    run_.ItemNote = run_.ItemNote.isEmpty() ? note : run_.ItemNote + QStringLiteral(" - ") + note;
+}
+
+void FileItem::tellMarkFailure()
+{
+    if (markFailureTold_ || partial_.markError() == 0)
+        return;
+    markFailureTold_ = true;
+    const QString note = ReadLanguageString(QStringLiteral("MESSAGE"), QStringLiteral("9128"),
+                                            QStringLiteral("the partial file could not be marked for a later resume, "
+                                                           "so a stopped fetch of it is not kept:")) +
+                         QLatin1Char(' ') + errnoText(partial_.markError());
+    addNote(note);
+    std::fprintf(stderr, "Z5DownLoad: %s: %s\n", qPrintable(finalPath_), qPrintable(note));
 }
 
 void FileItem::failWriting(int error)

@@ -83,6 +83,10 @@ private:
     void complete();
     void fail(const QString& statusText);
     void failWriting(int error);
+    // Adds to what the item's log row says.
+    void addNote(const QString& note);
+    // Tells, once, that the partial could not carry its marks.
+    void tellMarkFailure();
     void end(int16_t state);
 
     RunState& run_;
@@ -129,6 +133,7 @@ private:
     bool PartialAnswer = false;
     bool HeaderParsed = false;
     bool restarted_ = false;
+    bool markFailureTold_ = false;
     bool firstChunkWritten_ = false;
     bool progressStale_ = false; // bytes were written since the texts were made
     QElapsedTimer progressClock_;

@@ -14,7 +14,10 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -45,6 +48,33 @@ std::optional<int> countLogRows(const QString& path)
     if (end < bytes.size() && !log.resize(end))
         return std::nullopt;
     return static_cast<int>(bytes.left(end).count('\n'));
+}
+
+// Appends one row to the log in one write: a kill leaves the log without
+// the row or with all of it, and a row the disk had no room for is taken
+// back whole. 0, or the errno of the failure.
+int appendLogRow(const QString& path, const QByteArray& row)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return errno;
+    struct stat before {};
+    ssize_t n = -1;
+    int error = ::fstat(fd, &before) == 0 ? 0 : errno;
+    if (error == 0) {
+        do {
+            n = ::write(fd, row.constData(), static_cast<size_t>(row.size()));
+        } while (n < 0 && errno == EINTR);
+        if (n < 0)
+            error = errno;
+        else if (n != row.size())
+            error = ENOSPC;
+        if (n > 0 && n != row.size())
+            (void)::ftruncate(fd, before.st_size);
+    }
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    return error;
 }
 
 // The text with its control characters written out ("\t", "\x1b"): fit for
@@ -187,14 +217,14 @@ void DownloadListRun::LogItemResult()
     QByteArray row = LogRow(run_);
     row += "\r\n";
     ++run_.DoneItems;
-    // One write per row: a kill leaves the log without the row or with all of it.
-    const int fd = ::open(QFile::encodeName(run_.logFile()).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd >= 0) {
-        ssize_t n;
-        do {
-            n = ::write(fd, row.constData(), static_cast<size_t>(row.size()));
-        } while (n < 0 && errno == EINTR);
-        ::close(fd);
+    if (const int error = appendLogRow(run_.logFile(), row); error != 0) {
+        // The item's row is missing from the log: the status says so, as
+        // does standard error.
+        run_.LogTrouble = ReadLanguageString(QStringLiteral("MESSAGE"), QStringLiteral("9129"),
+                                             QStringLiteral("A row of this download list's log could not be written:")) +
+                          QStringLiteral(" ") + run_.ItemName + QStringLiteral(" - ") +
+                          QString::fromLocal8Bit(std::strerror(error));
+        std::fprintf(stderr, "Z5DownLoad: %s (%s)\n", qPrintable(run_.LogTrouble), qPrintable(run_.logFile()));
     }
     run_.LogDirty = true;
     StartNextItem();

@@ -95,12 +95,13 @@ bool PartialFile::open(const QString& finalPath, const QByteArray& ownerTag, QSt
         if (fd >= 0) {
             // Recorded as this item's at once: only this item takes it up again.
             ::flock(fd, LOCK_EX | LOCK_NB);
-            ::fsetxattr(fd, kPartialOwnerAttribute, ownerTag.constData(), static_cast<size_t>(ownerTag.size()), 0);
-            if (!listTag.isEmpty())
-                ::fsetxattr(fd, kPartialListAttribute, listTag.constData(), static_cast<size_t>(listTag.size()), 0);
             fd_ = fd;
             path_ = path;
             created_ = true;
+            markError_ = 0;
+            mark(kPartialOwnerAttribute, ownerTag);
+            if (!listTag.isEmpty())
+                mark(kPartialListAttribute, listTag);
             return true;
         }
         if (errno != EEXIST) {
@@ -113,6 +114,7 @@ bool PartialFile::open(const QString& finalPath, const QByteArray& ownerTag, QSt
             fd_ = fd;
             path_ = path;
             created_ = false;
+            markError_ = 0;
             return true;
         }
     }
@@ -129,27 +131,22 @@ qint64 PartialFile::size() const
 
 PartialOrigin PartialFile::origin() const
 {
-    if (fd_ < 0)
-        return {};
-    bool ok = false;
-    const qint64 total = attribute(fd_, kPartialTotalAttribute).toLongLong(&ok);
-    return {attribute(fd_, kPartialValidatorAttribute), ok && total >= 0 ? total : -1};
+    return platform::net::ReadResumeOrigin(fd_);
 }
 
 void PartialFile::setOrigin(const PartialOrigin& origin)
 {
     if (fd_ < 0)
         return;
-    const QByteArray& v = origin.validator;
-    if (v.isEmpty() || v.size() > 1000 || v.contains('\r') || v.contains('\n') || v.contains('\0'))
-        ::fremovexattr(fd_, kPartialValidatorAttribute);
-    else
-        ::fsetxattr(fd_, kPartialValidatorAttribute, v.constData(), static_cast<size_t>(v.size()), 0);
-    const QByteArray total = QByteArray::number(origin.total);
-    if (origin.total < 0)
-        ::fremovexattr(fd_, kPartialTotalAttribute);
-    else
-        ::fsetxattr(fd_, kPartialTotalAttribute, total.constData(), static_cast<size_t>(total.size()), 0);
+    const int error = platform::net::WriteResumeOrigin(fd_, origin);
+    if (error != 0 && markError_ == 0)
+        markError_ = error;
+}
+
+void PartialFile::mark(const char* name, const QByteArray& value)
+{
+    if (::fsetxattr(fd_, name, value.constData(), static_cast<size_t>(value.size()), 0) != 0 && markError_ == 0)
+        markError_ = errno;
 }
 
 QString PartialFile::finish(const QString& finalPath, bool replace)
@@ -182,6 +179,10 @@ void PartialFile::close()
 {
     if (fd_ < 0)
         return;
+    if (markError_ != 0) {
+        discard();
+        return;
+    }
     if (created_) {
         struct stat st {};
         if (::fstat(fd_, &st) == 0 && st.st_size == 0)
@@ -210,4 +211,5 @@ void PartialFile::release()
     fd_ = -1;
     path_.clear();
     created_ = false;
+    markError_ = 0;
 }

@@ -12,6 +12,8 @@
 // file name may take. A partial of a list's item also carries its list's
 // tag, by which clearing the list finds it.
 
+#include "platform/net/resumerule.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -20,19 +22,12 @@ struct RunState;
 // Where the tag of the item that made a partial is kept, on the file itself.
 inline constexpr const char* kPartialOwnerAttribute = "user.z5.item";
 // Where what the partial was fetched with is kept, on the file itself.
-inline constexpr const char* kPartialValidatorAttribute = "user.z5.validator";
-inline constexpr const char* kPartialTotalAttribute = "user.z5.total";
+inline constexpr const char* kPartialValidatorAttribute = platform::net::kResumeValidatorAttribute;
+inline constexpr const char* kPartialTotalAttribute = platform::net::kResumeTotalAttribute;
 
-// What a partial's bytes were fetched with: the answer's validator (its
-// ETag, else its Last-Modified; empty for none) and the whole file's size
-// (-1 when the answer did not tell it). Bytes of another answer are added
-// only when that answer carries the same, and never to a partial whose
-// origin tells neither.
-struct PartialOrigin {
-    QByteArray validator;
-    qint64 total = -1;
-    bool operator==(const PartialOrigin&) const = default;
-};
+// What a partial's bytes were fetched with; bytes of another answer are
+// added to it only as platform/net/resumerule.h says.
+using PartialOrigin = platform::net::ResumeOrigin;
 
 // The tag of the run's current item fetching into finalPath: its list and
 // line (or the single file), its address and its final path.
@@ -63,6 +58,12 @@ public:
     PartialOrigin origin() const;
     void setOrigin(const PartialOrigin& origin);
 
+    // The errno of the first of its marks (its owner's and list's tags, its
+    // origin) that could not be set since it was opened, else 0. A partial
+    // without its marks is never taken up again, so it is not kept: close()
+    // deletes it.
+    int markError() const { return markError_; }
+
     // Gives the complete file finalPath, or the first free "<name> (n).<ext>"
     // unless replace; closes it. The path taken, or empty with errno set.
     QString finish(const QString& finalPath, bool replace);
@@ -72,9 +73,12 @@ public:
     void discard();
 
 private:
+    // Sets a mark on the open file, noting the first that fails.
+    void mark(const char* name, const QByteArray& value);
     void release();
 
     int fd_ = -1;
     QString path_;
     bool created_ = false;
+    int markError_ = 0;
 };

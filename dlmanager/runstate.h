@@ -61,5 +61,8 @@ struct RunState {
     QString RateText;
     bool StoppedByUser = false;
     bool LogDirty = false;
+    // Why the last row of the log that could not be written was not ("" while
+    // every row was): the status says it.
+    QString LogTrouble;
     QString StartTime;
 };

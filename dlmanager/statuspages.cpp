@@ -100,6 +100,8 @@ QByteArray StatusHeaderPage(const RunState& run)
     } else {
         status = run.StatusText;
     }
+    if (!run.LogTrouble.isEmpty())
+        status += QStringLiteral(" - ") + run.LogTrouble;
 
     QStringList l;
     l << QStringLiteral("<HTML><HEAD><meta charset='utf-8'>");

@@ -216,6 +216,8 @@ void BackgroundFetcher::FinishFetchSlot(int16_t slot, bool failed)
 {
     FetchSlot& record = slots_[slot];
     const FetchSocket& socket = WSBACK(slot);
+    if (!socket.note().isEmpty())
+        std::fprintf(stderr, "Z5: fetch slot %d: %s\n", slot, qPrintable(socket.note()));
     if (!failed) {
         CopyFetchedFile(slot);
         return;

@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+#include <cstring>
+
 namespace net = platform::net;
 using Event = net::HttpResponseReader::Event;
 
@@ -54,10 +56,12 @@ void FetchSocket::ConnectFetchSocket(const FetchSocketTarget& target, const QStr
     target_ = target;
     tempPath_ = tempPath;
     failure_.clear();
+    note_.clear();
     total_ = -1;
     received_ = 0;
     partial_ = false;
     resume_ = false;
+    restarted_ = false;
     headerDone_ = false;
     reader_ = net::HttpResponseReader();
     file_.setFileName(tempPath);
@@ -71,20 +75,20 @@ void FetchSocket::ConnectFetchSocket(const FetchSocketTarget& target, const QStr
     }
     const bool useProxy = proxy.usedFor(target.secure ? QStringLiteral("https") : QStringLiteral("http"), target.host);
     viaProxy_ = useProxy && !target.secure;
-    std::optional<net::TunnelProxy> tunnel;
-    QString host = target.host;
-    quint16 port = target.port;
+    tunnel_.reset();
+    connectHost_ = target.host;
+    connectPort_ = target.port;
     if (useProxy && target.secure) {
-        tunnel = net::TunnelProxy{proxy.host, proxy.port};
+        tunnel_ = net::TunnelProxy{proxy.host, proxy.port};
     } else if (useProxy) {
-        host = proxy.host;
-        port = proxy.port;
+        connectHost_ = proxy.host;
+        connectPort_ = proxy.port;
     }
-    if (host.isEmpty() || port == 0) {
+    if (connectHost_.isEmpty() || connectPort_ == 0) {
         failLater(QStringLiteral("the address names no host"));
         return;
     }
-    socket_.Connect(host, port, target.secure, tunnel);
+    socket_.Connect(connectHost_, connectPort_, target.secure, tunnel_);
 }
 
 void FetchSocket::WSBACK_Connect()
@@ -94,7 +98,16 @@ void FetchSocket::WSBACK_Connect()
     headerDone_ = false;
     total_ = -1;
     received_ = file_.size();
-    resume_ = received_ > 0;
+    resume_ = false;
+    if (received_ > 0) {
+        held_ = net::ReadResumeOrigin(file_.handle());
+        const net::ResumeVerdict verdict = net::MayContinue(held_);
+        resume_ = verdict == net::ResumeVerdict::Continue;
+        if (!resume_ && !startAgain(verdict)) {
+            FinishFetchSlot(true, file_.errorString());
+            return;
+        }
+    }
     net::FileRequest request;
     request.host = target_.host;
     request.port = target_.port;
@@ -103,6 +116,8 @@ void FetchSocket::WSBACK_Connect()
     request.absoluteAddress = target_.absoluteAddress;
     request.referer = target_.referer;
     request.rangeFrom = resume_ ? received_ : 0;
+    if (resume_)
+        request.validator = held_.validator;
     request.viaProxy = viaProxy_;
     const QByteArray bytes = net::RequestBytes(net::BuildFileRequest(request));
     if (bytes.isEmpty() || !socket_.SendData(bytes))
@@ -151,18 +166,33 @@ bool FetchSocket::takeHead()
     partial_ = false;
     const net::HttpHead& head = reader_.head();
     const int status = head.status;
-    if (status == 416 && resume_ && head.contentRange && head.contentRange->first < 0 &&
-        head.contentRange->total == received_) {
-        // The range asked starts at the end of the file: it was complete.
-        total_ = received_;
-        FinishFetchSlot(false);
-        return false;
+    if (status == 416 && resume_ && head.contentRange && head.contentRange->first < 0) {
+        // The range asked starts at the end of the file: it was complete,
+        // when the file is still the size it was.
+        const qint64 total = head.contentRange->total;
+        const net::ResumeVerdict verdict = net::Continues(held_, {held_.validator, total});
+        if (verdict == net::ResumeVerdict::Continue && total == received_) {
+            total_ = received_;
+            FinishFetchSlot(false);
+            return false;
+        }
+        if (total >= 0 && verdict != net::ResumeVerdict::Continue)
+            return askAgain(verdict);
     }
     if (status == 206) {
         partial_ = true;
         if (!head.contentRange || head.contentRange->first != received_) {
             FinishFetchSlot(true, QStringLiteral("the part sent does not continue the file"));
             return false;
+        }
+        const net::ResumeOrigin answered{net::AnswerValidator(head), head.contentRange->total};
+        if (resume_) {
+            // A server that ignores If-Range sends the rest of another
+            // version: never added to what the file holds.
+            if (const net::ResumeVerdict verdict = net::Continues(held_, answered); verdict != net::ResumeVerdict::Continue)
+                return askAgain(verdict);
+        } else {
+            markOrigin(answered);
         }
         total_ = head.contentRange->total;
         if (total_ < 0 && head.contentLength)
@@ -179,6 +209,7 @@ bool FetchSocket::takeHead()
                 events_.receivedChanged();
         }
         total_ = head.contentLength ? *head.contentLength : -1;
+        markOrigin({net::AnswerValidator(head), total_});
     } else {
         FinishFetchSlot(true, QStringLiteral("the server answered %1").arg(status));
         return false;
@@ -202,6 +233,49 @@ bool FetchSocket::takeHead()
         return false;
     }
     return true;
+}
+
+bool FetchSocket::startAgain(net::ResumeVerdict why)
+{
+    if (restarted_ || !file_.resize(0) || !file_.seek(0))
+        return false;
+    restarted_ = true;
+    received_ = 0;
+    resume_ = false;
+    held_ = {};
+    net::WriteResumeOrigin(file_.handle(), {});
+    note_ = QStringLiteral("started again from the first byte: ") + QLatin1String(net::ResumeVerdictText(why));
+    if (events_.receivedChanged)
+        events_.receivedChanged();
+    return true;
+}
+
+bool FetchSocket::askAgain(net::ResumeVerdict why)
+{
+    const quint64 generation = *generation_;
+    if (!startAgain(why)) {
+        FinishFetchSlot(true, QStringLiteral("the part sent does not continue the file"));
+        return false;
+    }
+    if (!active_ || *generation_ != generation)
+        return false;
+    // Nothing more of this answer is read: its connection goes, and the
+    // new one's connect event reads the emptied file.
+    ++*generation_;
+    partial_ = false;
+    headerDone_ = false;
+    reader_ = net::HttpResponseReader();
+    socket_.Close();
+    socket_.Connect(connectHost_, connectPort_, target_.secure, tunnel_);
+    return false;
+}
+
+void FetchSocket::markOrigin(const net::ResumeOrigin& origin)
+{
+    const int error = net::WriteResumeOrigin(file_.handle(), origin);
+    if (error != 0 && note_.isEmpty())
+        note_ = QStringLiteral("the temporary file could not be marked for a later resume: ") +
+                QString::fromLocal8Bit(std::strerror(error));
 }
 
 bool FetchSocket::writeBody(QByteArrayView bytes)

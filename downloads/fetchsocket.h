@@ -6,6 +6,12 @@
 // goes through the one answer reader, so no byte of the head reaches the
 // file.
 //
+// What the file already holds is continued only as platform/net/resumerule.h
+// says: under the strong validator of the answer it came with (kept on the
+// file), named in If-Range and repeated by the answer with the file's size.
+// Else the file starts again from its first byte, once per fetch, and
+// note() says why.
+//
 // A file is in only when its size was announced and that many bytes came,
 // or, after a 200 that announced none, when the server closed the
 // connection cleanly after at least one byte. A 200 answering a range
@@ -22,6 +28,7 @@
 
 #include "core/proxysetting.h"
 #include "platform/net/httpresponse.h"
+#include "platform/net/resumerule.h"
 #include "platform/net/socketcontrol.h"
 
 #include <QFile>
@@ -74,6 +81,9 @@ public:
     const QString& tempPath() const { return tempPath_; }
     // Why the last fetch failed (for the log).
     const QString& failure() const { return failure_; }
+    // Why the last fetch started the file again from its first byte, or why
+    // the file could not keep what a later resume needs ("" for neither).
+    const QString& note() const { return note_; }
     bool active() const { return active_; }
 
     void setTimeouts(int connectMs, int idleMs);
@@ -87,6 +97,14 @@ private:
 
     // Acts on the answer's head; false when the fetch ended.
     bool takeHead();
+    // Empties the file for the whole of it, saying why; false when it was
+    // started again once already or could not be emptied.
+    bool startAgain(platform::net::ResumeVerdict why);
+    // startAgain, then the whole file asked for on a new connection; false
+    // when the fetch ended.
+    bool askAgain(platform::net::ResumeVerdict why);
+    // Keeps on the file what its bytes are fetched with.
+    void markOrigin(const platform::net::ResumeOrigin& origin);
     bool writeBody(QByteArrayView bytes);
     // Reads what is still waiting; false when the fetch ended (or was not running).
     bool takeWaitingBytes();
@@ -101,6 +119,12 @@ private:
     bool viaProxy_ = false;
     QString tempPath_;
     QString failure_;
+    QString note_;
+    // Where the connection goes: the host or the proxy, and a tunnel.
+    QString connectHost_;
+    quint16 connectPort_ = 0;
+    std::optional<platform::net::TunnelProxy> tunnel_;
+    platform::net::ResumeOrigin held_; // what the file's bytes were fetched with
     // Counts up at every connect and close: a queued report of an earlier
     // connection carries an older number and is dropped.
     std::shared_ptr<quint64> generation_ = std::make_shared<quint64>(0);
@@ -109,6 +133,7 @@ private:
     qint64 received_ = 0;
     bool partial_ = false;
     bool resume_ = false;
+    bool restarted_ = false;
     bool headerDone_ = false;
     qint64 sizeCap_ = kMaxFileBytes;
 };

@@ -8,6 +8,7 @@
 #include "platform/base/registry.h"
 
 #include "httpproxy.h"
+#include "ifrangeignored.h"
 #include "nginxserver.h"
 #include "scriptedserver.h"
 #include "testenv.h"
@@ -136,7 +137,8 @@ TEST(FileItemAgainstAHostileServer, Table)
         run.ItemURL = server.url(QStringLiteral("/f.bin"));
         run.ItemFolder = folder;
         if (!c.partialBefore.isNull()) {
-            ASSERT_TRUE(plantOwnPartial(run, final, c.partialBefore));
+            // Fetched under a strong validator: a range is asked for.
+            ASSERT_TRUE(plantOwnPartial(run, final, c.partialBefore, {"\"v1\"", 20}));
         }
         FileItem item(run);
         item.WSMain().setIdleTimeout(300);
@@ -167,8 +169,8 @@ TEST(FileItemPartial, OnlyTheItemsOwnPartialIsTakenUp)
     // A server that continues from byte 4 when asked, else sends it all.
     ScriptedServer server([](int, const QByteArray& request) {
         if (request.contains("\r\nRange: bytes=4-\r\n"))
-            return Answer{{"HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 4-9/10\r\nContent-Length: 6\r\n\r\n456789"}};
-        return Answer{{"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n0123456789"}};
+            return Answer{{"HTTP/1.1 206 Partial Content\r\nETag: \"v1\"\r\nContent-Range: bytes 4-9/10\r\nContent-Length: 6\r\n\r\n456789"}};
+        return Answer{{"HTTP/1.1 200 OK\r\nETag: \"v1\"\r\nContent-Length: 10\r\n\r\n0123456789"}};
     });
     const QString outside = testenv::freshDir(QStringLiteral("outside")) + QStringLiteral("/precious");
     RunState otherList;
@@ -182,7 +184,7 @@ TEST(FileItemPartial, OnlyTheItemsOwnPartialIsTakenUp)
         bool rootOnly = false;
     };
     const QByteArray held = "0123";
-    const PartialOrigin heldOrigin{QByteArray(), 10}; // what the server's answers say
+    const PartialOrigin heldOrigin{"\"v1\"", 10}; // what the server's answers say
     int heldLock = -1;
     const Case cases[] = {
         {"its own", [&](const RunState& run, const QString& final) { return plantOwnPartial(run, final, held, heldOrigin); }, true},
@@ -302,7 +304,6 @@ TEST(FileItemPartial, OnlyMoreOfTheSameFileIsAddedToAPartial)
          partialAnswer("Last-Modified: Tue, 02 Jan 2024 00:00:00 GMT\r\n", v1), v2, "another version tag"},
         {"the same Last-Modified: continued", {monday, 20}, partialAnswer("Last-Modified: " + monday + "\r\n", v1), v1,
          nullptr},
-        {"no validator either time, the same size: continued", {QByteArray(), 20}, partialAnswer("", v1), v1, nullptr},
         {"nothing known of what the partial was fetched with", {}, partialAnswer("", v1), v2, "nothing tells"},
         {"a 416 saying the held bytes are all, of a file that had 20",
          {"\"v1\"", 20}, "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */10\r\nContent-Length: 0\r\n\r\n",
@@ -329,10 +330,15 @@ TEST(FileItemPartial, OnlyMoreOfTheSameFileIsAddedToAPartial)
         EXPECT_FALSE(QFile::exists(final + QStringLiteral("~~~")));
         EXPECT_LT(::getxattr(QFile::encodeName(final).constData(), kPartialTotalAttribute, nullptr, 0), 0);
         ASSERT_FALSE(server.requests.isEmpty());
-        EXPECT_TRUE(server.requests[0].contains("\r\nRange: bytes=10-\r\n"));
-        if (!c.held.validator.isEmpty()) {
-            EXPECT_TRUE(server.requests[0].contains(QByteArray("\r\nIf-Range: " + c.held.validator + "\r\n")));
+        if (c.held.validator.isEmpty()) {
+            // Nothing to continue it under: the whole file at once.
+            EXPECT_EQ(server.requests.size(), 1);
+            EXPECT_FALSE(server.requests[0].contains("Range:")) << server.requests[0].constData();
+            EXPECT_TRUE(run.ItemNote.contains(QLatin1String(c.noteHas))) << run.ItemNote.toStdString();
+            continue;
         }
+        EXPECT_TRUE(server.requests[0].contains("\r\nRange: bytes=10-\r\n"));
+        EXPECT_TRUE(server.requests[0].contains(QByteArray("\r\nIf-Range: " + c.held.validator + "\r\n")));
         if (c.noteHas) {
             // Started again: the whole file asked for without a range.
             ASSERT_EQ(server.requests.size(), 2);
@@ -341,6 +347,44 @@ TEST(FileItemPartial, OnlyMoreOfTheSameFileIsAddedToAPartial)
         } else {
             EXPECT_EQ(server.requests.size(), 1);
             EXPECT_TRUE(run.ItemNote.isEmpty()) << run.ItemNote.toStdString();
+        }
+    }
+}
+
+TEST(FileItemPartial, APartialIsContinuedOnlyUnderAStrongValidatorTheAnswerRepeats)
+{
+    for (const ifrange::Case& c : ifrange::cases()) {
+        SCOPED_TRACE(c.name);
+        ScriptedServer server([&c](int, const QByteArray& request) { return ifrange::answerIgnoringIfRange(request, c.now); });
+        const QString folder = testenv::freshDir(QStringLiteral("item"));
+        const QString final = folder + QStringLiteral("/f.bin");
+        RunState run;
+        run.ItemURL = server.url(QStringLiteral("/f.bin"));
+        run.ItemFolder = folder;
+        ASSERT_TRUE(plantOwnPartial(run, final, ifrange::kVersion1.left(ifrange::kHeld),
+                                    {c.heldValidator, ifrange::kVersion1.size()}));
+
+        FileItem item(run);
+        const Outcome out = fetch(item, run);
+        EXPECT_EQ(out.state, JobDone) << out.status.toStdString();
+        // Never a splice: a changed file is whole with its new bytes.
+        EXPECT_EQ(testenv::readFile(final), c.now.bytes);
+        ASSERT_FALSE(server.requests.isEmpty());
+        const QByteArray& first = server.requests.first();
+        if (c.strong) {
+            EXPECT_TRUE(first.contains("\r\nRange: bytes=10-\r\n")) << first.constData();
+            EXPECT_TRUE(first.contains(QByteArray("\r\nIf-Range: " + c.heldValidator + "\r\n"))) << first.constData();
+        } else {
+            // Nothing to name in If-Range: the whole file is asked for.
+            EXPECT_FALSE(first.contains("Range:")) << first.constData();
+        }
+        EXPECT_EQ(server.requests.size(), c.strong && c.changed() ? 2 : 1);
+        EXPECT_FALSE(server.requests.last().contains("Range:") && !c.resumed()) << server.requests.last().constData();
+        // The log row says why the part was not continued.
+        if (c.resumed()) {
+            EXPECT_TRUE(run.ItemNote.isEmpty()) << run.ItemNote.toStdString();
+        } else {
+            EXPECT_TRUE(run.ItemNote.contains(QLatin1String(c.noteHas))) << run.ItemNote.toStdString();
         }
     }
 }

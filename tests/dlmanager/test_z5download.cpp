@@ -29,27 +29,6 @@ namespace reg = platform::registry;
 
 using namespace dltest;
 
-namespace {
-
-// A field of the head a server on this machine answers a HEAD request with.
-QByteArray headField(quint16 port, const QString& path, const QByteArray& name)
-{
-    QTcpSocket s;
-    s.connectToHost(QStringLiteral("127.0.0.1"), port);
-    if (!s.waitForConnected(5000))
-        return {};
-    s.write("HEAD " + path.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
-    QByteArray head;
-    while (!head.contains("\r\n\r\n") && s.waitForReadyRead(5000))
-        head += s.readAll();
-    for (const QByteArray& line : head.split('\n'))
-        if (line.toLower().startsWith(QByteArray(name.toLower() + ':')))
-            return line.mid(name.size() + 1).trimmed();
-    return {};
-}
-
-} // namespace
-
 TEST(DownloadProgramFolder, TheProgramLinksNoWebEngineItsPageModuleDoes)
 {
     // The program itself never brings the web engine in; the browser
@@ -260,7 +239,7 @@ TEST_F(Z5DownLoadProgram, WhatThePartialFileMeetsOnTheServer)
         ASSERT_TRUE(nginx.start(root, c.serverLines));
         if (!c.partial.isNull()) {
             // Fetched from this server's file, as an earlier run would have.
-            const QByteArray etag = headField(nginx.port(), c.path, "ETag");
+            const QByteArray etag = testenv::headField(nginx.port(), c.path, "ETag");
             ASSERT_FALSE(etag.isEmpty());
             ASSERT_TRUE(plantOwnPartial(QStringLiteral("m"), 9, nginx.base() + c.path, target + QLatin1Char('/') + name,
                                         c.partial, etag, file.size()));
@@ -431,6 +410,80 @@ TEST_F(Z5DownLoadProgram, AFileThatCannotBeWrittenFailsOnlyItsItem)
         // A file that cannot be written is not asked for again as a page.
         EXPECT_EQ(nginx.accessLog().filter(QStringLiteral("/big.bin")).size(), 1)
             << nginx.accessLog().join(QLatin1Char('\n')).toStdString();
+        nginx.stop();
+    }
+}
+
+TEST_F(Z5DownLoadProgram, MarksAndLogRowsThatCannotBeWrittenAreTold)
+{
+    const QByteArray file = randomBytes(100 * 1024, 53);
+    ASSERT_TRUE(testenv::writeFile(root + QStringLiteral("/f.bin"), file));
+    const QString seen = testenv::freshDir(QStringLiteral("seen"));
+    const QString scratch = testenv::freshDir(QStringLiteral("scratch"));
+    const QString argument = QStringLiteral("x||||||||||0");
+    // Each run in a mount namespace of its own (a user namespace too, unless
+    // root); what the run left in the target folder is copied out before the
+    // namespace goes.
+    struct Case {
+        const char* name;
+        const char* mounts;    // shell lines: $1 the target folder, $4 a scratch folder, $5 the list's log
+        const char* toldHas;   // on standard error
+        const char* rowHas;    // in the item's log row ("" for no row)
+        const char* headerHas; // in the status header
+    };
+    const Case cases[] = {
+        // ramfs keeps no extended attributes: the partial cannot carry its marks.
+        {"a target folder that keeps no marks", "mount -t ramfs z5nomarks \"$1\" || exit 90\n",
+         "the partial file could not be marked for a later resume, so a stopped fetch of it is not kept: "
+         "Operation not supported",
+         "the partial file could not be marked for a later resume, so a stopped fetch of it is not kept: "
+         "Operation not supported",
+         "Download Completed"},
+        // The log is a file of a full disk.
+        {"a log on a full disk",
+         "mount -t tmpfs -o size=64k z5full \"$4\" || exit 90\n"
+         ": > \"$4/log\" || exit 91\n"
+         "dd if=/dev/zero of=\"$4/filler\" bs=4096 2>/dev/null\n"
+         "mount --bind \"$4/log\" \"$5\" || exit 92\n",
+         "could not be written: f - No space left on device", "",
+         "could not be written: f - No space left on device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& folder : {target, seen}) {
+            QDir(folder).removeRecursively();
+            QDir().mkpath(folder);
+        }
+        ASSERT_TRUE(nginx.start(root));
+        writeList(QStringLiteral("x"), {item(QStringLiteral("f"), nginx.base() + QStringLiteral("/f.bin"), target)});
+        ASSERT_TRUE(testenv::writeFile(data(QStringLiteral("x.LOG")), QByteArray()));
+        const QString script = QLatin1String(c.mounts) + QStringLiteral("\"$2\" \"$3\"; code=$?\n"
+                                                                         "cp -R \"$1\"/. \"$6\"/ || exit 93\n"
+                                                                         "exit $code\n");
+        QStringList unshare{QStringLiteral("-m"), QStringLiteral("--propagation"), QStringLiteral("private")};
+        if (::geteuid() != 0)
+            unshare.prepend(QStringLiteral("-r"));
+        unshare << QStringLiteral("sh") << QStringLiteral("-c") << script << QStringLiteral("sh") << target << kExe
+                << argument << scratch << data(QStringLiteral("x.LOG")) << seen;
+        QProcess* p = startProgram(QStringLiteral("unshare"), unshare, {}, QProcess::SeparateChannels);
+        ASSERT_TRUE(p->waitForFinished(60000)) << "not started or not ended: " << p->program().toStdString();
+        const QString told = QString::fromLocal8Bit(p->readAllStandardError());
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 0) << told.toStdString();
+        EXPECT_TRUE(told.contains(QLatin1String(c.toldHas))) << told.toStdString();
+        // The file itself is fetched whole, and nothing is left beside it.
+        EXPECT_EQ(sha256(seen + QStringLiteral("/f.bin")), sha256Of(file));
+        EXPECT_EQ(QDir(seen).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char('/')).toStdString(), "f.bin");
+        const QStringList rows = logRows(QStringLiteral("x"));
+        if (*c.rowHas) {
+            ASSERT_EQ(rows.size(), 1);
+            EXPECT_TRUE(rows[0].contains(QStringLiteral("Z5_Mark.bmp"))) << rows[0].toStdString();
+            EXPECT_TRUE(rows[0].contains(QLatin1String(c.rowHas))) << rows[0].toStdString();
+        } else {
+            EXPECT_TRUE(rows.isEmpty()) << rows.join(QLatin1Char('\n')).toStdString();
+        }
+        EXPECT_TRUE(page(QStringLiteral("xF1.HTM")).contains(QLatin1String(c.headerHas)))
+            << page(QStringLiteral("xF1.HTM")).toStdString();
         nginx.stop();
     }
 }

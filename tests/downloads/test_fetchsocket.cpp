@@ -4,7 +4,9 @@
 // middle of a transfer.
 
 #include "downloads/fetchsocket.h"
+#include "platform/net/resumerule.h"
 
+#include "ifrangeignored.h"
 #include "nginxserver.h"
 #include "scriptedserver.h"
 #include "testenv.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sys/xattr.h>
 
 namespace {
 
@@ -59,6 +62,16 @@ QByteArray sha256(const QByteArray& b)
     return QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex();
 }
 
+// Marks the temporary file as the answer its bytes came with would have.
+bool markOrigin(const QString& path, const QByteArray& validator, qint64 total)
+{
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray size = QByteArray::number(total);
+    return (validator.isEmpty() || ::setxattr(file.constData(), platform::net::kResumeValidatorAttribute, validator.constData(),
+                                              static_cast<size_t>(validator.size()), 0) == 0) &&
+           ::setxattr(file.constData(), platform::net::kResumeTotalAttribute, size.constData(), static_cast<size_t>(size.size()), 0) == 0;
+}
+
 QByteArray randomBytes(int n)
 {
     QByteArray b(n, '\0');
@@ -80,10 +93,14 @@ TEST(FetchSocket, FreshResumedAndCompleteFilesAgainstNginx)
     testenv::NginxServer noRanges;
     ASSERT_TRUE(noRanges.start(root, QStringLiteral("max_ranges 0;")));
 
+    // The part held was fetched from this server's file.
+    const QByteArray etag = testenv::headField(nginx.port(), QStringLiteral("/photo.jpg"), "ETag");
+    ASSERT_TRUE(etag.startsWith('"')) << etag.constData();
+
     const struct {
         const char* name;
         testenv::NginxServer* server;
-        std::optional<QByteArray> held; // what the temporary file holds before
+        std::optional<QByteArray> held; // what the temporary file holds before, fetched under etag
         const char* path;
         bool failed;
         QByteArray result;              // the file afterwards (when it exists)
@@ -99,12 +116,16 @@ TEST(FetchSocket, FreshResumedAndCompleteFilesAgainstNginx)
         {"missing file", &nginx, std::nullopt, "/none.jpg", true, QByteArray(), "GET /none.jpg HTTP/1.1|404|-"},
         {"missing file with a part held", &nginx, QByteArray(10, 'x'), "/none.jpg", true, QByteArray(),
          "GET /none.jpg HTTP/1.1|404|bytes=10-"},
+        {"a part held under another version tag", &nginx, QByteArray(100000, 'x'), "/photo.jpg", false, whole,
+         "GET /photo.jpg HTTP/1.1|200|bytes=100000-"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString temp = testenv::freshDir(QStringLiteral("tmp")) + QStringLiteral("/~Z5_12000000~~~photo.jpg");
         if (c.held) {
             ASSERT_TRUE(testenv::writeFile(temp, *c.held));
+            const bool other = QByteArray(c.name).contains("another version");
+            ASSERT_TRUE(markOrigin(temp, other ? QByteArray("\"other\"") : etag, whole.size()));
         }
         const qsizetype logged = c.server->accessLog().size();
         FetchSocket socket;
@@ -163,6 +184,40 @@ TEST(FetchSocket, ScriptedAnswers)
         EXPECT_EQ(out.file, c.file);
         EXPECT_EQ(out.fileExists, !c.failed || c.partialKept);
         EXPECT_EQ(out.partial, c.partialKept);
+    }
+}
+
+TEST(FetchSocket, APartHeldIsContinuedOnlyUnderAStrongValidatorTheAnswerRepeats)
+{
+    for (const ifrange::Case& c : ifrange::cases()) {
+        SCOPED_TRACE(c.name);
+        ScriptedServer server([&c](int, const QByteArray& request) { return ifrange::answerIgnoringIfRange(request, c.now); });
+        const QString temp = testenv::freshDir(QStringLiteral("tmp")) + QStringLiteral("/~Z5_12000000~~~a.jpg");
+        ASSERT_TRUE(testenv::writeFile(temp, ifrange::kVersion1.left(ifrange::kHeld)));
+        ASSERT_TRUE(markOrigin(temp, c.heldValidator, ifrange::kVersion1.size()));
+
+        FetchSocket socket;
+        const Outcome out = fetch(socket, targetAt(server.port(), QStringLiteral("/a.jpg")), temp);
+        ASSERT_TRUE(out.failed.has_value());
+        EXPECT_FALSE(*out.failed) << socket.failure().toStdString();
+        // Never a splice: a changed file is whole with its new bytes.
+        EXPECT_EQ(out.file, c.now.bytes);
+        ASSERT_FALSE(server.requests.isEmpty());
+        const QByteArray& first = server.requests.first();
+        if (c.strong) {
+            EXPECT_TRUE(first.contains("\r\nRange: bytes=10-\r\n")) << first.constData();
+            EXPECT_TRUE(first.contains(QByteArray("\r\nIf-Range: " + c.heldValidator + "\r\n"))) << first.constData();
+        } else {
+            // Nothing to name in If-Range: the whole file is asked for.
+            EXPECT_FALSE(first.contains("Range:")) << first.constData();
+        }
+        EXPECT_EQ(server.requests.size(), c.strong && c.changed() ? 2 : 1);
+        EXPECT_FALSE(server.requests.last().contains("Range:") && !c.resumed()) << server.requests.last().constData();
+        if (c.resumed()) {
+            EXPECT_TRUE(socket.note().isEmpty()) << socket.note().toStdString();
+        } else {
+            EXPECT_TRUE(socket.note().contains(QLatin1String(c.noteHas))) << socket.note().toStdString();
+        }
     }
 }
 

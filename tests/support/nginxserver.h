@@ -113,4 +113,22 @@ private:
     std::unique_ptr<QProcess> process_;
 };
 
+// A field of the head a server at the port answers a HEAD of path with
+// ("" when it gives none).
+inline QByteArray headField(quint16 port, const QString& path, const QByteArray& name)
+{
+    QTcpSocket s;
+    s.connectToHost(QStringLiteral("127.0.0.1"), port);
+    if (!s.waitForConnected(5000))
+        return {};
+    s.write("HEAD " + path.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    QByteArray head;
+    while (!head.contains("\r\n\r\n") && s.waitForReadyRead(5000))
+        head += s.readAll();
+    for (const QByteArray& line : head.split('\n'))
+        if (line.toLower().startsWith(QByteArray(name.toLower() + ':')))
+            return line.mid(name.size() + 1).trimmed();
+    return {};
+}
+
 } // namespace testenv
