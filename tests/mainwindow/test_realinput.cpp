@@ -1369,7 +1369,7 @@ TEST_F(RealInput, CtrlSAndTheSavePageAsItemAskTheSameDialogAndSaveThePage)
     ASSERT_TRUE(opensMenu("Alt+F"));
     x->keys({XK_a});
     ASSERT_TRUE(testenv::waitFor([&] { return saves().size() == 2; }, 20000)) << "Save Page As asked no save dialog";
-    EXPECT_EQ(saves()[1], saves()[0]) << "the item and the key ask the same dialog";
+    EXPECT_EQ(saves()[1].toStdString(), saves()[0].toStdString()) << "the item and the key ask the same dialog";
     EXPECT_TRUE(testenv::waitFor([&] { return testenv::readFile(byMenu).contains("a saved word"); }, 20000));
 }
 
