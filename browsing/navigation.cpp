@@ -5,6 +5,7 @@
 #include "core/fileclasses.h"
 #include "core/language.h"
 #include "core/mainsettings.h"
+#include "core/toldfailures.h"
 #include "core/quicklist.h"
 #include "core/settingsstore.h"
 #include "core/shellnames.h"
@@ -331,7 +332,7 @@ void Navigation::OpenMyFolder()
 
 void Navigation::startProgram(const QString& program)
 {
-    platform::shell::startProgram(platform::paths::toLocal(program), {});
+    StartProgramOrTell(platform::paths::toLocal(program));
 }
 
 void Navigation::OpenMail()

@@ -2,16 +2,19 @@
 
 #include "core/connection.h"
 #include "core/fileclasses.h"
+#include "core/toldfailures.h"
 #include "core/shellnames.h"
 #include "platform/base/paths.h"
 #include "platform/win/shell.h"
 #include "platform/base/textfile.h"
 #include "platform/base/vbrt.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace {
 
@@ -34,7 +37,7 @@ PageTools::PageTools(TabBrowsing& tabs) : tabs_(tabs)
     WorkOfflineFlag = IsIeOffline();
     openAddress = [](const QString& address) { return platform::shell::openDocument(address); };
     startProgram = [](const QString& program, const QStringList& arguments) {
-        return platform::shell::startProgram(program, arguments);
+        return StartProgramOrTell(program, arguments);
     };
 }
 
@@ -199,8 +202,18 @@ void PageTools::ViewPageSource()
                       [this, alive, path](const QString& html) {
                           if (alive.expired())
                               return;
-                          if (platform::textfile::writeAtomically(path, (html + QLatin1Char('\n')).toUtf8()))
-                              startProgram(EditorProgram(), {path});
+                          const bool written =
+                              platform::textfile::writeAtomically(path, (html + QLatin1Char('\n')).toUtf8());
+                          // What is told shows from the event loop, not from
+                          // inside the engine's answer.
+                          QTimer::singleShot(0, qApp, [this, alive, path, written] {
+                              if (alive.expired())
+                                  return;
+                              if (written)
+                                  startProgram(EditorProgram(), {path});
+                              else
+                                  TellFileNotWritten(path);
+                          });
                       });
 }
 

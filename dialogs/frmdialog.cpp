@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <utility>
 
 using namespace platform::forms;
@@ -49,6 +50,16 @@ QString lang(const char* section, const char* key, const char* english)
 // The longest file name, in bytes, the file systems take.
 constexpr qsizetype kFileNameLimit = 255;
 
+// A control character (tab, escape, DEL and the C1 range included) or a
+// mark that changes the direction of the text after it: such a name would
+// show as another, or as nothing, in the menu and the file manager.
+bool isHiddenCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return c.category() == QChar::Other_Control || u == 0x061C || u == 0x200E || u == 0x200F
+           || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
 // Why a typed name cannot be a favorite, as its message says; "" when it
 // can. A favorite is the one file name and ".url" in its folder, which the
 // Favorites menu lists unless its name begins with "." (a hidden file).
@@ -57,10 +68,26 @@ QString favoriteNameRefusal(const QString& name)
     // "\\" is a folder separator in the program's paths.
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QChar(0)))
         return lang("MESSAGE", "9046", "A name can not hold \"/\" or \"\\\"");
+    if (std::any_of(name.cbegin(), name.cend(), isHiddenCharacter))
+        return lang("MESSAGE", "9147", "A name can not hold control characters or marks that change the direction of text");
     if (name.startsWith(QLatin1Char('.')))
         return lang("MESSAGE", "9144", "A favorite's name can not begin with \".\": the Favorites menu does not show such files");
     if (QFile::encodeName(name + QStringLiteral(".url")).size() > kFileNameLimit)
         return lang("MESSAGE", "9145", "This name is too long for a file name");
+    return {};
+}
+
+// Why the files of a typed folder cannot be listed, as its message says
+// (without the folder); "" when they can.
+QString folderRefusal(const QString& localFolder)
+{
+    const QFileInfo info(localFolder);
+    if (!info.exists())
+        return lang("MESSAGE", "9163", "This folder does not exist:");
+    if (!info.isDir())
+        return lang("MESSAGE", "9164", "This is a file, not a folder:");
+    if (!info.isReadable())
+        return lang("MESSAGE", "9165", "This folder can not be read:");
     return {};
 }
 
@@ -396,8 +423,15 @@ void frmDialog::folderAnswer()
 {
     const QString folder = vb::trim(Text1[0].text());
     Text1[0].setText(folder);
-    if (!folder.isEmpty())
+    if (!folder.isEmpty()) {
+        // A folder whose files cannot be listed is refused with its reason;
+        // the dialog stays for another.
+        if (const QString refusal = folderRefusal(platform::paths::toLocal(folder)); !refusal.isEmpty()) {
+            ShowMessage(refusal + QLatin1Char('\n') + folder, 1, 0);
+            return;
+        }
         answer_ = {.accepted = true, .folder = folder, .subFolders = Check1.value() == 1};
+    }
     finish();
 }
 

@@ -7,6 +7,7 @@
 #include "core/messagebox.h"
 #include "core/playlistformat.h"
 #include "core/settingsstore.h"
+#include "core/toldfailures.h"
 #include "downloads/downloadlistnames.h"
 #include "downloads/frmdownload.h"
 #include "core/playlistformat.h"
@@ -20,7 +21,6 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QUrl>
 
 #include <cstdio>
@@ -55,8 +55,7 @@ bool StartDownloadManager(const QString& listName, bool resume)
 {
     const QString program = QDir(platform::paths::programFolder()).filePath(QStringLiteral("Tool/Z5DownLoad.exe"));
     const QString argument = listName + QStringLiteral("||||||||||") + (resume ? QLatin1Char('1') : QLatin1Char('0'));
-    qint64 pid = 0;
-    if (!QProcess::startDetached(program, {argument}, platform::paths::programFolder(), &pid)) {
+    if (!StartProgramOrTell(program, {argument}, platform::paths::programFolder())) {
         logFailure(QStringLiteral("the download manager did not start for \"%1\"").arg(listName));
         return false;
     }

@@ -25,7 +25,8 @@ class Form;
 bool IsHandableFolder(const QString& folder);
 
 // Starts the download manager on the list: one argument, the name, ten "|"
-// and "0" for a fresh run or "1" to go on; false when it could not start.
+// and "0" for a fresh run or "1" to go on; false, told, when it could not
+// start.
 bool StartDownloadManager(const QString& listName, bool resume);
 
 // How a download set-up ended.

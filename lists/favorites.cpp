@@ -7,11 +7,13 @@
 #include "core/messagebox.h"
 #include "core/shelldialogs.h"
 #include "core/shellnames.h"
+#include "core/toldfailures.h"
 #include "lists/pagelinks.h"
 #include "lists/pagequery.h"
 #include "mainwindow/windowlayout.h"
 #include "platform/base/paths.h"
 #include "platform/base/textfile.h"
+#include "platform/base/vbrt.h"
 #include "platform/win/ibrowser.h"
 #include "platform/win/pagequeries.h"
 
@@ -107,10 +109,14 @@ void Favorites::AddToFavorites(int16_t mode)
     ITabsService& tabs = services_.Tabs();
     const platform::browser::IBrowser* b = tabs.CurrentBrowser();
     const QString address = b ? b->locationURL() : QString();
+    // The characters a file name cannot carry come back as DEL, which the
+    // dialog refuses: the name offered leaves them out.
+    QString suggested = MakeSafeFileName(tabs.TabTitle(tabs.CurrentTab()));
+    suggested.remove(QChar(0x7F));
     const InputDialogAnswer answer = services_.Dialogs().ShowInputDialog(
         {.mode = InputDialogMode::AddFavorite,
          .favoriteFolder = mode == 1 ? FavoriteFolder::InFavorites : FavoriteFolder::Picked,
-         .name = MakeSafeFileName(tabs.TabTitle(tabs.CurrentTab()))});
+         .name = vb::trim(suggested)});
     if (!answer.accepted)
         return;
     // The dialog answers one file name; a favorite that could not be
@@ -137,12 +143,16 @@ void Favorites::AddSelectionLinksToFolder(int16_t mode)
         return;
     const int n = links_.ExtractSelectionLinks();
     const auto& rows = links_.scratch();
+    QStringList notWritten;
     for (int i = 0; i < n && i < static_cast<int>(rows.size()); ++i) {
         const QString& address = rows[static_cast<size_t>(i)].columns[1];
         const QString name = MakeSafeFileName(rows[static_cast<size_t>(i)].columns[4]);
-        WriteUrlShortcut(address, folder + QLatin1Char('/') + name + QStringLiteral(".url"), false);
+        const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".url");
+        if (!WriteUrlShortcut(address, path, false))
+            notWritten << path;
     }
     links_.scratch().clear();
+    TellFilesNotWritten(notWritten);
 }
 
 void Favorites::CreateDesktopShortcut()
@@ -152,10 +162,11 @@ void Favorites::CreateDesktopShortcut()
     const QString address = b ? b->locationURL() : QString();
     if (IsBlankPageUrl(address))
         return;
-    WriteUrlShortcut(address,
-                     GetSpecialFolder(5) + QLatin1Char('/') + MakeSafeFileName(tabs.TabTitle(tabs.CurrentTab()))
-                         + QStringLiteral(".url"),
-                     true);
+    const QString desktop = GetSpecialFolder(5);
+    const QString path = desktop + QLatin1Char('/') + MakeSafeFileName(tabs.TabTitle(tabs.CurrentTab()))
+                         + QStringLiteral(".url");
+    if (desktop.isEmpty() || !WriteUrlShortcut(address, path, true))
+        TellFileNotWritten(path);
 }
 
 void Favorites::SelectGroupFolder()

@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/keyhandle.h"
 #include "core/mousegestures.h"
+#include "core/toldfailures.h"
 #include "mainwindow/bartoggles.h"
 #include "mainwindow/frmexplorer.h"
 #include "mainwindow/hovertracking.h"
@@ -227,7 +228,7 @@ void Shortcuts::RunShortcut(int n)
     case 2:
         // The program alone, with no arguments and no shell between.
         if (!r.value.trimmed().isEmpty())
-            platform::shell::startProgram(platform::paths::toLocal(r.value.trimmed()), {});
+            StartProgramOrTell(platform::paths::toLocal(r.value.trimmed()));
         break;
     default: break;
     }

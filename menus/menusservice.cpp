@@ -9,6 +9,7 @@
 #include "core/language.h"
 #include "core/menuiconstrip.h"
 #include "core/messagebox.h"
+#include "core/toldfailures.h"
 #include "core/registration.h"
 #include "core/settingsstore.h"
 #include "core/shelldialogs.h"
@@ -30,7 +31,6 @@
 #include "platform/win/twips.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QScreen>
 #include <QUrl>
 
@@ -416,12 +416,7 @@ void MenusService::reapplySkin(const QString& skinName)
 
 void MenusService::startProgram(const QString& productPath)
 {
-    const QString program = platform::paths::programPath(productPath);
-    if (QProcess::startDetached(program, {}))
-        return;
-    ShowMessage(GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9161"), QStringLiteral("This program could not be started:"))
-                    + QLatin1Char('\n') + program,
-                1, 0);
+    StartProgramOrTell(platform::paths::programPath(productPath));
 }
 
 void MenusService::showMessage(const QString& text)

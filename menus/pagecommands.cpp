@@ -2,7 +2,6 @@
 
 #include "core/messagebox.h"
 #include "platform/web/browser.h"
-#include "platform/win/filedialogs.h"
 #include "platform/win/prompt.h"
 
 #include "core/language.h"
@@ -103,20 +102,6 @@ void askAndPreview(IBrowser* b)
         printPageToPdf(page, a.text, {});
 }
 
-void askAndSave(IBrowser* b)
-{
-    const QPointer<QWebEnginePage> page(pageOf(b));
-    const QString suggested = b->locationName().isEmpty() ? QStringLiteral("page.htm") : b->locationName() + QStringLiteral(".htm");
-    platform::filedialogs::FileRequest request;
-    request.title = QStringLiteral("Save Page As");
-    request.fileName = suggested;
-    request.filter = QStringLiteral("Web page|*.htm;*.html");
-    request.flags = platform::filedialogs::OverwritePrompt | platform::filedialogs::PathMustExist;
-    const QString path = platform::filedialogs::saveFile(nullptr, request);
-    if (!path.isEmpty() && page)
-        savePageHtml(page, path, {});
-}
-
 void pageSetup()
 {
     prompt::ask({QStringLiteral("pagesetup"), QStringLiteral("Page Setup"), {}, {}, {}}, [] {
@@ -149,7 +134,8 @@ void Run(IBrowser* b, PageCommand command)
     case PageCommand::Print: b->printPage(); break;
     case PageCommand::PrintPreview: askAndPreview(b); break;
     case PageCommand::PageSetup: pageSetup(); break;
-    case PageCommand::SaveAs: askAndSave(b); break;
+    // The browser's one save command, which Ctrl+S runs too.
+    case PageCommand::SaveAs: b->savePage(); break;
     case PageCommand::Properties: {
         QWebEnginePage* page = pageOf(b);
         if (!page) {

@@ -610,6 +610,34 @@ TEST_F(WindowNavigation, FunctionKeyProgramsGetNoShellAndTheBossKeyKeepsTheWindo
     EXPECT_EQ(window->Input().BossKeyCode(), 0);
 }
 
+// The programs the user names, the mail program and a function key's, that
+// cannot be started are told with their command.
+TEST_F(WindowNavigation, AMailOrFunctionKeyProgramThatCannotStartIsTold)
+{
+    const QString dir = testenv::freshDir(QStringLiteral("missing programs"));
+    QStringList messages;
+    platform::prompt::setResponder([&](const platform::prompt::Prompt& p) -> std::optional<platform::prompt::Answer> {
+        if (p.kind != QLatin1String("message"))
+            return std::nullopt;
+        messages << p.text;
+        return platform::prompt::Answer{true, 3, {}};
+    });
+    const QString mail = dir + QStringLiteral("/mail.exe");
+    SaveZ5Setting(HiveCurrentUser, QStringLiteral("DEFAULTMAIL"), mail);
+    services.Tabs().OpenMail();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("This program could not be started:\n") + mail});
+
+    messages.clear();
+    const QString key = dir + QStringLiteral("/f3 program");
+    window->KeyMap[2] = QStringLiteral("|2|%1|").arg(key);
+    QTest::keyPress(handle(), Qt::Key_F3);
+    QTest::qWait(250);
+    QTest::keyRelease(handle(), Qt::Key_F3);
+    ASSERT_TRUE(testenv::waitFor([&] { return !messages.isEmpty(); }, 10000)) << "F3 told nothing";
+    EXPECT_EQ(messages.first(), QStringLiteral("This program could not be started:\n") + key);
+    platform::prompt::setResponder({});
+}
+
 TEST_F(WindowNavigation, WithLinksInNewTabsADropFromAPageOpensATabButGoNever)
 {
     window->GeneralOptionBytes[OptOpenLinkWithNewTab] = 1;

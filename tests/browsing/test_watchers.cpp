@@ -9,6 +9,7 @@
 #include "core/shellnames.h"
 #include "platform/base/paths.h"
 #include "platform/base/registry.h"
+#include "platform/win/prompt.h"
 
 #include "datafolder.h"
 #include "fakes.h"
@@ -376,12 +377,47 @@ TEST(PageTools, PageSourceIsWrittenAsUtf8UnderTheTitleAndOpenedWithAnArgumentLis
     b.title = QStringLiteral("Grüße; rm -rf x");
     b.scriptAnswer = [](const QString&) { return QStringLiteral("<head></head><body>Grüße ✓</body>"); };
     tools.ViewPageSource();
+    ASSERT_TRUE(testenv::waitFor([&] { return !started.isEmpty(); }, 5000));
     ASSERT_EQ(started.size(), 1);
     const QString path = QDir(GetTempFolder()).filePath(QStringLiteral("Gre; rm -rf x.txt"));
     b.title = QStringLiteral("Grüße; rm -rf x");
     EXPECT_EQ(started[0].mid(1), QStringList{path});
     EXPECT_EQ(started[0][0], PageTools::EditorProgram());
     EXPECT_EQ(testenv::readFile(path), QByteArray("<head></head><body>Gr\xc3\xbc\xc3\x9f" "e \xe2\x9c\x93</body>\n"));
+}
+
+// With no editor to be found, the editor of the page source and of a list
+// file cannot start: each time the command is told with the file it was
+// meant for.
+TEST(PageTools, AnEditorThatCannotStartIsToldWithItsFile)
+{
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(testenv::freshDir(QStringLiteral("no programs"))));
+    QStringList messages;
+    platform::prompt::setResponder([&](const platform::prompt::Prompt& p) -> std::optional<platform::prompt::Answer> {
+        if (p.kind != QLatin1String("message"))
+            return std::nullopt;
+        messages << p.text;
+        return platform::prompt::Answer{true, 3, {}};
+    });
+    TabsFixture f;
+    PageTools tools(*f.tabs);
+    FakeBrowser& b = *f.tabBrowser(0);
+    b.navigate2(QStringLiteral("http://h/"));
+    b.title = QStringLiteral("Source");
+    b.scriptAnswer = [](const QString&) { return QStringLiteral("<body>x</body>"); };
+    tools.ViewPageSource();
+    const QString source = QDir(GetTempFolder()).filePath(QStringLiteral("Source.txt"));
+    EXPECT_TRUE(testenv::waitFor([&] { return !messages.isEmpty(); }, 5000));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("This program could not be started:\nxdg-open\n") + source});
+
+    messages.clear();
+    tools.EditListFile(1);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("This program could not be started:\nxdg-open\n")));
+    EXPECT_TRUE(messages[0].endsWith(QStringLiteral("/Z5_LIST_FOLDER.INI"))) << messages[0].toStdString();
+    platform::prompt::setResponder({});
+    qputenv("PATH", path);
 }
 
 TEST(PageTools, TranslationEntriesOfTheNameChainTheirPrefixes)

@@ -230,14 +230,16 @@ TEST_F(InputDialog, TheWebFolderPageRunsNoScriptOfTheAddress)
 
 TEST_F(InputDialog, AFolderAnswerKeepsTheFolderAndTheSubFolderChoice)
 {
+    const QString music = testenv::freshDir(QStringLiteral("music"));
+    const QString other = testenv::freshDir(QStringLiteral("other"));
     frmDialog& d = open(InputDialogMode::AddFolderFiles);
-    d.Text1[0].setText(QStringLiteral("  /srv/music  "));
+    d.Text1[0].setText(QStringLiteral("  ") + music + QStringLiteral("  "));
     d.Check1.setValue(1);
     ok();
     EXPECT_TRUE(answer().accepted);
-    EXPECT_EQ(answer().folder, QStringLiteral("/srv/music"));
+    EXPECT_EQ(answer().folder, music);
     EXPECT_TRUE(answer().subFolders);
-    open(InputDialogMode::AddFolderFiles).Text1[0].setText(QStringLiteral("/srv/other"));
+    open(InputDialogMode::AddFolderFiles).Text1[0].setText(other);
     ok();
     EXPECT_TRUE(answer().accepted);
     EXPECT_FALSE(answer().subFolders);
@@ -258,6 +260,31 @@ TEST_F(InputDialog, AFolderAnswerKeepsTheFolderAndTheSubFolderChoice)
     });
     open(InputDialogMode::AddFolderFiles).DialogBrowsePressed();
     EXPECT_EQ(dialog->Text1[0].text(), QStringLiteral("/picked"));
+}
+
+// A typed folder whose files cannot be listed is refused with its own
+// reason and the folder; the dialog stays for another.
+TEST_F(InputDialog, AFolderThatCannotBeListedIsRefusedWithItsReason)
+{
+    const QString dir = testenv::freshDir(QStringLiteral("folders"));
+    ASSERT_TRUE(testenv::writeFile(dir + QStringLiteral("/a file"), "x"));
+    const struct {
+        QString typed;
+        QString message;
+    } cases[] = {
+        {dir + QStringLiteral("/missing"), QStringLiteral("This folder does not exist:")},
+        {dir + QStringLiteral("/a file/below"), QStringLiteral("This folder does not exist:")},
+        {dir + QStringLiteral("/a file"), QStringLiteral("This is a file, not a folder:")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        messages.clear();
+        open(InputDialogMode::AddFolderFiles).Text1[0].setText(c.typed);
+        ok();
+        EXPECT_EQ(messages, QStringList{c.message + QLatin1Char('\n') + c.typed});
+        EXPECT_FALSE(dialog->answered());
+        EXPECT_FALSE(answer().accepted);
+    }
 }
 
 TEST_F(InputDialog, TypedAddressesBecomeRowsUntilTheDialogCloses)

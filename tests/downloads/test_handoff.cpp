@@ -189,6 +189,16 @@ TEST_F(HandOff, AListThatCannotBeWrittenIsTold)
     EXPECT_TRUE(starts().isEmpty());
 }
 
+TEST_F(HandOff, ADownloadManagerThatCannotStartIsToldWithItsCommand)
+{
+    const QString manager = prog + "/Tool/Z5DownLoad.exe";
+    ASSERT_TRUE(QFile::remove(manager));
+    fill(ListKind::DownloadFile, {{"f", "http://h/f", "", "/dl"}});
+    downloads->StartListDownload(ListKind::DownloadFile, true, 1);
+    const QStringList names = ListedDownloadLists(listed());
+    ASSERT_EQ(names.size(), 1);
+    EXPECT_EQ(messages(), QStringList{"This program could not be started:\n" + manager + "\n" + names[0] + "||||||||||0"});
+}
 
 // Two users of one program folder that neither may write each hand a list
 // to the real download manager, which fetches it: each list, its log and

@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -633,13 +634,24 @@ TEST_F(Collections, ATypedFavoriteNameIsSavedWhereTheMenuListsItOrRefusedWithAMe
     const QString hidden =
         QStringLiteral("A favorite's name can not begin with \".\": the Favorites menu does not show such files");
     const QString tooLong = QStringLiteral("This name is too long for a file name");
+    const QString hiddenCharacter =
+        QStringLiteral("A name can not hold control characters or marks that change the direction of text");
     const struct {
         QString typed;
         QString message; // "" saved
     } cases[] = {
         {QStringLiteral("My page"), {}},
         {QStringLiteral("Ünïcødé ♫ & 100%"), {}},
-        {QStringLiteral("tab\there"), {}},
+        {QStringLiteral("tab\there"), hiddenCharacter},
+        {QStringLiteral("a\x01" "b"), hiddenCharacter},
+        {QStringLiteral("esc\x1b[31mred"), hiddenCharacter},
+        {QStringLiteral("del\x7f"), hiddenCharacter},
+        {QStringLiteral("c1\u0085line"), hiddenCharacter},
+        // The override shows it as "invoiceexe.txt".
+        {QStringLiteral("invoice\u202Etxt.exe"), hiddenCharacter},
+        {QStringLiteral("\u202Aembedded"), hiddenCharacter},
+        {QStringLiteral("isolate\u2066x\u2069"), hiddenCharacter},
+        {QStringLiteral("mark\u200F"), hiddenCharacter},
         {QString(251, QLatin1Char('n')), {}}, // with ".url", the longest file name
         {QStringLiteral(".hidden"), hidden},
         {QStringLiteral(".."), hidden},
@@ -698,6 +710,45 @@ TEST_F(Collections, SelectionLinksBecomeShortcutsNamedByTheirText)
     EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/B.url")));
     EXPECT_EQ(window->LastFolders[7], dir);
     EXPECT_TRUE(lists->pageLinks().scratch().empty());
+}
+
+// A shortcut that cannot be written, one of the selection's links or the
+// page's on the desktop, is told with its path; a folder below a regular
+// file stops the write whoever runs the test.
+TEST_F(Collections, ShortcutsThatCannotBeWrittenAreToldWithTheirPaths)
+{
+    const QString dir = testenv::freshDir(QStringLiteral("notafolder"));
+    ASSERT_TRUE(testenv::writeFile(dir + QStringLiteral("/file"), "x"));
+    const QString below = dir + QStringLiteral("/file/links");
+    QStringList messages;
+    platform::prompt::setResponder([&](const platform::prompt::Prompt& p) {
+        platform::prompt::Answer a;
+        a.accepted = p.kind == QLatin1String("folder");
+        a.text = below;
+        if (p.kind == QLatin1String("message"))
+            messages << p.text;
+        return a;
+    });
+    links = linksAnswer({{page.location, {{"A", "http://site/a.html", "First"}, {"A", "http://site/b.html", "Second"}}}});
+    selection = QStringLiteral("<HTML><BODY><a href=\"a.html\">x</a><a href=\"b.html\">y</a></BODY></HTML>");
+    lists->AddSelectionLinksToFolder(2);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("This file could not be written:\n") + below
+                                    + QStringLiteral("/First.url\n") + below + QStringLiteral("/Second.url")});
+
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    QDir(desktop).removeRecursively();
+    ASSERT_TRUE(testenv::writeFile(desktop, "not a folder"));
+    messages.clear();
+    lists->CreateDesktopShortcut();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("This file could not be written:\n") + desktop
+                                    + QStringLiteral("/The Title.url")});
+    // Where it can be written, nothing is told.
+    QFile::remove(desktop);
+    ASSERT_TRUE(QDir().mkpath(desktop));
+    messages.clear();
+    lists->CreateDesktopShortcut();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(testenv::readFile(desktop + QStringLiteral("/The Title.url")).startsWith("[InternetShortcut]\r\nURL=http://site/x/y/z/page.html\r\n"));
 }
 
 } // namespace

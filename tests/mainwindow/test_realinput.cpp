@@ -29,6 +29,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -1323,6 +1324,53 @@ TEST_F(RealInput, NewWindowThatCannotStartTheProgramSaysSo)
     EXPECT_TRUE(testenv::waitFor([&] { return prompts().contains(shown); }, 30000)) << prompts().toStdString();
     EXPECT_TRUE(prompts().contains(exe)) << prompts().toStdString();
     EXPECT_TRUE(runsOf(exe).empty());
+}
+
+TEST_F(RealInput, AFunctionKeyBoundToAMissingProgramSaysSoWhenPressed)
+{
+    const QString missing = work + QStringLiteral("/no such program");
+    setUserSetting(QStringLiteral("F6"), QStringLiteral("|2|%1|").arg(missing), QStringLiteral("KeyBoard"));
+    ASSERT_TRUE(start());
+    x->keys({XK_F6}, 60);
+    const QString shown = QStringLiteral("This program could not be started:") + QLatin1Char(' ') + missing;
+    const auto prompts = [&] { return QString::fromUtf8(testenv::readFile(work + QStringLiteral("/prompts.txt"))); };
+    EXPECT_TRUE(testenv::waitFor([&] { return prompts().contains(shown); }, 30000)) << prompts().toStdString();
+}
+
+// Ctrl+S and File > Save Page As are one command: the same save dialog, and
+// the page saved where it is answered.
+TEST_F(RealInput, CtrlSAndTheSavePageAsItemAskTheSameDialogAndSaveThePage)
+{
+    const QString byKey = work + QStringLiteral("/by key.html");
+    const QString byMenu = work + QStringLiteral("/by menu.html");
+    const QString answers = work + QStringLiteral("/answers.txt");
+    ASSERT_TRUE(testenv::writeFile(answers, ("save\t" + byKey + "\nsave\t" + byMenu + "\n").toUtf8()));
+    extraEnv.insert(QStringLiteral("PLATFORM_PROMPT_ANSWERS"), answers);
+    testenv::HttpServer server;
+    server.serve("/page.html", "<html><head><title>Saved page</title></head><body><p>a saved word</p></body></html>");
+    ASSERT_TRUE(start({server.address("/page.html")}));
+    ASSERT_TRUE(testenv::waitFor([&] { return server.requestsFor("/page.html") >= 1; }, 30000));
+    const auto saves = [&] {
+        return QString::fromUtf8(testenv::readFile(work + QStringLiteral("/prompts.txt")))
+            .split(QLatin1Char('\n'))
+            .filter(QRegularExpression(QStringLiteral("^save\t")));
+    };
+    // Ctrl+S waits while the page loads: again until the dialog was asked.
+    x->click(probe().centre(QStringLiteral("PicHolder(0)")));
+    QTest::qWait(300);
+    for (int i = 0; i < 10 && saves().isEmpty(); ++i) {
+        x->keys({XK_Control_L, XK_s});
+        testenv::waitFor([&] { return !saves().isEmpty(); }, 2000);
+    }
+    ASSERT_EQ(saves().size(), 1) << "Ctrl+S asked no save dialog";
+    ASSERT_TRUE(testenv::waitFor([&] { return testenv::readFile(byKey).contains("a saved word"); }, 20000));
+
+    x->keys({XK_Alt_L, XK_f});
+    ASSERT_TRUE(opensMenu("Alt+F"));
+    x->keys({XK_a});
+    ASSERT_TRUE(testenv::waitFor([&] { return saves().size() == 2; }, 20000)) << "Save Page As asked no save dialog";
+    EXPECT_EQ(saves()[1].toStdString(), saves()[0].toStdString()) << "the item and the key ask the same dialog";
+    EXPECT_TRUE(testenv::waitFor([&] { return testenv::readFile(byMenu).contains("a saved word"); }, 20000));
 }
 
 TEST_F(RealDownloads, DownloadAllHandsTheListToTheManagerAndTheStatusBarPausesAndResumesItByClicks)

@@ -1,0 +1,33 @@
+#include "core/toldfailures.h"
+
+#include "core/language.h"
+#include "core/messagebox.h"
+#include "platform/win/shell.h"
+
+QString ProgramNotStartedText(const QString& program, const QStringList& arguments)
+{
+    QString text = GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9161"),
+                                 QStringLiteral("This program could not be started:"))
+                   + QLatin1Char('\n') + program;
+    for (const QString& argument : arguments)
+        text += QLatin1Char('\n') + argument;
+    return text;
+}
+
+bool StartProgramOrTell(const QString& program, const QStringList& arguments, const QString& workingFolder)
+{
+    if (platform::shell::startProgram(program, arguments, workingFolder))
+        return true;
+    ShowMessage(ProgramNotStartedText(program, arguments), 1, 0);
+    return false;
+}
+
+void TellFilesNotWritten(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    ShowMessage(GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9162"),
+                              QStringLiteral("This file could not be written:"))
+                    + QLatin1Char('\n') + paths.join(QLatin1Char('\n')),
+                1, 0);
+}
