@@ -4,6 +4,9 @@
 #include "core/globals.h"
 #include "platform/base/vbrt.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // A twips size times the screen scale, rounded half to even.
@@ -39,4 +42,13 @@ void ExplorerState::Initialize(float twipsScale)
 
     for (const ListKind kind : kListKinds)
         ListDownloadOptions[ListKindIndex(kind)] = QStringLiteral("101000");
+}
+
+void ExplorerState::FitLeastSizeTo(double areaWidth, double areaHeight, float twipsScale)
+{
+    const auto fit = [](int16_t least, double area, int16_t skinLeast) {
+        return static_cast<int16_t>(std::clamp<double>(std::floor(area), skinLeast, least));
+    };
+    MinFormWidth = fit(MinFormWidth, areaWidth, scaled(9000, twipsScale));
+    MinFormHeight = fit(MinFormHeight, areaHeight, scaled(6000, twipsScale));
 }

@@ -79,6 +79,10 @@ struct ExplorerState : MainSettings {
     // The Initialize event: every field above to its initial value, in order.
     // twipsScale is the screen's scale factor (1.0 at 15 twips per pixel).
     void Initialize(float twipsScale);
+    // On a work area (twips) smaller than the least window the least size
+    // comes down to the area, though no lower than the size the skin's rows
+    // and the lists' button column still fit in.
+    void FitLeastSizeTo(double areaWidth, double areaHeight, float twipsScale);
 
     // The stage of the 100-ms timer, the timer part's; the other parts ask
     // for what they need of it through TimerRequests().

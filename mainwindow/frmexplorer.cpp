@@ -6,6 +6,8 @@
 #include "core/urlcracker.h"
 #include "mainwindow/skinvalues.h"
 #include "mainwindow/temppages.h"
+#include "platform/win/twips.h"
+#include "platform/win/windowservices.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -15,6 +17,8 @@ using namespace platform::forms;
 frmExplorer::frmExplorer(ServiceSet& services) : services_(services), parts_(makeParts(*this))
 {
     Initialize(TwipsScale);
+    const QRect work = platform::windows::workArea(window());
+    FitLeastSizeTo(toTwipsX(work.width()), toTwipsY(work.height()), TwipsScale);
     setName(QStringLiteral("frmExplorer"));
     setCaption(QStringLiteral("Z5"));
     setBorderStyle(BorderStyle::None);

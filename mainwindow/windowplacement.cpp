@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -59,13 +60,11 @@ void WindowPlacement::MaximizeRestoreWindow(bool maximize)
         height = f.MinFormHeight;
         top = vb::roundHalfEven((Ht - height) / 2);
         left = vb::roundHalfEven((Wt - width) / 2);
-        // On a work area smaller than the minimum window the caption stays
-        // on it: the top at the area's top, the caption buttons (at the
-        // right) at its right edge.
-        if (top < 0)
-            top = 0;
-        if (left < 0)
-            left = Wt - width;
+        // On a work area smaller than the minimum window the window keeps
+        // its top-left corner, with the caption and the menus, on the area
+        // and reaches past its right or bottom edge.
+        top = std::max(top, 0.0);
+        left = std::max(left, 0.0);
     }
     f.move(left, top, width, height);
     SetSkinPicture(f.cmdFormControl[formbutton::Maximize], skinpic::Maximize);

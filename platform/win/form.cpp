@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace platform::forms {
 
 class FormWindow;
@@ -26,6 +28,16 @@ QPointer<FormWindow>& lastActivating()
 {
     static QPointer<FormWindow> window;
     return window;
+}
+
+// Where a frame of the size at `at` goes to lie on the work area: moved in
+// from each edge it crosses; one larger than the area keeps its top-left
+// corner (the caption, the menus) on it and reaches past the right or bottom.
+QPoint keptOn(const QRect& work, QPoint at, QSize frame)
+{
+    at.setX(std::max(std::min(at.x(), work.x() + work.width() - frame.width()), work.x()));
+    at.setY(std::max(std::min(at.y(), work.y() + work.height() - frame.height()), work.y()));
+    return at;
 }
 
 } // namespace
@@ -313,13 +325,17 @@ void Form::placeOnFirstShow(Form* owner)
         applyGeometry();
         return;
     }
-    QRect area;
-    if (startUp_ == StartUpPosition::CenterOwner && owner && owner->window_->isVisible())
-        area = owner->window_->frameGeometry();
-    else if (QScreen* screen = QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    const QSize size = window_->size();
-    const QPoint at = area.center() - QPoint(size.width() / 2, size.height() / 2);
+    const bool onOwner = startUp_ == StartUpPosition::CenterOwner && owner && owner->window_->isVisible();
+    QScreen* screen = onOwner ? owner->window_->screen() : QGuiApplication::primaryScreen();
+    const QRect work = screen ? screen->availableGeometry() : QRect();
+    const QRect area = onOwner ? owner->window_->frameGeometry() : work;
+    // The frame the window system puts around the window, as far as it is
+    // known before the window shows.
+    const QMargins margins = window_->windowHandle() ? window_->windowHandle()->frameMargins() : QMargins();
+    const QSize outer = window_->size().grownBy(margins);
+    QPoint at(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+    if (!work.isEmpty())
+        at = keptOn(work, at, outer);
     left_ = toTwipsX(at.x());
     top_ = toTwipsY(at.y());
     placed_ = true;

@@ -143,6 +143,19 @@ QByteArray probeAnswer()
             out += "(text)\t" + oneLine(controlName(*c)) + '\t' + oneLine(text) + '\n';
         }
     }
+    // The other forms shown (the dialogs): their place on the screen and
+    // their controls' pixels in them.
+    int shownForms = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const forms::Form* form = forms::Form::fromWidget(w);
+        if (w == window || !form || !w->isVisible())
+            continue;
+        const QByteArray number = QByteArray::number(shownForms++);
+        out += "(form)\t" + number + '\t' + rectText(w->geometry()) + '\n';
+        for (const forms::Control* c : form->controls())
+            out += "(formcontrol)\t" + number + '\t' + oneLine(controlName(*c)) + '\t'
+                   + rectText(QRect(c->widget()->mapTo(w, QPoint(0, 0)), c->widget()->size())) + '\n';
+    }
     const std::vector<QWidget*> popups = menus::openPopups();
     out += QByteArray("(menus)\t") + (menus::isTracking() ? "1" : "0") + '\t' + QByteArray::number(popups.size()) + '\n';
     for (QWidget* p : popups)

@@ -44,6 +44,29 @@ TEST(ExplorerState, MinimumSizeGrowsWithTheScreenScale)
     }
 }
 
+TEST(ExplorerState, OnASmallWorkAreaTheMinimumSizeComesDownNoLowerThanTheSkinHolds)
+{
+    const struct {
+        float scale;
+        double areaWidth, areaHeight;
+        int16_t width, height;
+    } cases[] = {
+        {1.0f, 19200, 15360, 9200, 6675}, // a large area: the least size as it is
+        {1.0f, 9000, 6000, 9000, 6000},   // 600 x 400: the window fits it
+        {1.0f, 9100.5, 6500, 9100, 6500}, // whole twips only, never past the area
+        {1.0f, 9200, 4500, 9200, 6000},   // each side on its own
+        {1.0f, 6000, 4500, 9000, 6000},   // 400 x 300: no lower than the skin holds
+        {1.5f, 12000, 9000, 13500, 9000}, // that size grows with the scale
+    };
+    for (const auto& c : cases) {
+        ExplorerState s;
+        s.Initialize(c.scale);
+        s.FitLeastSizeTo(c.areaWidth, c.areaHeight, c.scale);
+        EXPECT_EQ(s.MinFormWidth, c.width) << c.scale << ' ' << c.areaWidth;
+        EXPECT_EQ(s.MinFormHeight, c.height) << c.scale << ' ' << c.areaHeight;
+    }
+}
+
 // The parts of the window that keep their own state start as Initialize
 // leaves the rest: nothing hovered, no boss key, the single view.
 TEST(ExplorerState, TheWindowsPartsStartWithNothingHoveredAndOnePane)

@@ -17,6 +17,7 @@
 #include "mediafiles.h"
 #include "nginxserver.h"
 #include "playlistsample.h"
+#include "qtprinters.h"
 #include "scriptedserver.h"
 #include "stagedprogram.h"
 #include "testenv.h"
@@ -73,6 +74,12 @@ struct Probe {
         int firstVisible = 0;
     };
     std::map<QString, List> lists;
+    // The other forms shown (dialogs): their place and their controls' pixels in them.
+    struct Form {
+        QRect window;
+        std::map<QString, QRect> controls;
+    };
+    std::map<int, Form> forms;
 
     // The middle of a control on the screen.
     QPoint centre(const QString& name) const { return window.topLeft() + controls.at(name).center(); }
@@ -124,6 +131,10 @@ Probe parseProbe(const QByteArray& answer)
             r.top.insert(f[1]);
         else if (f[0] == QLatin1String("(list)") && f.size() == 7)
             r.lists[f[1]] = {f[2].toInt(), f[3], f[4], f[6].toInt()};
+        else if (f[0] == QLatin1String("(form)") && f.size() == 3)
+            r.forms[f[1].toInt()].window = rectOf(f[2]);
+        else if (f[0] == QLatin1String("(formcontrol)") && f.size() == 4)
+            r.forms[f[1].toInt()].controls[f[2]] = rectOf(f[3]);
         else if (f.size() == 5 && !f[0].startsWith(QLatin1Char('('))) {
             r.controls[f[0]] = rectOf(f[4]);
             r.twips[f[0]] = twipsOf(f[3]);
@@ -343,6 +354,98 @@ protected:
     testenv::XSession::Options options() const override { return {QSize(600, 400), true}; }
 };
 
+// An 800 x 600 screen at twice the scale: to the program a screen of
+// 400 x 300, smaller than the main window's least size and no larger than
+// its dialogs.
+class RealInputScaledSmallScreen : public RealInput {
+protected:
+    static constexpr int kScale = 2;
+
+    testenv::XSession::Options options() const override { return {QSize(800, 600), true}; }
+
+    void SetUp() override
+    {
+        RealInput::SetUp();
+        extraEnv.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(kScale));
+    }
+
+    // A control's rectangle on the screen: the program's pixels are kScale
+    // of the screen's, from the top-left corner of its window there.
+    static QRect onScreen(const QRect& window, const QRect& control)
+    {
+        return QRect(window.topLeft() + control.topLeft() * kScale, control.size() * kScale);
+    }
+
+    // The window manager's frame starts on the screen and lies on it in
+    // each direction it fits in.
+    testing::AssertionResult placedOnScreen(const char* what, const QRect& frame) const
+    {
+        const QRect screen(QPoint(0, 0), x->screenSize());
+        if (!screen.contains(frame.topLeft()))
+            return testing::AssertionFailure() << what << ": the frame " << testing::PrintToString(frame)
+                                               << " starts off the screen";
+        if ((frame.width() <= screen.width() && frame.right() > screen.right())
+            || (frame.height() <= screen.height() && frame.bottom() > screen.bottom()))
+            return testing::AssertionFailure() << what << ": the frame " << testing::PrintToString(frame)
+                                               << " fits the screen but reaches past it";
+        return testing::AssertionSuccess();
+    }
+
+    // Each named control of the window lies on the screen.
+    testing::AssertionResult controlsOnScreen(const char* what, const QRect& window,
+                                              const std::map<QString, QRect>& controls, const QStringList& names) const
+    {
+        const QRect screen(QPoint(0, 0), x->screenSize());
+        for (const QString& name : names) {
+            if (!controls.count(name))
+                return testing::AssertionFailure() << what << ": no control " << name.toStdString();
+            const QRect r = onScreen(window, controls.at(name));
+            if (!screen.contains(r))
+                return testing::AssertionFailure() << what << ": " << name.toStdString() << " at "
+                                                   << testing::PrintToString(r) << " is not on the screen";
+        }
+        return testing::AssertionSuccess();
+    }
+
+    // A menu opened and shows on the screen (its place there is twice the
+    // program's).
+    testing::AssertionResult opensScaledMenu(const char* what)
+    {
+        const Probe p = waitProbe([](const Probe& q) { return q.tracking && !q.popups.empty(); }, 10000);
+        if (!p.tracking)
+            return testing::AssertionFailure() << what << ": no menu opened";
+        if (!testenv::XSession::waitUntil([&] { return !x->popupsOf(program->processId()).empty(); }, 10000))
+            return testing::AssertionFailure() << what << ": the menu never showed on the screen";
+        QTest::qWait(150);
+        return testing::AssertionSuccess();
+    }
+
+    // The managed window of the program other than the main one.
+    std::optional<testenv::XSession::Window> shownDialog() const
+    {
+        const QRect main = x->mainWindowOf(program->processId()).value_or(QRect());
+        for (const auto& w : x->windowsOf(program->processId()))
+            if (w.viewable && !w.overrideRedirect && w.rect != main)
+                return w;
+        return std::nullopt;
+    }
+
+    // The dialog shown and the probe of it once the program shows it too.
+    testing::AssertionResult dialogOnScreen(const char* what, testenv::XSession::Window& dialog, Probe::Form& form)
+    {
+        if (!testenv::XSession::waitUntil([&] { return shownDialog().has_value(); }, 20000))
+            return testing::AssertionFailure() << what << " never showed";
+        const Probe p = waitProbe([](const Probe& q) { return q.forms.size() == 1; }, 10000);
+        if (p.forms.size() != 1)
+            return testing::AssertionFailure() << what << ": the program shows " << p.forms.size() << " dialogs";
+        // The window manager may still be placing it: the place it settles at.
+        QTest::qWait(500);
+        dialog = *shownDialog();
+        form = p.forms.begin()->second;
+        return testing::AssertionSuccess();
+    }
+};
+
 } // namespace
 
 TEST_F(RealInput, FrameDragsOfEveryEdgeAndCornerStopAtTheMinimumAndTheCloseButtonStillCloses)
@@ -427,6 +530,57 @@ TEST_F(RealInputSmallScreen, TheRestoredWindowKeepsItsCaptionButtonsOnTheScreen)
         const QRect button = p.controls.at(QStringLiteral("cmdFormControl(%1)").arg(i)).translated(p.window.topLeft());
         EXPECT_TRUE(QRect(QPoint(0, 0), x->screenSize()).contains(button)) << i;
     }
+}
+
+TEST_F(RealInputScaledSmallScreen, AWindowLargerThanTheScreenKeepsItsCaptionMenusAndDialogButtonsOnIt)
+{
+    answerPrompts = false;
+    ASSERT_TRUE(start());
+    const Probe p = probe();
+    keepShot(stableGrab(), QStringLiteral("realinput-scaled-small-screen.png"));
+    const auto windows = x->windowsOf(program->processId());
+    const auto main = std::find_if(windows.begin(), windows.end(), [&](const auto& w) { return w.rect == p.window; });
+    ASSERT_NE(main, windows.end());
+    EXPECT_TRUE(placedOnScreen("the main window", main->frame));
+    // The caption's corner and the File and Edit menus.
+    EXPECT_TRUE(controlsOnScreen("the main window", p.window, p.controls,
+                                 {QStringLiteral("SkinPiece(0)"), QStringLiteral("cmdMenu(0)"), QStringLiteral("cmdMenu(1)")}));
+
+    // The input dialog, no narrower than the screen.
+    ASSERT_TRUE(opensOpenDialog());
+    testenv::XSession::Window input;
+    Probe::Form inputForm;
+    ASSERT_TRUE(dialogOnScreen("the Open dialog", input, inputForm));
+    keepShot(stableGrab(), QStringLiteral("realinput-scaled-small-screen-open.png"));
+    EXPECT_TRUE(placedOnScreen("the Open dialog", input.frame));
+    EXPECT_TRUE(controlsOnScreen("the Open dialog", input.rect, inputForm.controls,
+                                 {QStringLiteral("cmdButton1(0)"), QStringLiteral("cmdButton1(1)"), QStringLiteral("cmdButton2(0)")}));
+    x->keys({XK_Escape});
+    ASSERT_TRUE(testenv::XSession::waitUntil([&] { return !shownDialog(); }, 10000)) << "the Open dialog stays";
+
+    // The About box, from the Help button's menu. The button lies at the
+    // window's bottom-right corner, past the screen's: the window is moved
+    // up and left until the button shows, as a user would drag it, so that
+    // the dialogs' owner lies partly off the screen.
+    ASSERT_TRUE(p.controls.count(QStringLiteral("cmdAppOpt(0)")));
+    const QRect help = onScreen(p.window, p.controls.at(QStringLiteral("cmdAppOpt(0)")));
+    const QPoint shift(std::min(0, x->screenSize().width() - 40 - help.right()),
+                       std::min(0, x->screenSize().height() - 40 - help.bottom()));
+    x->moveResize(program->processId(), p.window.translated(shift));
+    const Probe moved = waitProbe([&](const Probe& q) { return q.window == p.window.translated(shift); }, 10000);
+    ASSERT_EQ(moved.window, p.window.translated(shift)) << "the window did not move";
+    x->click(help.translated(shift).center());
+    ASSERT_TRUE(opensScaledMenu("the Help button"));
+    x->keys({XK_End});
+    x->keys({XK_Return});
+    testenv::XSession::Window about;
+    Probe::Form aboutForm;
+    ASSERT_TRUE(dialogOnScreen("the About box", about, aboutForm));
+    keepShot(stableGrab(), QStringLiteral("realinput-scaled-small-screen-about.png"));
+    EXPECT_TRUE(placedOnScreen("the About box", about.frame));
+    EXPECT_TRUE(controlsOnScreen("the About box", about.rect, aboutForm.controls, {QStringLiteral("cmdOK")}));
+    x->click(about.rect.center());
+    EXPECT_TRUE(testenv::XSession::waitUntil([&] { return !shownDialog(); }, 10000)) << "the About box stays";
 }
 
 TEST_F(RealInput, AMenuOpenedWithAltClosesForGoodHoweverItIsLeft)

@@ -1,8 +1,10 @@
 #pragma once
 
-// How GoogleTest prints Qt's texts in its messages: a QString in quotes,
-// a list of them in braces, instead of their bytes.
+// How GoogleTest prints Qt's texts and rectangles in its messages: a
+// QString in quotes, a list of them in braces, a QRect as its corner and
+// size, instead of their bytes.
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -22,4 +24,9 @@ inline void PrintTo(const QStringList& list, std::ostream* os)
         PrintTo(list[i], os);
     }
     *os << '}';
+}
+
+inline void PrintTo(const QRect& r, std::ostream* os)
+{
+    *os << r.width() << 'x' << r.height() << (r.x() < 0 ? "" : "+") << r.x() << (r.y() < 0 ? "" : "+") << r.y();
 }

@@ -49,6 +49,7 @@ public:
     struct Window {
         ::Window id = 0;
         QRect rect; // root coordinates
+        QRect frame; // the window manager's frame around it, root coordinates (the window itself when it has none)
         bool overrideRedirect = false;
         bool viewable = false;
     };
@@ -199,7 +200,7 @@ public:
     {
         std::vector<Window> out;
         XSync(display_, False);
-        collect(DefaultRootWindow(display_), pid, out, 0);
+        collect(DefaultRootWindow(display_), pid, out, 0, 0);
         return out;
     }
     // The largest viewable managed window of the process.
@@ -350,7 +351,8 @@ private:
         return value;
     }
 
-    void collect(::Window w, qint64 pid, std::vector<Window>& out, int depth) const
+    // frame: the child of the root the search went down from (0 at the root).
+    void collect(::Window w, qint64 pid, std::vector<Window>& out, int depth, ::Window frame) const
     {
         ::Window root = 0, parent = 0;
         ::Window* children = nullptr;
@@ -360,6 +362,7 @@ private:
         const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
         for (unsigned int i = 0; i < count; ++i) {
             const ::Window c = children[i];
+            const ::Window top = depth == 0 ? c : frame;
             const auto owner = property(c, pidAtom, XA_CARDINAL);
             if (owner && static_cast<qint64>(*owner) == pid) {
                 XWindowAttributes a{};
@@ -367,12 +370,17 @@ private:
                     int x = 0, y = 0;
                     ::Window child = 0;
                     XTranslateCoordinates(display_, c, root, 0, 0, &x, &y, &child);
-                    out.push_back({c, QRect(x, y, a.width, a.height), a.override_redirect != 0, a.map_state == IsViewable});
+                    const QRect rect(x, y, a.width, a.height);
+                    QRect outer = rect;
+                    XWindowAttributes f{};
+                    if (top != c && XGetWindowAttributes(display_, top, &f))
+                        outer = QRect(f.x, f.y, f.width + 2 * f.border_width, f.height + 2 * f.border_width);
+                    out.push_back({c, rect, outer, a.override_redirect != 0, a.map_state == IsViewable});
                 }
                 continue;
             }
             // A window manager's frame holds the client one level down.
-            collect(c, pid, out, depth + 1);
+            collect(c, pid, out, depth + 1, top);
         }
         if (children)
             XFree(children);
