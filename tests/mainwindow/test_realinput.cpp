@@ -16,6 +16,7 @@
 #include "httpserver.h"
 #include "mediafiles.h"
 #include "nginxserver.h"
+#include "pictures.h"
 #include "playlistsample.h"
 #include "qtprinters.h"
 #include "scriptedserver.h"
@@ -1885,6 +1886,78 @@ TEST_F(RealInput, TheAudioListAndTheMediaToolbarUnderTheMouse)
     const auto kept = reg::readValue(reg::Hive::CurrentUser, kSettings, QStringLiteral("VolumePosP1"));
     ASSERT_TRUE(kept.has_value());
     EXPECT_GT(kept->text.toDouble(), 0.9) << kept->text.toStdString();
+}
+
+// An image list whose one row is a PNG that claims 30000 x 30000 pixels but
+// holds 64 rows: its slide show runs to the end, the list's menu opens by a
+// click and closes by Escape, then a list of two plain pictures handed over
+// by a second start plays: the window lives and shows them.
+TEST_F(RealInput, AnUndecodablePictureLeavesNothingBehindForTheListMenuOrTheNextList)
+{
+    setUserSetting(QStringLiteral("DIS_PLAYLIST"), QStringLiteral("True"));
+    setUserSetting(QStringLiteral("RUNONEINSTANCEONLY"), QStringLiteral("1"));
+    const QString dir = testenv::freshDir(QStringLiteral("pictures"));
+    ASSERT_TRUE(testenv::writeFile(dir + QStringLiteral("/huge.png"), dltest::truncatedPng(30000, 30000, 64)));
+    ASSERT_TRUE(testenv::writeFile(dir + QStringLiteral("/hostile.z5p"),
+                                   "3\r\n1\r\n0.5\r\n000000\r\n\r\n\r\n\r\n\r\nhuge.png," + dir.toUtf8() + "/huge.png\r\n"));
+    QByteArray plain = "3\r\n1\r\n0.5\r\n000000\r\n\r\n\r\n\r\n\r\n";
+    for (int i = 0; i < 2; ++i) {
+        const QString name = QStringLiteral("plain%1.png").arg(i);
+        ASSERT_TRUE(testmedia::writeMarkedPicture(dir + QLatin1Char('/') + name, QColor::fromHsv(i * 120, 200, 220), "PNG"));
+        plain += (name + QLatin1Char(',') + dir + QLatin1Char('/') + name + QStringLiteral("\r\n")).toUtf8();
+    }
+    ASSERT_TRUE(testenv::writeFile(dir + QStringLiteral("/plain.z5p"), plain));
+
+    const QString images = QStringLiteral("ListView(3)");
+    const auto status = [](const Probe& q) { return q.texts.value(QStringLiteral("WBTextBox(1)")); };
+    const auto count = [](const Probe& q) { return q.texts.value(QStringLiteral("APPLabel(1)")); };
+    const auto shows = [](const Probe& q, const QString& control) { return q.visible.count(control) && q.visible.at(control); };
+    // A double click on the row plays the list from it.
+    const auto playRow = [&](const Probe& q, int n) {
+        const Probe::List& l = q.lists.at(images);
+        const QRect r = q.controls.at(images);
+        const QPoint row = q.window.topLeft() + QPoint(r.left() + 30, r.top() + 1 + (n - l.firstVisible) * l.rowHeight + l.rowHeight / 2);
+        x->moveTo(row);
+        QTest::qWait(100);
+        x->click(row);
+        testenv::XSession::pause(80);
+        x->click(row);
+    };
+
+    // The undecodable picture's slide show runs to its end: no cell shows.
+    ASSERT_TRUE(start({dir + QStringLiteral("/hostile.z5p")}));
+    Probe p = waitProbe([&](const Probe& q) { return shows(q, images) && q.lists.count(images) && count(q) == QLatin1String("1"); });
+    ASSERT_TRUE(shows(p, images) && p.lists.count(images)) << "the image list " << images.toStdString() << " never showed its row";
+    playRow(p, 1);
+    p = waitProbe([&](const Probe& q) { return status(q) == QLatin1String("Paused"); }, 30000);
+    ASSERT_EQ(status(p), QStringLiteral("Paused")) << "the slide show never reached its end";
+    EXPECT_FALSE(shows(p, QStringLiteral("WBIMGH(0)"))) << "the undecodable picture left a cell showing";
+
+    // The list's menu button clicked, the menu closed by Escape.
+    ASSERT_TRUE(p.controls.count(QStringLiteral("cmdPLControl(0)"))) << "the list's menu button cmdPLControl(0) is missing";
+    x->click(p.centre(QStringLiteral("cmdPLControl(0)")));
+    ASSERT_TRUE(opensMenu("the list's menu"));
+    x->keys({XK_Escape});
+    EXPECT_TRUE(staysClosed("the list's menu"));
+    ASSERT_EQ(program->state(), QProcess::Running) << "the program ended after Escape closed the list's menu";
+
+    // A list of two plain pictures handed over (it joins the image list
+    // after the undecodable row) and played from its first picture: each
+    // shows in turn and the slide show ends on the last.
+    QProcess second;
+    second.setProcessEnvironment(program->processEnvironment());
+    second.start(QStringLiteral(Z5_STAGE_DIR "/Z5.exe"), {dir + QStringLiteral("/plain.z5p")});
+    ASSERT_TRUE(second.waitForFinished(60000));
+    p = waitProbe([&](const Probe& q) { return shows(q, images) && q.lists.count(images) && count(q) == QLatin1String("3"); });
+    ASSERT_EQ(count(p), QStringLiteral("3")) << "the two plain pictures never joined the image list";
+    playRow(p, 2);
+    p = waitProbe([&](const Probe& q) { return status(q) == QLatin1String("Playing") && shows(q, QStringLiteral("WBIMGH(0)")); }, 30000);
+    EXPECT_TRUE(shows(p, QStringLiteral("WBIMGH(0)"))) << "the first plain picture never showed in the viewer's cell WBIMGH(0)";
+    p = waitProbe([&](const Probe& q) { return status(q) == QLatin1String("Paused"); }, 30000);
+    EXPECT_EQ(status(p), QStringLiteral("Paused")) << "the slide show of the plain pictures never reached its end";
+    EXPECT_EQ(p.texts.value(QStringLiteral("APPLabel(0)")), QStringLiteral("3"));
+    EXPECT_TRUE(shows(p, QStringLiteral("WBIMGH(0)"))) << "the last plain picture stays shown";
+    EXPECT_EQ(program->state(), QProcess::Running);
 }
 
 // Buttons 2-9 of the lists pane clicked for each of the six lists: each

@@ -19,10 +19,12 @@
 #include "httpserver.h"
 #include "mediafiles.h"
 #include "nginxserver.h"
+#include "pictures.h"
 #include "programwindow.h"
 #include "qtprinters.h"
 #include "testenv.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -515,5 +517,66 @@ TEST_F(Slideshow, AHostileNameShowsItsPictureOnTheSinglePageAndRunsNothing)
     ASSERT_TRUE(testenv::waitFor([&] { return answered; }));
     EXPECT_EQ(title, QStringLiteral("|0"));
     EXPECT_TRUE(statusLine().startsWith(QStringLiteral(" 1: q'%3Cscript%3Edocument.title"))) << statusLine().toStdString();
+    services.Media().StopImageList();
+}
+
+// Pictures that cannot be decoded (a PNG that claims 30000 x 30000 pixels
+// but holds 64 rows, an empty file, a PNG with a wrong CRC, a PNG header
+// followed by bytes that are no chunk), then a plain one, played one and
+// four a page: each bad picture leaves its cell empty, the plain one shows,
+// the list pauses at its end, and no window is left behind.
+TEST_F(Slideshow, PicturesThatCannotBeDecodedArePassedOverAndLeaveNothingBehind)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } bad[] = {
+        {"huge.png", dltest::truncatedPng(30000, 30000, 64)},
+        {"empty.png", QByteArray()},
+        {"badcrc.png", dltest::pngWithBadCrc()},
+        {"garbage.png", dltest::pngWithGarbageAfterTheHeader()},
+    };
+    for (const auto& b : bad) {
+        const QString path = pictures + QLatin1Char('/') + QString::fromLatin1(b.name);
+        ASSERT_TRUE(testenv::writeFile(path, b.bytes)) << b.name;
+        EXPECT_TRUE(QImage(path).isNull()) << b.name << " decodes";
+        addRow(ListKind::Image, QString::fromLatin1(b.name), path);
+    }
+    const QColor plain(0, 160, 80);
+    addRow(ListKind::Image, QStringLiteral("plain.png"), picture(QStringLiteral("plain.png"), plain, "PNG"));
+    const auto windows = [] {
+        int n = 0;
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            n += w->isVisible();
+        return n;
+    };
+    const int before = windows();
+
+    for (const int perView : {1, 4}) {
+        SCOPED_TRACE(perView);
+        viewer().SetImagesPerView(static_cast<uint8_t>(perView));
+        play(ListKind::Image, QStringLiteral("0.3"));
+        ASSERT_EQ(lists().ListPlayStateOf(ListKind::Image), ListPlayState::Playing);
+        ASSERT_TRUE(testenv::waitFor([&] { return lists().ListPlayStateOf(ListKind::Image) == ListPlayState::NotPlaying; }, 20000))
+            << "the slide show never reached its end";
+        // The plain picture is the last page's first cell.
+        ASSERT_TRUE(testenv::waitFor([&] { return cellShows(0); }, 5000)) << "the plain picture never showed";
+        const QImage last = grab();
+        const QWidget* cell = viewer().WBIMGH[0].widget();
+        EXPECT_TRUE(near(colourIn(last, cell, cell->rect().center()), plain));
+        for (int i = 1; i < perView; ++i)
+            EXPECT_FALSE(cellShows(i)) << "cell " << i;
+        EXPECT_EQ(statusLine(), QStringLiteral("Paused"));
+        EXPECT_EQ(windows(), before) << "a window was left open";
+        services.Media().StopImageList();
+        EXPECT_FALSE(cellShows(0));
+    }
+    // The window still takes a list of plain pictures after them.
+    rows(ListKind::Image).clear();
+    addRow(ListKind::Image, QStringLiteral("again.png"), picture(QStringLiteral("again.png"), plain, "PNG"));
+    viewer().SetImagesPerView(1);
+    play(ListKind::Image, QStringLiteral("30"));
+    EXPECT_TRUE(testenv::waitFor([&] { return cellShows(0); }, 5000)) << "a plain picture after the bad ones never showed";
+    EXPECT_EQ(windows(), before);
     services.Media().StopImageList();
 }
