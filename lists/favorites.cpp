@@ -8,6 +8,7 @@
 #include "core/shelldialogs.h"
 #include "core/shellnames.h"
 #include "core/toldfailures.h"
+#include "core/unhiddenname.h"
 #include "lists/pagelinks.h"
 #include "lists/pagequery.h"
 #include "mainwindow/windowlayout.h"
@@ -18,6 +19,7 @@
 #include "platform/win/pagequeries.h"
 
 #include <QDir>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -36,6 +38,20 @@ QString withoutControlCharacters(const QString& text)
 QString lang(const char* section, const char* key, const char* english)
 {
     return GetLangString(QLatin1String(section), QLatin1String(key), QLatin1String(english));
+}
+
+// The file name of a shortcut whose name a page chose (a link's text, the
+// page's title): the characters a file name cannot carry left out, never a
+// hidden file, never empty; the address's host, else "shortcut", stands in
+// for a name with nothing left.
+QString shortcutFileName(const QString& text, const QString& address)
+{
+    QString name = MakeSafeFileName(text);
+    name.remove(QChar(0x7F));
+    QString host = MakeSafeFileName(QUrl(address).host());
+    host.remove(QChar(0x7F));
+    host = UnhiddenFileName(vb::trim(host), QStringLiteral("shortcut"));
+    return UnhiddenFileName(vb::trim(name), host) + QStringLiteral(".url");
 }
 
 void showStatus(ITabsService& tabs, const QString& text, int16_t tab = -1)
@@ -146,8 +162,7 @@ void Favorites::AddSelectionLinksToFolder(int16_t mode)
     QStringList notWritten;
     for (int i = 0; i < n && i < static_cast<int>(rows.size()); ++i) {
         const QString& address = rows[static_cast<size_t>(i)].columns[1];
-        const QString name = MakeSafeFileName(rows[static_cast<size_t>(i)].columns[4]);
-        const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".url");
+        const QString path = folder + QLatin1Char('/') + shortcutFileName(rows[static_cast<size_t>(i)].columns[4], address);
         if (!WriteUrlShortcut(address, path, false))
             notWritten << path;
     }
@@ -163,8 +178,7 @@ void Favorites::CreateDesktopShortcut()
     if (IsBlankPageUrl(address))
         return;
     const QString desktop = GetSpecialFolder(5);
-    const QString path = desktop + QLatin1Char('/') + MakeSafeFileName(tabs.TabTitle(tabs.CurrentTab()))
-                         + QStringLiteral(".url");
+    const QString path = desktop + QLatin1Char('/') + shortcutFileName(tabs.TabTitle(tabs.CurrentTab()), address);
     if (desktop.isEmpty() || !WriteUrlShortcut(address, path, true))
         TellFileNotWritten(path);
 }

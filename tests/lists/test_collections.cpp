@@ -693,11 +693,19 @@ TEST_F(Collections, ATypedFavoriteNameIsSavedWhereTheMenuListsItOrRefusedWithAMe
     }
 }
 
+// A name the page chose never makes a hidden file nor carries what a file
+// name cannot: the link's host stands in for a name with nothing left.
 TEST_F(Collections, SelectionLinksBecomeShortcutsNamedByTheirText)
 {
     const QString dir = testenv::freshDir(QStringLiteral("linkfolder"));
-    links = linksAnswer({{page.location, {{"A", "http://site/a.html", "First: link"}, {"A", "http://site/b.html", "B"}}}});
-    selection = QStringLiteral("<HTML><BODY><a href=\"a.html\">x</a><a href=\"b.html\">y</a></BODY></HTML>");
+    links = linksAnswer({{page.location,
+                          {{"A", "http://site/a.html", "First: link"},
+                           {"A", "http://site/b.html", "B"},
+                           {"A", "http://site/c.html", ".bashrc"},
+                           {"A", "http://other/d.html", "..."},
+                           {"A", "http://site/e.html", "caf\xC3\xA9 ?"}}}});
+    selection = QStringLiteral("<HTML><BODY><a href=\"a.html\">x</a><a href=\"b.html\">y</a><a href=\"c.html\">c</a>"
+                               "<a href=\"http://other/d.html\">d</a><a href=\"e.html\">e</a></BODY></HTML>");
     platform::prompt::setResponder([&](const platform::prompt::Prompt& p) {
         platform::prompt::Answer a;
         a.accepted = p.kind == QLatin1String("folder");
@@ -707,9 +715,25 @@ TEST_F(Collections, SelectionLinksBecomeShortcutsNamedByTheirText)
     lists->AddSelectionLinksToFolder(2);
     EXPECT_EQ(testenv::readFile(dir + QStringLiteral("/First link.url")),
               QByteArray("[InternetShortcut]\r\nURL=http://site/a.html\r\n"));
-    EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/B.url")));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("B.url"), QStringLiteral("First link.url"), QStringLiteral("bashrc.url"),
+                           QStringLiteral("caf.url"), QStringLiteral("other.url")}));
     EXPECT_EQ(window->LastFolders[7], dir);
     EXPECT_TRUE(lists->pageLinks().scratch().empty());
+
+    // The page's title names its desktop shortcut the same way.
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const struct {
+        QString title, file;
+    } titles[] = {{QStringLiteral(".profile"), QStringLiteral("profile.url")}, {QStringLiteral(":::"), QStringLiteral("site.url")}};
+    for (const auto& t : titles) {
+        SCOPED_TRACE(t.title.toStdString());
+        QDir(desktop).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(desktop));
+        fakes.tabTitles = QStringList{t.title};
+        lists->CreateDesktopShortcut();
+        EXPECT_EQ(QDir(desktop).entryList(QDir::Files | QDir::Hidden), QStringList{t.file});
+    }
 }
 
 // A shortcut that cannot be written, one of the selection's links or the
