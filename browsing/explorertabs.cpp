@@ -269,7 +269,7 @@ void ExplorerTabs::RunPageKey(int16_t keyCode)
     using namespace platform::browser;
     switch (keyCode) {
     case 'P': b->printPage(); break;
-    case 'S': b->savePage(); break;
+    case 'S': b->savePage(GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9210"), QStringLiteral("Save Page As"))); break;
     case 'F':
         if (FindBar* bar = findBar_.data())
             bar->open();

@@ -135,7 +135,7 @@ void Run(IBrowser* b, PageCommand command)
     case PageCommand::PrintPreview: askAndPreview(b); break;
     case PageCommand::PageSetup: pageSetup(); break;
     // The browser's one save command, which Ctrl+S runs too.
-    case PageCommand::SaveAs: b->savePage(); break;
+    case PageCommand::SaveAs: b->savePage(GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9210"), QStringLiteral("Save Page As"))); break;
     case PageCommand::Properties: {
         QWebEnginePage* page = pageOf(b);
         if (!page) {

@@ -594,7 +594,7 @@ void Browser::printPage()
     view->print(printer.get());
 }
 
-void Browser::savePage()
+void Browser::savePage(const QString& title)
 {
     namespace filedialogs = platform::filedialogs;
     QString name = page_->title().trimmed();
@@ -605,6 +605,7 @@ void Browser::savePage()
     const QPointer<QWebEnginePage> page(page_);
     QWidget* parent = view();
     filedialogs::FileRequest request;
+    request.title = title;
     request.fileName = name + QStringLiteral(".html");
     request.filter = QStringLiteral("Web page|*.htm;*.html");
     request.flags = filedialogs::OverwritePrompt | filedialogs::PathMustExist;

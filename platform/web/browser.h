@@ -77,7 +77,7 @@ public:
     void execWB(BrowserCommand command) override;
     int queryStatusWB(BrowserCommand command) const override;
     void printPage() override;
-    void savePage() override;
+    void savePage(const QString& title) override;
     void findText(const QString& text, bool backward, std::function<void(int matches)> done) override;
     void focusPage() override;
     void showNotice(const QString& text) override;

@@ -152,7 +152,8 @@ public:
     // Print and save ask through the prompt seam ("print", "save"): a
     // print answer that names a file prints the page to that PDF file.
     virtual void printPage() {}
-    virtual void savePage() {}
+    // The save dialog bears the caller's title.
+    virtual void savePage(const QString& /*title*/) {}
     // Finds text in the page (an empty text clears the highlight); done
     // receives the number of matches.
     virtual void findText(const QString&, bool, std::function<void(int matches)> done)

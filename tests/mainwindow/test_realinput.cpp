@@ -1525,6 +1525,7 @@ TEST_F(RealInput, CtrlSAndTheSavePageAsItemAskTheSameDialogAndSaveThePage)
     x->keys({XK_a});
     ASSERT_TRUE(testenv::waitFor([&] { return saves().size() == 2; }, 20000)) << "Save Page As asked no save dialog";
     EXPECT_EQ(saves()[1].toStdString(), saves()[0].toStdString()) << "the item and the key ask the same dialog";
+    EXPECT_TRUE(saves()[0].startsWith(QStringLiteral("save\tSave Page As\t"))) << saves()[0].toStdString();
     EXPECT_TRUE(testenv::waitFor([&] { return testenv::readFile(byMenu).contains("a saved word"); }, 20000));
 }
 
