@@ -1522,7 +1522,8 @@ TEST_F(RealDownloads, ADownloadLinkWithNoFolderChosenAsksWhereToSaveIt)
     const QPoint link = p.controls.at(QStringLiteral("PicHolder(0)")).translated(p.window.topLeft()).center();
     const auto picker = [&] {
         x->click(link);
-        if (!testenv::XSession::waitUntil([&] { return dialogShows(); }, 30000))
+        // The test's server answers the page's request while this waits.
+        if (!testenv::waitFor([&] { return dialogShows(); }, 30000))
             return testing::AssertionFailure() << "no picker showed for the download link";
         const QString field = QStringLiteral("fileNameEdit");
         if (waitProbe([&](const Probe& q) { return q.focus == field; }, 10000).focus != field)
@@ -1533,7 +1534,7 @@ TEST_F(RealDownloads, ADownloadLinkWithNoFolderChosenAsksWhereToSaveIt)
     ASSERT_TRUE(picker());
     keepShot(x->grab(), QStringLiteral("realdownloads-save-picker.png"));
     x->keys({XK_Escape});
-    EXPECT_TRUE(testenv::XSession::waitUntil([&] { return !dialogShows(); }, 10000)) << "Cancel closes the picker";
+    EXPECT_TRUE(testenv::waitFor([&] { return !dialogShows(); }, 10000)) << "Cancel closes the picker";
     QTest::qWait(1000);
     EXPECT_TRUE(downloadRuns(prog).empty()) << "Cancel started a download";
     EXPECT_TRUE(QDir(downloads).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
