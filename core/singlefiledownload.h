@@ -14,10 +14,9 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QObject>
 #include <QString>
 #include <QStringList>
-
-#include <QObject>
 
 #include <functional>
 #include <memory>

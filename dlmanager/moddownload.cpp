@@ -33,7 +33,7 @@ QString withoutTrailingSlash(QString path)
 // output, for the program that started it.
 int singleFileFailed(const QString& why)
 {
-    std::printf("%s\n", qPrintable(why));
+    std::printf("%s\n", why.toUtf8().constData());
     return kSingleFileFailed;
 }
 
