@@ -7,10 +7,10 @@
 #include "core/singlefiledownload.h"
 #include "core/unhiddenname.h"
 #include "platform/base/paths.h"
+#include "platform/win/filedialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QUrl>
 
 namespace {
@@ -36,9 +36,17 @@ QString fileNameFor(const QUrl& url, const QString& suggested)
 
 PageDownloads::PageDownloads(const MainSettings& settings) : settings_(settings)
 {
-    startProgram = [](const QString& program, const QStringList& arguments) -> qint64 {
-        qint64 pid = 0;
-        return QProcess::startDetached(program, arguments, QString(), &pid) ? pid : 0;
+    askTarget = [](const QString& folder, const QString& name) {
+        platform::filedialogs::FileRequest request;
+        request.title = message("9190", "Save File As");
+        request.initialFolder = QFileInfo(folder).isDir() ? folder : QDir::homePath();
+        request.fileName = name;
+        request.flags = platform::filedialogs::OverwritePrompt | platform::filedialogs::PathMustExist;
+        return platform::filedialogs::saveFile(nullptr, request);
+    };
+    runs_.ended = [this](const SingleFileRuns::End& end) {
+        if (told)
+            told(SingleFileEndText(end));
     };
 }
 
@@ -57,7 +65,7 @@ QString PageDownloads::freeTarget(const QString& target) const
 {
     for (int n = 1; n < 10000; ++n) {
         const QString candidate = n == 1 ? target : NumberedName(target, n);
-        if (!QFileInfo::exists(candidate) && !running_.contains(candidate))
+        if (!QFileInfo::exists(candidate) && !runs_.runs(candidate))
             return candidate;
     }
     return {};
@@ -74,25 +82,27 @@ QString PageDownloads::Hand(const QString& address, const QString& suggestedName
         return message("9183", "%1 was not downloaded: only http and https addresses can be handed to the download "
                                "manager")
             .arg(name);
-    const QString dir = folder();
-    const auto wanted = TargetInFolder(dir, name);
-    if (!wanted)
-        return message("9182", "%1 was not downloaded: choose a directory to save files in the Download Setup of "
-                               "the download list")
-            .arg(name);
-    if (!QFileInfo(dir).isDir())
-        return message("9186", "%1 was not downloaded: the directory %2 does not exist").arg(name, dir);
-    for (auto it = running_.begin(); it != running_.end();)
-        it = DownloadProcessRuns(it.value()) ? std::next(it) : running_.erase(it);
-    if (running_.size() >= kMostRunning)
+    if (runs_.count() >= kMostRunning)
         return message("9185", "%1 was not downloaded: %2 downloads of pages are still running")
-            .arg(name, QString::number(running_.size()));
-    const QString target = freeTarget(*wanted);
-    const qint64 pid = target.isEmpty() || !startProgram
-                           ? 0
-                           : startProgram(SingleFileDownloadProgram(), SingleFileDownloadArguments(encoded, target));
-    if (pid <= 0)
+            .arg(name, QString::number(runs_.count()));
+    QString dir = folder();
+    QString target;
+    if (dir.isEmpty()) {
+        // No folder chosen yet: the user says where this one goes.
+        const QString chosen = askTarget ? askTarget(platform::paths::downloadFolder(), name) : QString();
+        if (chosen.isEmpty() || !QDir::isAbsolutePath(chosen))
+            return {};
+        target = QDir::cleanPath(chosen);
+        if (runs_.runs(target))
+            target = freeTarget(target);
+        dir = QFileInfo(target).path();
+    } else {
+        if (!QFileInfo(dir).isDir())
+            return message("9186", "%1 was not downloaded: the directory %2 does not exist").arg(name, dir);
+        if (const auto wanted = TargetInFolder(dir, name))
+            target = freeTarget(*wanted);
+    }
+    if (target.isEmpty() || !runs_.start(encoded, target))
         return message("9184", "%1 was not downloaded: the download manager could not be started").arg(name);
-    running_.insert(target, pid);
     return message("9181", "The download manager saves %1 in %2").arg(QFileInfo(target).fileName(), dir);
 }

@@ -90,6 +90,7 @@ TabBrowsing::TabBrowsing(TabModel& model, ExplorerState& state, IBrowserHost& ho
     BusyState.fill(1);
     BlankPageUrl = platform::paths::programFolder() + QStringLiteral("\\Common\\Z5_BlankPage.HTM");
     busyPicture = [](int16_t id) { return GetSkinPicture(id, 0); };
+    pageDownloads_.told = [this](const QString& line) { SetStatusMessage(line, -1, -1); };
     if (st_.ClosedTabRingEnabled)
         m_.MakeClosedTabRing();
     // Nothing the content filter lists is requested, whichever page of the
@@ -1190,7 +1191,9 @@ void TabBrowsing::WBMAIN_FileDownload(int index, const FileDownloadRequest& requ
 {
     later(alive_, [this, index, request] {
         const QString told = pageDownloads_.Hand(request.url, request.suggestedName);
-        SetStatusMessage(told, TabOfBrowser(index) > -1 ? index : -1, -1);
+        // The user's choice not to save it says nothing.
+        if (!told.isEmpty())
+            SetStatusMessage(told, TabOfBrowser(index) > -1 ? index : -1, -1);
     });
 }
 

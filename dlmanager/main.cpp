@@ -18,6 +18,9 @@ int main(int argc, char** argv)
     // A write past the file-size limit fails with its reason (EFBIG) and
     // fails only its item, instead of ending the program with a signal.
     std::signal(SIGXFSZ, SIG_IGN);
+    // The starter may be gone by the time the single-file form tells it how
+    // the run ended: the line is lost, the file is still saved.
+    std::signal(SIGPIPE, SIG_IGN);
     platform::paths::ignoreRelativeXdgPaths();
     if (argc > 1 && std::strcmp(argv[1], kPageProcessArgument) == 0)
         return RunPageProcess(argc, argv);

@@ -2,6 +2,7 @@
 
 #include "core/downloadlists.h"
 #include "core/settingsstore.h"
+#include "core/singlefiledownload.h"
 #include "dlmanager/downloadhelpers.h"
 #include "dlmanager/fileitem.h"
 #include "dlmanager/listrun.h"
@@ -26,6 +27,26 @@ QString withoutTrailingSlash(QString path)
     while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
         path.chop(1);
     return path;
+}
+
+// The single-file form's end when nothing was fetched: why, on the standard
+// output, for the program that started it.
+int singleFileFailed(const QString& why)
+{
+    std::printf("%s\n", why.toUtf8().constData());
+    return kSingleFileFailed;
+}
+
+// The seconds a server has to begin its answer to the single-file form.
+int answerWaitMs()
+{
+    bool number = false;
+    const int seconds = ReadZ5Setting(HiveCurrentUser, QString::fromLatin1(kSingleFileAnswerWaitSetting),
+                                      QString::number(kSingleFileAnswerWaitDefault))
+                            .trimmed()
+                            .toInt(&number);
+    const bool usable = number && seconds >= 1 && seconds <= kSingleFileAnswerWaitMost;
+    return (usable ? seconds : kSingleFileAnswerWaitDefault) * 1000;
 }
 
 } // namespace
@@ -54,19 +75,20 @@ DownloadCommand ParseDownloadCommand(const QString& argument)
 
 int modDownLoad_Main(const QString& argument)
 {
+    const DownloadCommand command = ParseDownloadCommand(argument);
+    const bool single = command.form == DownloadCommand::SingleFile;
     const QString appSetting = ReadZ5Setting(HiveLocalMachine, QStringLiteral("Z5_APPLICATIONPATH"), QString());
     if (appSetting.isEmpty())
-        return 0;
+        return single ? singleFileFailed(QStringLiteral("Error: the program folder is not registered")) : 0;
     RunState run;
     run.AppPath = withoutTrailingSlash(platform::paths::toLocal(appSetting));
     const QString language = ReadZ5Setting(HiveCurrentUser, QStringLiteral("Z5_LANGUAGE"), QStringLiteral("English"));
     run.LanguageFilePath = platform::paths::toLocal(appSetting + QStringLiteral("\\Language\\") + language + QStringLiteral(".ini"));
     SetLanguageFilePath(run.LanguageFilePath);
     if (!FileExists(run.AppPath + QStringLiteral("/Z5.exe")))
-        return 0;
+        return single ? singleFileFailed(QStringLiteral("Error: the registered program folder holds no browser")) : 0;
     run.CommonPath = run.AppPath + QStringLiteral("/Common");
 
-    const DownloadCommand command = ParseDownloadCommand(argument);
     if (command.form == DownloadCommand::List) {
         run.ResumeMode = command.resume;
         run.StoppedByUser = false;
@@ -96,14 +118,16 @@ int modDownLoad_Main(const QString& argument)
         }
         return QCoreApplication::exec();
     }
-    if (command.form == DownloadCommand::SingleFile) {
+    if (single) {
         if (command.address.size() < 2 || command.targetPath.size() < 2)
-            return 0;
+            return singleFileFailed(ExternalText("9970", "Error:") + QStringLiteral(" no address or no target given"));
         run.ItemURL = command.address;
         FileItem item(run);
         item.setTargetPath(platform::paths::toLocal(command.targetPath));
+        item.setTransferLimits(answerWaitMs(), FileItem::kSlowBodyWindowMs, FileItem::kSlowBodyMinBytes);
         item.StartFileDownload([] { QCoreApplication::exit(0); });
-        return QCoreApplication::exec();
+        QCoreApplication::exec();
+        return run.JobState == JobDone ? kSingleFileSaved : singleFileFailed(run.StatusText);
     }
     return 0;
 }

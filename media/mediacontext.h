@@ -8,6 +8,8 @@
 // view and the image viewer, the players, the sliders, the player of the
 // lists, the play control and the toolbar.
 
+#include "core/singlefiledownload.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -28,8 +30,9 @@ struct MediaContext {
 
     // A number in [0, 1), drawn afresh for each shuffle.
     std::function<double()> random{};
-    // Starts a program detached: its process id, 0 when it could not start.
-    std::function<qint64(const QString& program, const QStringList& arguments)> startProgram{};
+    // Starts the download manager's run of a playing Net item on its
+    // process; false when it did not start.
+    SingleFileRuns::Starter startProgram{};
     // The media toolbar's button (index 0-15) enabled or not. The toolbar,
     // built over the players, sets this when it is made; until then (and
     // after it is gone) nothing changes.

@@ -3,6 +3,7 @@
 #include "contracts/services.h"
 #include "core/fileclasses.h"
 #include "core/globals.h"
+#include "core/language.h"
 #include "core/singlefiledownload.h"
 #include "core/unhiddenname.h"
 #include "media/mediacontext.h"
@@ -27,7 +28,17 @@ QString itemName(const platform::forms::ListRows* rows, int32_t index, const QSt
 
 } // namespace
 
-MediaEngine::MediaEngine(MediaContext& m, VideoView& video) : m_(m), videoView_(video) {}
+MediaEngine::MediaEngine(MediaContext& m, VideoView& video) : m_(m), videoView_(video)
+{
+    downloads_.startProcess = [this](QProcess& process, const QString& program, const QStringList& arguments) {
+        return m_.startProgram && m_.startProgram(process, program, arguments);
+    };
+    // The status line keeps the play state while fetches go well.
+    downloads_.ended = [this](const SingleFileRuns::End& end) {
+        if (!end.saved)
+            m_.services.Tabs().SetStatusMessage(SingleFileEndText(end), -1, -1);
+    };
+}
 
 PlayerOutput* MediaEngine::output(ListKind kind)
 {
@@ -189,14 +200,13 @@ void MediaEngine::DownloadPlaying(const PlayerOutput& out, bool justOpened)
         return;
     if (QFileInfo::exists(*target) && options.mid(5, 1) == QLatin1String("0"))
         return;
-    if (DownloadProcessRuns(downloads_.value(*target)))
+    if (downloads_.runs(*target) || downloads_.start(source, *target))
         return;
-    downloads_.remove(*target);
-    if (!m_.startProgram)
-        return;
-    const qint64 pid = m_.startProgram(SingleFileDownloadProgram(), SingleFileDownloadArguments(source, *target));
-    if (pid > 0)
-        downloads_.insert(*target, pid);
+    m_.services.Tabs().SetStatusMessage(
+        GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9184"),
+                      QStringLiteral("%1 was not downloaded: the download manager could not be started"))
+            .arg(QFileInfo(*target).fileName()),
+        -1, -1);
 }
 
 int32_t MediaEngine::Position(const PlayerOutput& out)

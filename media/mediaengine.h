@@ -8,8 +8,8 @@
 
 #include "contracts/listkind.h"
 #include "core/busyflag.h"
+#include "core/singlefiledownload.h"
 
-#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -76,7 +76,7 @@ public:
     int32_t Length(const PlayerOutput& out);
     // A Net item just opened on the player is fetched by the download
     // manager into the row's folder, as the list's download options say
-    // (never a CD track).
+    // (never a CD track). A fetch that fails is told on the status line.
     void DownloadPlaying(const PlayerOutput& out, bool justOpened);
 
     // An open waits for its item: the tick leaves the players alone and
@@ -101,6 +101,6 @@ private:
     PlayerOutput audio_{ListKind::Audio, QStringLiteral("Z5Audio")};
     PlayerOutput video_{ListKind::Video, QStringLiteral("Z5Video")};
     BusyFlag opening_;
-    // Targets being downloaded now, with the process that fetches each.
-    QHash<QString, qint64> downloads_;
+    // The targets being downloaded now.
+    SingleFileRuns downloads_;
 };

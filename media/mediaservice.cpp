@@ -20,7 +20,6 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTimer>
 
@@ -35,10 +34,7 @@ MediaService::MediaService(const MediaWindow& window, ServiceSet& services,
     mixer_ = givenMixer_ ? givenMixer_.get() : &layer_->mixer();
     context_ = std::make_unique<MediaContext>(MediaContext{services, *mci_, *mixer_});
     context_->random = [] { return QRandomGenerator::global()->generateDouble(); };
-    context_->startProgram = [](const QString& program, const QStringList& arguments) -> qint64 {
-        qint64 pid = 0;
-        return QProcess::startDetached(program, arguments, QString(), &pid) ? pid : 0;
-    };
+    context_->startProgram = StartSingleFileProcess;
     MediaContext& m = *context_;
     const int16_t& tabButtonOffset = window.viewers.tabButtonOffset;
     timer_ = std::make_unique<PlayerTimer>(m, window.timers);

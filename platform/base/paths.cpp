@@ -280,6 +280,16 @@ void ignoreRelativeXdgPaths()
     }
 }
 
+QString downloadFolder()
+{
+    QString folder = xdgVariable("XDG_DOWNLOAD_DIR");
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (!QDir::isAbsolutePath(folder))
+        folder = QDir::homePath() + QStringLiteral("/Downloads");
+    return QDir::cleanPath(folder);
+}
+
 QString fontsFolder()
 {
     QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);

@@ -60,6 +60,11 @@ QString xdgVariable(const char* name);
 // started. Each program calls it first thing.
 void ignoreRelativeXdgPaths();
 
+// The user's download folder: XDG_DOWNLOAD_DIR when it names an absolute
+// path, else the one the user-dirs file names, else ~/Downloads. Not made
+// here: it may not exist.
+QString downloadFolder();
+
 // The user's fonts folder (XDG data folder "fonts"), created on first use.
 QString fontsFolder();
 

@@ -13,6 +13,7 @@
 #include "core/globals.h"
 #include "platform/win/form.h"
 #include "platform/base/paths.h"
+#include "platform/win/prompt.h"
 
 #include "datafolder.h"
 #include "httpserver.h"
@@ -1082,8 +1083,9 @@ TEST_F(EngineTabs, BackFollowsWhatAClickWouldDoWhenPagesAddHistoryEntries)
 }
 
 // A file a page sends as an attachment is handed to the download manager,
-// which saves it in the download list's folder under the answer's name; with
-// no folder set up the status line says why it was not downloaded.
+// which saves it in the download list's folder under the answer's name and
+// is followed to its end; with no folder set up the user is asked where to
+// save it, and Cancel fetches nothing.
 TEST_F(EngineTabs, AnAttachmentLinkEndsAsAFileThroughTheDownloadManager)
 {
     ASSERT_TRUE(testenv::stageDownloadManager(prog));
@@ -1092,26 +1094,31 @@ TEST_F(EngineTabs, AnAttachmentLinkEndsAsAFileThroughTheDownloadManager)
     const QString folder = testenv::freshDir("downloads");
     const size_t k = ListKindIndex(ListKind::DownloadFile);
 
-    // No folder set up: nothing is fetched, and the user is told.
+    // No folder set up: the picker asks, Cancel fetches nothing.
     ListTargetDirectory[k].clear();
     state.LastFolders[k].clear();
+    QStringList asked;
+    platform::prompt::setResponder([&](const platform::prompt::Prompt& p) -> std::optional<platform::prompt::Answer> {
+        asked << p.kind + " " + QFileInfo(p.text).fileName();
+        return platform::prompt::Answer{};
+    });
     ASSERT_TRUE(load(0, server.address("/links.html")));
     ASSERT_TRUE(clickUntil(0, [&] { return server.requestsFor("/get/att.bin") > 0; }));
-    const QString refused =
-        "report.txt was not downloaded: choose a directory to save files in the Download Setup of the download list : 1";
-    EXPECT_TRUE(testenv::waitFor([&] { return chrome.status == refused; }, 30000)) << chrome.status.toStdString();
+    EXPECT_TRUE(testenv::waitFor([&] { return !asked.isEmpty(); }, 30000)) << "no picker asked";
+    platform::prompt::setResponder({});
+    EXPECT_EQ(asked, QStringList{"save report.txt"});
+    QTest::qWait(500);
     EXPECT_EQ(server.requestsFor("/get/att.bin"), 1);
+    EXPECT_FALSE(chrome.status.contains("report.txt")) << chrome.status.toStdString();
 
     // The folder the Download Setup last named: the download manager saves
-    // the file there.
+    // the file there, and the status line says so once it has.
     state.LastFolders[k] = folder;
     ASSERT_TRUE(load(0, server.address("/links.html?again")));
     ASSERT_TRUE(clickUntil(0, [&] { return server.requestsFor("/get/att.bin") > 1; }));
-    EXPECT_TRUE(testenv::waitFor([&] { return chrome.status == "The download manager saves report.txt in " + folder + " : 1"; },
-                                 30000))
+    EXPECT_TRUE(testenv::waitFor([&] { return chrome.status == "report.txt was saved in " + folder; }, 60000))
         << chrome.status.toStdString();
-    EXPECT_TRUE(testenv::waitFor([&] { return testenv::readFile(folder + "/report.txt") == "the file's bytes"; }, 60000))
-        << "the download manager wrote the file";
+    EXPECT_EQ(testenv::readFile(folder + "/report.txt"), "the file's bytes") << "the download manager wrote the file";
     EXPECT_EQ(browser(0).locationURL(), server.address("/links.html?again")) << "the page stays";
     state.LastFolders[k].clear();
 }

@@ -14,6 +14,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -602,11 +605,11 @@ TEST(PageDownloadHandOff, TheFolderNameAndReasonOfEachDownload)
     // The download manager of the program folder.
     const QString program5 = platform::paths::programPath("/Tool/Z5DownLoad.exe");
     const size_t k = ListKindIndex(ListKind::DownloadFile);
-    const qint64 runs = QCoreApplication::applicationPid();
+    const bool runs = true;
     const struct {
         const char* what;
         QString listFolder, lastFolder, url, suggested;
-        qint64 pid;
+        bool starts;
         QString argument; // "" when nothing starts
         QString told;
     } cases[] = {
@@ -620,15 +623,11 @@ TEST(PageDownloadHandOff, TheFolderNameAndReasonOfEachDownload)
          "http://h/dir/x.iso|||||" + folder + "/x.iso", "The download manager saves x.iso in " + folder},
         {"a bar in the address", folder, "", "http://h/f?a|b", "f", runs, "http://h/f?a%7Cb|||||" + folder + "/f",
          "The download manager saves f in " + folder},
-        {"no folder", "", "", "http://h/a.bin", "a.bin", runs, "",
-         "a.bin was not downloaded: choose a directory to save files in the Download Setup of the download list"},
-        {"a relative folder", "Downloads", "", "http://h/a.bin", "a.bin", runs, "",
-         "a.bin was not downloaded: choose a directory to save files in the Download Setup of the download list"},
         {"a folder that is gone", folder + "/gone", "", "http://h/a.bin", "a.bin", runs, "",
          "a.bin was not downloaded: the directory " + folder + "/gone does not exist"},
         {"an address of the page's own", folder, "", "blob:http://h/5e1d", "made.txt", runs, "",
          "made.txt was not downloaded: only http and https addresses can be handed to the download manager"},
-        {"the download manager does not start", folder, "", "http://h/a.bin", "a.bin", 0,
+        {"the download manager does not start", folder, "", "http://h/a.bin", "a.bin", false,
          "http://h/a.bin|||||" + folder + "/a.bin", "a.bin was not downloaded: the download manager could not be started"},
     };
     for (const auto& c : cases) {
@@ -637,11 +636,15 @@ TEST(PageDownloadHandOff, TheFolderNameAndReasonOfEachDownload)
         MainSettings settings;
         settings.LastFolders[k] = c.lastFolder;
         PageDownloads downloads(settings);
+        downloads.askTarget = [](const QString&, const QString&) {
+            ADD_FAILURE() << "asked where to save";
+            return QString();
+        };
         QStringList started;
-        downloads.startProgram = [&](const QString& started5, const QStringList& args) -> qint64 {
+        downloads.runs().startProcess = [&](QProcess&, const QString& started5, const QStringList& args) {
             EXPECT_EQ(started5, program5);
             started << args;
-            return c.pid;
+            return c.starts;
         };
         EXPECT_EQ(downloads.Hand(c.url, c.suggested), c.told);
         EXPECT_EQ(started, c.argument.isEmpty() ? QStringList() : QStringList{c.argument});
@@ -652,7 +655,7 @@ TEST(PageDownloadHandOff, TheFolderNameAndReasonOfEachDownload)
     MainSettings settings;
     PageDownloads downloads(settings);
     QStringList started;
-    downloads.startProgram = [&](const QString&, const QStringList& args) -> qint64 {
+    downloads.runs().startProcess = [&](QProcess&, const QString&, const QStringList& args) {
         started << args.value(0).section("|||||", 1);
         return runs;
     };
@@ -665,6 +668,125 @@ TEST(PageDownloadHandOff, TheFolderNameAndReasonOfEachDownload)
               "one-more.bin was not downloaded: 8 downloads of pages are still running");
     EXPECT_EQ(started.size(), PageDownloads::kMostRunning);
     ListTargetDirectory[k].clear();
+}
+
+// With no folder chosen for the download list (none, or a relative one),
+// the user is asked where to save the file: the picker starts in the
+// user's download folder with the page's name. Cancel starts nothing and
+// says nothing; a chosen path is handed over as chosen, numbered only when
+// a running hand-off holds it.
+TEST(PageDownloadHandOff, WithNoFolderChosenThePickerAsksWhereToSave)
+{
+    ProgramFolder program;
+    const QString downloads = testenv::freshDir("my downloads");
+    const QString elsewhere = testenv::freshDir("elsewhere");
+    const QByteArray savedXdg = qgetenv("XDG_DOWNLOAD_DIR");
+    qputenv("XDG_DOWNLOAD_DIR", QFile::encodeName(downloads));
+    const size_t k = ListKindIndex(ListKind::DownloadFile);
+    QList<platform::prompt::Prompt> asked;
+    platform::prompt::Answer answer;
+    platform::prompt::setResponder([&](const platform::prompt::Prompt& p) -> std::optional<platform::prompt::Answer> {
+        asked << p;
+        return answer;
+    });
+    const struct {
+        const char* what;
+        QString listFolder;
+        QString chosen; // "" for Cancel
+        QString argument; // "" when nothing starts
+        QString told;
+    } cases[] = {
+        {"Cancel", "", "", "", ""},
+        {"a relative folder, Cancel", "Downloads", "", "", ""},
+        {"a path chosen", "", elsewhere + "/mine.bin", "http://h/a.bin|||||" + elsewhere + "/mine.bin",
+         "The download manager saves mine.bin in " + elsewhere},
+        {"a path a running hand-off holds", "", elsewhere + "/mine.bin",
+         "http://h/a.bin|||||" + elsewhere + "/mine (2).bin", "The download manager saves mine (2).bin in " + elsewhere},
+    };
+    MainSettings settings;
+    PageDownloads pageDownloads(settings);
+    QStringList started;
+    pageDownloads.runs().startProcess = [&](QProcess&, const QString&, const QStringList& args) {
+        started << args;
+        return true;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListTargetDirectory[k] = c.listFolder;
+        asked.clear();
+        started.clear();
+        answer = {!c.chosen.isEmpty(), 0, c.chosen, c.chosen.isEmpty() ? QStringList() : QStringList{c.chosen}};
+        EXPECT_EQ(pageDownloads.Hand("http://h/a.bin", "a.bin"), c.told);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].kind, "save");
+        EXPECT_EQ(asked[0].title, "Save File As");
+        EXPECT_EQ(asked[0].text, downloads + "/a.bin");
+        EXPECT_EQ(started, c.argument.isEmpty() ? QStringList() : QStringList{c.argument});
+    }
+
+    // A relative download folder is no folder: the picker starts in ~/Downloads.
+    ListTargetDirectory[k].clear();
+    const QString homeDownloads = testenv::freshDir("home/Downloads");
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(QFileInfo(homeDownloads).path()));
+    qputenv("XDG_DOWNLOAD_DIR", "Downloads");
+    asked.clear();
+    answer = {};
+    EXPECT_EQ(pageDownloads.Hand("http://h/b.bin", "b.bin"), "");
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].text, homeDownloads + "/b.bin");
+    qputenv("HOME", savedHome);
+
+    platform::prompt::setResponder({});
+    if (savedXdg.isNull())
+        qunsetenv("XDG_DOWNLOAD_DIR");
+    else
+        qputenv("XDG_DOWNLOAD_DIR", savedXdg);
+}
+
+// Each hand-off is followed to its end: the status line names the file and
+// how it ended (the reason the download manager gave), and the run's place
+// among the few that may run at once is free again.
+TEST(PageDownloadHandOff, TheEndOfEachHandOffIsToldAndFreesItsPlace)
+{
+    ProgramFolder program;
+    TabsFixture f;
+    f.open({"http://a/"});
+    const QString folder = testenv::freshDir("downloads");
+    const size_t k = ListKindIndex(ListKind::DownloadFile);
+    f.state.LastFolders[k] = folder;
+    PageDownloads& pageDownloads = f.tabs->pageDownloads();
+    QString script;
+    pageDownloads.runs().startProcess = [&](QProcess& process, const QString&, const QStringList&) {
+        process.start("/bin/sh", {"-c", script});
+        return process.waitForStarted(10000);
+    };
+    const struct {
+        const char* what;
+        QString script;
+        QString told;
+    } cases[] = {
+        {"refused by the server", "echo '403 - Bad server responds'; exit 1",
+         "file.zip was not downloaded: 403 - Bad server responds"},
+        {"saved", "exit 0", "file.zip was saved in " + folder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        script = c.script;
+        f.chrome.status.clear();
+        f.host.fake(1)->browserEvents().fileDownload({"http://a/file.zip", "file.zip", "application/zip"});
+        EXPECT_TRUE(testenv::waitFor([&] { return f.chrome.status == c.told; }, 20000)) << f.chrome.status.toStdString();
+    }
+
+    // Runs that all end: the ones refused while they ran may start after.
+    script = "sleep 1; exit 1";
+    for (int i = 0; i < PageDownloads::kMostRunning; ++i)
+        EXPECT_TRUE(pageDownloads.Hand("http://a/file.zip", "file.zip").startsWith("The download manager saves"));
+    EXPECT_EQ(pageDownloads.Hand("http://a/one-more.zip", "one-more.zip"),
+              "one-more.zip was not downloaded: 8 downloads of pages are still running");
+    EXPECT_TRUE(testenv::waitFor([&] { return pageDownloads.runs().count() == 0; }, 30000));
+    EXPECT_EQ(pageDownloads.Hand("http://a/one-more.zip", "one-more.zip"),
+              "The download manager saves one-more.zip in " + folder);
 }
 
 // A name the page's answer or its address chooses never makes a hidden
@@ -697,9 +819,9 @@ TEST(PageDownloadHandOff, NamesFromThePageOrTheAddressAreNeverHidden)
         MainSettings settings;
         PageDownloads downloads(settings);
         QString target;
-        downloads.startProgram = [&](const QString&, const QStringList& args) -> qint64 {
+        downloads.runs().startProcess = [&](QProcess&, const QString&, const QStringList& args) {
             target = args.value(0).section("|||||", 1);
-            return QCoreApplication::applicationPid();
+            return true;
         };
         downloads.Hand(c.url, c.suggested);
         EXPECT_EQ(target, folder + "/" + c.saved);
@@ -718,9 +840,9 @@ TEST(PageDownloadHandOff, APagesDownloadIsHandedOverAfterTheEnginesCall)
     const size_t k = ListKindIndex(ListKind::DownloadFile);
     f.state.LastFolders[k] = folder;
     QStringList started;
-    f.tabs->pageDownloads().startProgram = [&](const QString&, const QStringList& args) -> qint64 {
+    f.tabs->pageDownloads().runs().startProcess = [&](QProcess&, const QString&, const QStringList& args) {
         started << args;
-        return QCoreApplication::applicationPid();
+        return true;
     };
     f.host.fake(1)->browserEvents().fileDownload({"http://a/file.zip", "file.zip", "application/zip"});
     EXPECT_TRUE(started.isEmpty()) << "not inside the engine's call";

@@ -2,6 +2,7 @@
 // nginx of the test's own on loopback.
 
 #include "core/downloadlists.h"
+#include "core/singlefiledownload.h"
 #include "dlmanager/statuspages.h"
 #include "platform/base/namedlock.h"
 
@@ -627,6 +628,50 @@ TEST_F(Z5DownLoadProgram, TheSingleFileFormFetchesOneFile)
     p = start(nginx.base() + QStringLiteral("/play?id=5|||||") + target + QStringLiteral("/clip.mp3"));
     ASSERT_TRUE(p->waitForFinished(30000));
     EXPECT_EQ(testenv::readFile(target + QStringLiteral("/clip.mp3")), bytes.left(3000));
+}
+
+// The single-file form tells its starter how it ended: its exit status says
+// whether the file is saved, and a failure writes why as one line on its
+// standard output. A server that never answers is given up after the
+// user's answer wait.
+TEST_F(Z5DownLoadProgram, TheSingleFileFormsExitSaysHowItEndedAndWhy)
+{
+    reg::writeValue(reg::Hive::CurrentUser, QStringLiteral("Software\\Keldo\\Z5 Browser"),
+                    QString::fromLatin1(kSingleFileAnswerWaitSetting), reg::Value::string(QStringLiteral("2")));
+    ScriptedServer server([](int, const QByteArray& request) {
+        Answer a;
+        if (request.startsWith("GET /ok.bin"))
+            a.pieces << "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\nbytes";
+        else if (request.startsWith("GET /forbidden.bin"))
+            a.pieces << "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        else
+            a.closeAfter = false; // never a word
+        return a;
+    });
+    const struct {
+        const char* what;
+        QString argument;
+        int exitCode;
+        QByteArray said;
+    } cases[] = {
+        {"saved", server.url("/ok.bin") + "|||||" + target + "/ok.bin", kSingleFileSaved, ""},
+        {"refused by the server", server.url("/forbidden.bin") + "|||||" + target + "/forbidden.bin", kSingleFileFailed,
+         "403 - Bad server responds\n"},
+        {"a server that never answers", server.url("/silent.bin") + "|||||" + target + "/silent.bin", kSingleFileFailed,
+         "Error: the server sent no answer within 2 s\n"},
+        {"no target", server.url("/ok.bin") + "|||||", kSingleFileFailed, "Error: no address or no target given\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcess* p = startProgram(kExe, {c.argument}, {}, QProcess::ForwardedErrorChannel);
+        ASSERT_TRUE(testenv::waitFor([&] { return p->state() == QProcess::NotRunning; }, 30000)) << "it never ended";
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), c.exitCode);
+        EXPECT_EQ(p->readAllStandardOutput(), c.said);
+    }
+    EXPECT_EQ(testenv::readFile(target + "/ok.bin"), QByteArray("bytes"));
+    EXPECT_FALSE(QFile::exists(target + "/forbidden.bin"));
+    EXPECT_FALSE(QFile::exists(target + "/silent.bin"));
 }
 
 // XDG folders named by relative paths are ignored: the run takes the user's

@@ -8,6 +8,7 @@
 #include "core/downloadlists.h"
 #include "core/globals.h"
 #include "core/language.h"
+#include "core/singlefiledownload.h"
 #include "platform/base/namedlock.h"
 #include "platform/base/paths.h"
 #include "platform/base/registry.h"
@@ -1628,14 +1629,13 @@ TEST_F(RealDownloads, APagesDownloadItsKilledProcessAndItsHistoryUnderRealClicks
     const QPoint fileLink(page.center().x(), page.top() + page.height() / 4);
     const QPoint pushLink(page.center().x(), page.bottom() - page.height() / 4);
 
-    // The attachment: the download manager writes it, the status line says so.
+    // The attachment: the download manager writes it, the status line says
+    // so once it has.
     x->click(fileLink);
-    const QString saving = QStringLiteral("The download manager saves report.txt in ") + target + QStringLiteral(" : 1");
-    p = waitProbe([&](const Probe& q) { return status(q) == saving; }, 30000);
-    EXPECT_EQ(status(p), saving);
-    EXPECT_TRUE(testenv::waitFor([&] { return testenv::readFile(target + QStringLiteral("/report.txt")) == "the file's bytes"; },
-                                 60000))
-        << "the download manager wrote the file";
+    const QString saved = QStringLiteral("report.txt was saved in ") + target;
+    p = waitProbe([&](const Probe& q) { return status(q) == saved; }, 60000);
+    EXPECT_EQ(status(p), saved);
+    EXPECT_EQ(testenv::readFile(target + QStringLiteral("/report.txt")), "the file's bytes") << "the download manager wrote the file";
 
     // The page process killed: the status line says so; Refresh reloads.
     const std::vector<pid_t> renderers = pageProcessesOf(program->processId());
@@ -1661,6 +1661,95 @@ TEST_F(RealDownloads, APagesDownloadItsKilledProcessAndItsHistoryUnderRealClicks
     ASSERT_FALSE(p.disabled.count(QStringLiteral("cmdWBControl(2)"))) << "Back is enabled";
     x->click(p.centre(QStringLiteral("cmdWBControl(2)")));
     EXPECT_TRUE(testenv::waitFor([&] { return server.requestsFor("/links.html") == 3; }, 30000)) << "one click goes back";
+}
+
+// Page downloads the download manager cannot finish, under real clicks:
+// one only the page's cookie opens (refused with 403 without it) and one
+// whose server never answers the download manager each end with a status
+// line that names the file and why, and leave no run behind.
+TEST_F(RealDownloads, APagesDownloadsThatFailInTheDownloadManagerAreNamedWithTheirReason)
+{
+    testenv::HttpServer server;
+    server.serve("/links.html", "<html><head><title>Links</title><script>document.cookie = 'pass=1; path=/';</script>"
+                                "</head><body style='margin:0'><a style='position:fixed;left:0;top:0;width:100%;height:50%;"
+                                "background:#1a6' href='/get/forbidden.bin'>forbidden</a><a style='position:fixed;left:0;"
+                                "top:50%;width:100%;height:50%;background:#a61' href='/get/silent.bin'>silent</a></body></html>");
+    server.serveAttachment("/get/forbidden.bin", "members only", "forbidden.txt");
+    server.requireCookie("/get/forbidden.bin", "pass=1", "403 Forbidden");
+    server.serveAttachment("/get/silent.bin", "never sent", "silent.txt");
+    server.requireCookie("/get/silent.bin", "pass=1", "");
+    setUserSetting(QStringLiteral("LASTFOLDER6"), target);
+    setUserSetting(QString::fromLatin1(kSingleFileAnswerWaitSetting), QStringLiteral("2"));
+    ASSERT_TRUE(start({server.address("/links.html")}));
+    const auto status = [](const Probe& q) { return q.texts.value(QStringLiteral("WBTextBox(1)")); };
+    Probe p = waitProbe([&](const Probe& q) { return q.loading.empty() && server.requestsFor("/links.html") == 1; }, 30000);
+    ASSERT_EQ(server.requestsFor("/links.html"), 1);
+    const QRect page = p.controls.at(QStringLiteral("PicHolder(0)")).translated(p.window.topLeft());
+    const struct {
+        const char* what;
+        QPoint link;
+        QString told;
+    } cases[] = {
+        {"refused without the page's cookie", QPoint(page.center().x(), page.top() + page.height() / 4),
+         QStringLiteral("forbidden.txt was not downloaded: 403 - Bad server responds")},
+        {"a server that never answers", QPoint(page.center().x(), page.bottom() - page.height() / 4),
+         QStringLiteral("silent.txt was not downloaded: Error: the server sent no answer within 2 s")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        x->click(c.link);
+        p = waitProbe([&](const Probe& q) { return status(q) == c.told; }, 60000);
+        EXPECT_EQ(status(p), c.told);
+    }
+    EXPECT_EQ(server.requestsFor("/get/forbidden.bin"), 2) << "the page's and the download manager's";
+    EXPECT_TRUE(testenv::waitFor([&] { return downloadRuns(prog).empty(); }, 10000)) << "a run is left";
+    const QStringList left = QDir(target).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+}
+
+// A download link in a fresh home (no folder chosen for the download list)
+// asks where to save the file: the picker shows, and Cancel saves nothing;
+// asked again, Enter takes the page's name in the user's download folder.
+TEST_F(RealDownloads, ADownloadLinkWithNoFolderChosenAsksWhereToSaveIt)
+{
+    answerPrompts = false;
+    const QString downloads = testenv::freshDir(QStringLiteral("user downloads"));
+    extraEnv.insert(QStringLiteral("XDG_DOWNLOAD_DIR"), downloads);
+    testenv::HttpServer server;
+    server.serve("/link.html", "<html><head><title>Link</title></head><body style='margin:0'><a style='position:fixed;"
+                               "left:0;top:0;width:100%;height:100%;background:#1a6' href='/get/att.bin'>file</a></body></html>");
+    server.serveAttachment("/get/att.bin", "the file's bytes", "report.txt");
+    ASSERT_TRUE(start({server.address("/link.html")}));
+    const auto status = [](const Probe& q) { return q.texts.value(QStringLiteral("WBTextBox(1)")); };
+    Probe p = waitProbe([&](const Probe& q) { return q.loading.empty() && server.requestsFor("/link.html") == 1; }, 30000);
+    ASSERT_EQ(server.requestsFor("/link.html"), 1);
+    const QPoint link = p.controls.at(QStringLiteral("PicHolder(0)")).translated(p.window.topLeft()).center();
+    const auto picker = [&] {
+        x->click(link);
+        // The test's server answers the page's request while this waits.
+        if (!testenv::waitFor([&] { return dialogShows(); }, 30000))
+            return testing::AssertionFailure() << "no picker showed for the download link";
+        const QString field = QStringLiteral("fileNameEdit");
+        if (waitProbe([&](const Probe& q) { return q.focus == field; }, 10000).focus != field)
+            return testing::AssertionFailure() << "the picker's name field " << field.toStdString() << " never took the keyboard";
+        return testing::AssertionSuccess();
+    };
+
+    ASSERT_TRUE(picker());
+    keepShot(x->grab(), QStringLiteral("realdownloads-save-picker.png"));
+    x->keys({XK_Escape});
+    EXPECT_TRUE(testenv::waitFor([&] { return !dialogShows(); }, 10000)) << "Cancel closes the picker";
+    QTest::qWait(1000);
+    EXPECT_TRUE(downloadRuns(prog).empty()) << "Cancel started a download";
+    EXPECT_TRUE(QDir(downloads).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_FALSE(status(probe()).contains(QStringLiteral("report.txt"))) << status(probe()).toStdString();
+
+    ASSERT_TRUE(picker());
+    x->keys({XK_Return});
+    const QString saved = QStringLiteral("report.txt was saved in ") + downloads;
+    p = waitProbe([&](const Probe& q) { return status(q) == saved; }, 60000);
+    EXPECT_EQ(status(p), saved);
+    EXPECT_EQ(testenv::readFile(downloads + QStringLiteral("/report.txt")), "the file's bytes");
 }
 
 // The status bar of a paused list, clicked as a hurried user would: Cancel

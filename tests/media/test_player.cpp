@@ -33,6 +33,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -483,9 +484,9 @@ TEST_F(Player, APlayingNetItemIsHandedToTheDownloadManagerOnce)
     auto fake = std::make_unique<platform::media::FakeMci>();
     makeMedia(std::move(fake), std::make_unique<platform::media::FakeMixer>());
     QStringList started;
-    media->context().startProgram = [&](const QString& program, const QStringList& args) -> qint64 {
+    media->context().startProgram = [&](QProcess&, const QString& program, const QStringList& args) {
         started << program + QLatin1Char(' ') + QString::number(args.size()) + QLatin1Char(' ') + args.value(0);
-        return QCoreApplication::applicationPid();
+        return true;
     };
     const QString target = testenv::freshDir(QStringLiteral("target"));
     const QString net = QStringLiteral("http://127.0.0.1:1/song.wav");
@@ -527,6 +528,55 @@ TEST_F(Player, APlayingNetItemIsHandedToTheDownloadManagerOnce)
     }
 }
 
+// The end of a playing Net item's fetch: one that fails is named on the
+// status line with the reason the download manager gave, as is one whose
+// download manager does not start; one that succeeds leaves the status
+// line to the player.
+TEST_F(Player, APlayingNetItemsFailedFetchIsNamedWithItsReason)
+{
+    makeMedia(std::make_unique<platform::media::FakeMci>(), std::make_unique<platform::media::FakeMixer>());
+    const QString target = testenv::freshDir(QStringLiteral("target"));
+    ListDownloadOptions[kAudio] = QStringLiteral("001000");
+    const struct {
+        const char* what;
+        const char* script; // nullptr: the download manager does not start
+        QString told;       // "" when nothing is told
+    } cases[] = {
+        {"refused", "echo '403 - Bad server responds'; exit 1",
+         QStringLiteral("SetStatusMessage(song.wav was not downloaded: 403 - Bad server responds,-1,-1)")},
+        {"not started", nullptr,
+         QStringLiteral("SetStatusMessage(song.wav was not downloaded: the download manager could not be started,-1,-1)")},
+        {"saved", "exit 0", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool ended = false;
+        media->context().startProgram = [&](QProcess& process, const QString&, const QStringList&) {
+            if (!c.script)
+                return false;
+            process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromLatin1(c.script)});
+            QObject::connect(&process, &QProcess::finished, [&ended] { ended = true; });
+            return process.waitForStarted(10000);
+        };
+        auto& rows = this->rows(ListKind::Audio);
+        rows.clear();
+        const int r = rows.add(QStringLiteral("song.wav"));
+        rows.setColumn(r, 1, QStringLiteral("http://127.0.0.1:1/song.wav"));
+        rows.setColumn(r, 3, target);
+        rows.setCurrentRow(1);
+        media->CloseAudioPlayer();
+        fakes.calls.clear();
+        media->PlaySelectedItem(0);
+        if (c.script) {
+            EXPECT_TRUE(testenv::waitFor([&] { return ended; }, 20000)) << "the fetch ended";
+        }
+        QTest::qWait(50);
+        QStringList told = fakes.calls.filter(QStringLiteral("not downloaded"));
+        EXPECT_EQ(told, c.told.isEmpty() ? QStringList() : QStringList{c.told});
+    }
+    media->CloseAudioPlayer();
+}
+
 // The real hand-off: a Net WAV from a loopback server plays on the real
 // engine and starts the program folder's Z5DownLoad once, with one
 // argument, and that process writes the file; a local item starts nothing.
@@ -544,12 +594,12 @@ TEST_F(Player, APlayingNetWavIsFetchedByTheRealDownloadManager)
     std::vector<qint64> pids;
     const auto real = media->context().startProgram;
     ASSERT_TRUE(real);
-    media->context().startProgram = [&](const QString& program, const QStringList& args) -> qint64 {
+    media->context().startProgram = [&](QProcess& process, const QString& program, const QStringList& args) {
         started << QFileInfo(program).fileName() + QLatin1Char(' ') + QString::number(args.size()) + QLatin1Char(' ')
                        + args.value(0);
-        const qint64 pid = real(program, args);
-        pids.push_back(pid);
-        return pid;
+        const bool ran = real(process, program, args);
+        pids.push_back(ran ? process.processId() : 0);
+        return ran;
     };
     const QString target = testenv::freshDir(QStringLiteral("target"));
     ListDownloadOptions[kAudio] = QStringLiteral("001000");

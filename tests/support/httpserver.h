@@ -15,6 +15,7 @@
 #include <QTcpSocket>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -44,7 +45,7 @@ public:
                             s->abort();
                         return;
                     }
-                    answer(s, buffer->left(buffer->indexOf("\r\n")));
+                    answer(s, buffer->left(end + 2));
                     buffer->clear();
                 });
                 QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
@@ -87,6 +88,15 @@ public:
                 answer(socket, requestLine, false);
     }
 
+    // Requests for path that do not send the cookie ("name=value") are
+    // answered with status ("403 Forbidden"), or with nothing at all, the
+    // connection left open, when status is empty: a file only the page's
+    // own requests open.
+    void requireCookie(const QString& path, const QByteArray& cookie, const QByteArray& status)
+    {
+        cookies_[path] = {cookie, status};
+    }
+
     // Answers a request for path with a redirect to location.
     void redirect(const QString& path, const QByteArray& location, const QByteArray& status = "302 Found")
     {
@@ -120,15 +130,37 @@ public:
     bool requested(const QString& text) const { return anyContains(log_, text); }
 
 private:
-    void answer(QTcpSocket* s, const QByteArray& requestLine, bool logged = true)
+    // The value of a field of a request's head; empty when it has none.
+    static QByteArray fieldOf(const QByteArray& head, const QByteArray& name)
     {
+        for (const QByteArray& line : head.split('\n').mid(1))
+            if (line.toLower().startsWith(QByteArray(name.toLower() + ':')))
+                return line.mid(name.size() + 1).trimmed();
+        return {};
+    }
+
+    // head: the request line and its fields, each line ending in CRLF.
+    void answer(QTcpSocket* s, const QByteArray& head, bool logged = true)
+    {
+        const QByteArray requestLine = head.left(head.indexOf("\r\n"));
         const QString line = QString::fromLatin1(requestLine);
         if (logged)
             log_ << line.section(QLatin1Char(' '), 0, 1);
         const QString target = line.section(QLatin1Char(' '), 1, 1);
         if (held_.contains(target.section(QLatin1Char('?'), 0, 0))) {
-            waiting_.push_back({s, requestLine});
+            waiting_.push_back({s, head});
             return;
+        }
+        if (const auto c = cookies_.constFind(target.section(QLatin1Char('?'), 0, 0)); c != cookies_.constEnd()) {
+            const QList<QByteArray> sent = fieldOf(head, "Cookie").split(';');
+            const bool has = std::any_of(sent.begin(), sent.end(), [&](const QByteArray& v) { return v.trimmed() == c->first; });
+            if (!has && c->second.isEmpty())
+                return;
+            if (!has) {
+                s->write("HTTP/1.1 " + c->second + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                s->disconnectFromHost();
+                return;
+            }
         }
         if (const auto r = redirects_.constFind(target.section(QLatin1Char('?'), 0, 0)); r != redirects_.constEnd()) {
             s->write("HTTP/1.1 " + r->second + "\r\nLocation: " + r->first
@@ -163,6 +195,7 @@ private:
     QSet<QString> cacheable_;
     QMap<QString, QByteArray> attachments_;
     QMap<QString, std::pair<QByteArray, QByteArray>> redirects_; // location, status
+    QMap<QString, std::pair<QByteArray, QByteArray>> cookies_;   // cookie required, status without it
     QStringList log_;
     QSet<QString> held_;
     std::vector<std::pair<QPointer<QTcpSocket>, QByteArray>> waiting_;
