@@ -253,8 +253,12 @@ TEST_F(WindowNavigation, NavigationButtonsByRealClicks)
 
     typeAddress(server.address("/b.html"));
     ASSERT_TRUE(waitForUrl(server.address("/b.html")));
+    // The engine tells the history's change after the address: a click on a
+    // button not yet enabled does nothing, as it should.
+    ASSERT_TRUE(testenv::waitFor([&] { return window->cmdWBControl[2].enabled(); })) << "Back never enabled";
     click(window->cmdWBControl[2]); // Back
     EXPECT_TRUE(waitForUrl(server.address("/a.html")));
+    ASSERT_TRUE(testenv::waitFor([&] { return window->cmdWBControl[3].enabled(); })) << "Forward never enabled";
     click(window->cmdWBControl[3]); // Forward
     EXPECT_TRUE(waitForUrl(server.address("/b.html")));
 
