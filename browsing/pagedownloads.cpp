@@ -5,7 +5,6 @@
 #include "core/language.h"
 #include "core/numberedname.h"
 #include "core/singlefiledownload.h"
-#include "core/unhiddenname.h"
 #include "platform/base/paths.h"
 #include "platform/win/filedialogs.h"
 
@@ -24,12 +23,7 @@ QString message(const char* key, const char* english)
 // segment, else "download"; never a hidden file's.
 QString fileNameFor(const QUrl& url, const QString& suggested)
 {
-    for (const QString& chosen : {suggested, url.fileName()}) {
-        const QString name = UnhiddenFileName(chosen);
-        if (IsPlainFileName(name))
-            return name;
-    }
-    return QStringLiteral("download");
+    return SingleFileName({suggested, url.fileName()});
 }
 
 } // namespace

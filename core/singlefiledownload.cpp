@@ -1,6 +1,7 @@
 #include "core/singlefiledownload.h"
 
 #include "core/language.h"
+#include "core/unhiddenname.h"
 #include "platform/base/paths.h"
 
 #include <QDir>
@@ -25,6 +26,16 @@ bool IsPlainFileName(const QString& name)
         if (c.unicode() < 32 || c.unicode() == 127)
             return false;
     return true;
+}
+
+QString SingleFileName(const QStringList& chosen)
+{
+    for (const QString& candidate : chosen) {
+        const QString name = UnhiddenFileName(candidate);
+        if (IsPlainFileName(name))
+            return name;
+    }
+    return QStringLiteral("download");
 }
 
 std::optional<QString> TargetInFolder(const QString& folder, const QString& name)

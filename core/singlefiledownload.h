@@ -32,6 +32,11 @@ inline constexpr int kSingleFileAnswerWaitMost = 3600;
 // character.
 bool IsPlainFileName(const QString& name);
 
+// The name a handed-over file is saved under: the first of the names chosen
+// for it (an answer's, a row's, an address's) that is one plain file name
+// once its leading dots are dropped, else "download".
+QString SingleFileName(const QStringList& chosen);
+
 // The path of the plain file name inside the absolute folder; nullopt when
 // the folder is not absolute or the name is not plain.
 std::optional<QString> TargetInFolder(const QString& folder, const QString& name);

@@ -5,7 +5,6 @@
 #include "core/globals.h"
 #include "core/language.h"
 #include "core/singlefiledownload.h"
-#include "core/unhiddenname.h"
 #include "media/mediacontext.h"
 #include "media/videoview.h"
 #include "platform/base/mediainterfaces.h"
@@ -13,6 +12,7 @@
 #include "platform/win/listrows.h"
 
 #include <QFileInfo>
+#include <QUrl>
 
 namespace {
 
@@ -192,10 +192,11 @@ void MediaEngine::DownloadPlaying(const PlayerOutput& out, bool justOpened)
     const int32_t index = lists.ListCurrentItem(out.kind);
     if (!rows || index < 1 || index > rows->count())
         return;
-    // The row's Text, which its address gave, names the downloaded file: one
-    // plain name, nothing that leaves the target folder, never hidden.
-    const auto target =
-        TargetInFolder(platform::paths::toLocal(rows->column(index, 3)), UnhiddenFileName(rows->text(index)));
+    // The row's Text, which its address gave, names the downloaded file, else
+    // the address's own name: one plain name, nothing that leaves the target
+    // folder, never hidden.
+    const auto target = TargetInFolder(platform::paths::toLocal(rows->column(index, 3)),
+                                       SingleFileName({rows->text(index), QUrl(source).fileName()}));
     if (!target)
         return;
     if (QFileInfo::exists(*target) && options.mid(5, 1) == QLatin1String("0"))

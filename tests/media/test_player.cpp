@@ -476,9 +476,10 @@ TEST_F(Player, VideoShowsInTheTabZoomsAndGivesTheTabBack)
 }
 
 // A Net item just opened is handed to the download manager with one
-// argument, once; a local item, an unsafe name, an offline list or a target
-// folder that is not absolute start nothing. The name its address gave the
-// row never makes a hidden file.
+// argument, once; a local item, an offline list or a target folder that is
+// not absolute start nothing. The name its address gave the row never makes
+// a hidden file; a row's name that is no plain file name gives way to the
+// address's, then to "download".
 TEST_F(Player, APlayingNetItemIsHandedToTheDownloadManagerOnce)
 {
     auto fake = std::make_unique<platform::media::FakeMci>();
@@ -499,11 +500,11 @@ TEST_F(Player, APlayingNetItemIsHandedToTheDownloadManagerOnce)
         {"net item", QStringLiteral("song.wav"), net, target, on, QStringLiteral("song.wav")},
         {"local item", QStringLiteral("song.wav"), dir + QStringLiteral("/song.wav"), target, on, {}},
         {"offline list", QStringLiteral("song.wav"), net, target, QStringLiteral("101000"), {}},
-        {"name with a slash", QStringLiteral("../song.wav"), net, target, on, {}},
-        {"dot dot", QStringLiteral(".."), net, target, on, {}},
+        {"name with a slash", QStringLiteral("../song.wav"), QStringLiteral("http://127.0.0.1:1/slash.wav"), target, on, QStringLiteral("slash.wav")},
+        {"dot dot", QStringLiteral(".."), QStringLiteral("http://127.0.0.1:1/dots.wav"), target, on, QStringLiteral("dots.wav")},
         {"relative folder", QStringLiteral("song.wav"), net, QStringLiteral("target"), on, {}},
         {"a dot file", QStringLiteral(".profile"), QStringLiteral("http://127.0.0.1:1/.profile"), target, on, QStringLiteral("profile")},
-        {"dots alone", QStringLiteral("..."), QStringLiteral("http://127.0.0.1:1/..."), target, on, {}},
+        {"dots alone", QStringLiteral("..."), QStringLiteral("http://127.0.0.1:1/..."), target, on, QStringLiteral("download")},
         {"a hidden archive", QStringLiteral(".hidden.tar.gz"), net, target, on, QStringLiteral("hidden.tar.gz")},
         {"a dot and a blank", QStringLiteral(". x"), net, target, on, QStringLiteral("x")},
     };
