@@ -369,17 +369,7 @@ TEST(FileItemPartial, APartialIsContinuedOnlyUnderAStrongValidatorTheAnswerRepea
         EXPECT_EQ(out.state, JobDone) << out.status.toStdString();
         // Never a splice: a changed file is whole with its new bytes.
         EXPECT_EQ(testenv::readFile(final), c.now.bytes);
-        ASSERT_FALSE(server.requests.isEmpty());
-        const QByteArray& first = server.requests.first();
-        if (c.strong) {
-            EXPECT_TRUE(first.contains("\r\nRange: bytes=10-\r\n")) << first.constData();
-            EXPECT_TRUE(first.contains(QByteArray("\r\nIf-Range: " + c.heldValidator + "\r\n"))) << first.constData();
-        } else {
-            // Nothing to name in If-Range: the whole file is asked for.
-            EXPECT_FALSE(first.contains("Range:")) << first.constData();
-        }
-        EXPECT_EQ(server.requests.size(), c.strong && c.changed() ? 2 : 1);
-        EXPECT_FALSE(server.requests.last().contains("Range:") && !c.resumed()) << server.requests.last().constData();
+        ifrange::expectRequestsOf(c, server.requests);
         // The log row says why the part was not continued.
         if (c.resumed()) {
             EXPECT_TRUE(run.ItemNote.isEmpty()) << run.ItemNote.toStdString();

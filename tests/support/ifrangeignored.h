@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <gtest/gtest.h>
 
 namespace ifrange {
 
@@ -73,6 +74,24 @@ inline Answer answerIgnoringIfRange(const QByteArray& request, const Version& no
                        now.bytes.mid(from)}};
     }
     return Answer{{"HTTP/1.1 200 OK\r\n" + now.fields + "Content-Length: " + total + "\r\n\r\n" + now.bytes}};
+}
+
+// The requests of one case's resume: a range naming the held validator only
+// under a strong one, else the whole file at once; a second, whole request
+// only after a strong validator's part turned out to be of another version.
+inline void expectRequestsOf(const Case& c, const QList<QByteArray>& requests)
+{
+    ASSERT_FALSE(requests.isEmpty());
+    const QByteArray& first = requests.first();
+    if (c.strong) {
+        EXPECT_TRUE(first.contains("\r\nRange: bytes=10-\r\n")) << first.constData();
+        EXPECT_TRUE(first.contains(QByteArray("\r\nIf-Range: " + c.heldValidator + "\r\n"))) << first.constData();
+    } else {
+        // Nothing to name in If-Range: the whole file is asked for.
+        EXPECT_FALSE(first.contains("Range:")) << first.constData();
+    }
+    EXPECT_EQ(requests.size(), c.strong && c.changed() ? 2 : 1);
+    EXPECT_FALSE(requests.last().contains("Range:") && !c.resumed()) << requests.last().constData();
 }
 
 } // namespace ifrange
