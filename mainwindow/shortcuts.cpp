@@ -13,6 +13,7 @@
 #include "mainwindow/windowplacement.h"
 #include "platform/win/delay.h"
 #include "platform/win/inputstate.h"
+#include "platform/win/threadhooks.h"
 #include "platform/base/paths.h"
 #include "platform/win/shell.h"
 #include "platform/win/windowservices.h"
@@ -20,7 +21,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTimer>
 
 
 namespace input = platform::inputstate;
@@ -236,26 +236,24 @@ void Shortcuts::RunShortcut(int n)
 
 void Shortcuts::KeyHandle_KeyPressed(int16_t keyCode, int16_t shift)
 {
+    // The hook's verdict is given now (a Ctrl key is always swallowed, an
+    // Alt key when it names a menu); what the key does runs once it has
+    // been delivered.
     if (shift == 4) {
         f.SetMenuBarCaptions(true);
         for (int i = 0; i <= menucaption::Last; ++i) {
             if (accelerator(f.cmdMenu[i].caption()) != keyCode)
                 continue;
-            // The key opens the menu and nothing else; the menu opens once
-            // the keystroke has been handled, not inside its delivery. With
-            // a menu of the bar open, that menu closes and the key's opens
-            // in its place (the open menu's own key only closes it).
+            // The key opens the menu and nothing else. With a menu of the
+            // bar open, that menu closes and the key's opens in its place
+            // (the open menu's own key only closes it).
             if (keys_)
                 keys_->ConsumeKey();
-            QPointer<QWidget> alive = f.window();
-            frmExplorer& window = f;
-            QTimer::singleShot(0, f.window(), [&window, i, alive] {
-                if (!alive || CloseRequested != 0)
-                    return;
-                if (!window.services().Menus().SubClassStatus())
-                    PressMenuBarCaption(window, i);
-                else if (window.MenuBarActive != 0)
-                    SwitchMenuBarMenu(window, i);
+            afterKeyOrGesture(keys_.get(), [this, i] {
+                if (!f.services().Menus().SubClassStatus())
+                    PressMenuBarCaption(f, i);
+                else if (f.MenuBarActive != 0)
+                    SwitchMenuBarMenu(f, i);
             });
             return;
         }
@@ -263,21 +261,35 @@ void Shortcuts::KeyHandle_KeyPressed(int16_t keyCode, int16_t shift)
     }
     if (shift != 2)
         return;
+    // An edit of the text box that has the focus is made at once: it runs
+    // no loop and the keys typed next find it done.
+    if (EditFocusedTextBox(keyCode))
+        return;
+    afterKeyOrGesture(keys_.get(), [this, keyCode] { RunCtrlKey(keyCode); });
+}
+
+bool Shortcuts::EditFocusedTextBox(int16_t keyCode)
+{
     // The clipboard keys and select-all act on a text box that has the
     // focus; the page gets them otherwise.
-    if (QLineEdit* edit = focusedTextBox(f)) {
-        // The hook swallows Ctrl keys: the box's own KeyDown still gets them.
-        for (int i : f.WBTextBox.indexes())
-            if (f.WBTextBox[i].lineEdit() == edit && f.WBTextBox.events().keyDown)
-                f.WBTextBox.events().keyDown(i, keyCode, 2);
-        switch (keyCode) {
-        case 'A': edit->selectAll(); return;
-        case 'C': edit->copy(); return;
-        case 'X': edit->cut(); return;
-        case 'V': edit->paste(); return;
-        default: break;
-        }
+    QLineEdit* edit = focusedTextBox(f);
+    if (!edit)
+        return false;
+    // The hook swallows Ctrl keys: the box's own KeyDown still gets them.
+    for (int i : f.WBTextBox.indexes())
+        if (f.WBTextBox[i].lineEdit() == edit && f.WBTextBox.events().keyDown)
+            f.WBTextBox.events().keyDown(i, keyCode, 2);
+    switch (keyCode) {
+    case 'A': edit->selectAll(); return true;
+    case 'C': edit->copy(); return true;
+    case 'X': edit->cut(); return true;
+    case 'V': edit->paste(); return true;
+    default: return false;
     }
+}
+
+void Shortcuts::RunCtrlKey(int16_t keyCode)
+{
     switch (keyCode) {
     case 'N': f.services().Tabs().OpenNewTab(); break;
     case 'O': f.services().Tabs().OpenFileDialogCommand(); break;
@@ -293,6 +305,14 @@ void Shortcuts::KeyHandle_KeyPressed(int16_t keyCode, int16_t shift)
 }
 
 void Shortcuts::MouseGestures_MouseGesture(int32_t gestureType, bool& acceptGesture)
+{
+    // The stroke is taken now; its command runs once the release that
+    // ended it has been delivered.
+    acceptGesture = true;
+    afterKeyOrGesture(gestures_.get(), [this, gestureType] { RunGesture(gestureType); });
+}
+
+void Shortcuts::RunGesture(int32_t gestureType)
 {
     auto& tabs = f.services().Tabs();
     switch (gestureType) {
@@ -310,7 +330,16 @@ void Shortcuts::MouseGestures_MouseGesture(int32_t gestureType, bool& acceptGest
     case 2048: tabs.GoToTab(0); break;
     default: break;
     }
-    acceptGesture = true;
+}
+
+// The command runs from the event loop, after the input's delivery, unless
+// the hook's client is gone or the window is closing by then.
+void Shortcuts::afterKeyOrGesture(QObject* client, std::function<void()> command)
+{
+    platform::threadhooks::afterInput(client, [command = std::move(command)] {
+        if (CloseRequested == 0)
+            command();
+    });
 }
 
 Shortcuts::Shortcuts(frmExplorer& window) : f(window) {}

@@ -10,8 +10,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
+class QObject;
 class clsKeyHandle;
 class clsMouseGestures;
 class frmExplorer;
@@ -61,14 +63,23 @@ public:
     void RunShortcut(int n);
     // The built-in command n of the function-key table.
     void RunShortcutCommand(int command, int functionKey);
+    // A key or a stroke is answered at once (swallowed or not); the command
+    // it starts runs once its input has been delivered.
     void KeyHandle_KeyPressed(int16_t keyCode, int16_t shift);
     void MouseGestures_MouseGesture(int32_t gestureType, bool& acceptGesture);
+    // A Ctrl key's edit of the text box that has the focus (false: the key
+    // is no edit there), and the command of a Ctrl key and of a stroke.
+    bool EditFocusedTextBox(int16_t keyCode);
+    void RunCtrlKey(int16_t keyCode);
+    void RunGesture(int32_t gestureType);
 
     // A function key's action runs (it may let events run): the next one
     // waits.
     BusyFlag ShortcutRunning;
 
 private:
+    void afterKeyOrGesture(QObject* client, std::function<void()> command);
+
     frmExplorer& f;
     std::unique_ptr<clsKeyHandle> keys_;
     std::unique_ptr<clsMouseGestures> gestures_;

@@ -3,9 +3,11 @@
 #include "core/globals.h"
 #include "menus/clsncmetrics.h"
 #include "platform/win/systemfonts.h"
+#include "platform/win/threadhooks.h"
 #include "platform/win/twips.h"
 #include "skinlib/art/artpalette.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
@@ -690,17 +692,19 @@ bool clsPopupMenu::FireAccelerator(int keyCode, int mask)
         const MenuItemRecord& r = items_[i];
         if (r.keyCode != 0 && r.modifierMask == mask && r.keyCode == keyCode) {
             const auto index = static_cast<int32_t>(i) + 1;
+            const auto click = [this, alive = std::weak_ptr<bool>(alive_), index] {
+                if (!alive.expired())
+                    raiseClick(index);
+            };
+            // The key is taken now; its command runs once the key has been
+            // delivered. A shortcut pressed while a menu is open closes it,
+            // and the command runs once the menu loop has ended.
             if (pm::isTracking()) {
-                // A shortcut pressed while a menu is open closes it; the
-                // command runs once the menu loop has ended.
                 pm::endMenu();
-                pm::whenMenuClosed([this, alive = std::weak_ptr<bool>(alive_), index] {
-                    if (!alive.expired())
-                        raiseClick(index);
-                });
-                return true;
+                pm::whenMenuClosed(click);
+            } else {
+                platform::threadhooks::afterInput(qApp, click);
             }
-            raiseClick(index);
             return true;
         }
     }

@@ -203,6 +203,9 @@ public:
         });
     }
 
+    // Every menu window goes with the tracker, once its loop has ended: no
+    // later loop is left a menu window to destroy while it delivers input
+    // aimed at that window.
     ~Tracker()
     {
         for (auto& l : levels_)
@@ -778,10 +781,11 @@ private:
         while (static_cast<int>(levels_.size()) > level + 1) {
             Level& l = levels_.back();
             if (l.window) {
-                // The window may be handling the event that closes it.
+                // The window may be handling the event that closes it: it is
+                // hidden now and destroyed with the tracker.
                 l.window->detach();
                 l.window->hide();
-                l.window.release()->deleteLater();
+                closed_.push_back(std::move(l.window));
             }
             levels_.pop_back();
         }
@@ -817,6 +821,8 @@ private:
 
     QPointer<QWidget> owner_;
     std::vector<Level> levels_;
+    // The windows closed while the menu tracked, hidden until it ends.
+    std::vector<std::unique_ptr<PopupWindow>> closed_;
     QEventLoop loop_;
     QTimer openTimer_;
     QTimer scrollTimer_;
@@ -831,6 +837,20 @@ private:
 };
 
 Tracker* activeTracker = nullptr;
+
+// The window a menu was opened from takes the keyboard back once the menu's
+// windows are gone (a window system that gave the menu the activation may
+// have left the application with none).
+void giveKeyboardBack(QWidget* owner)
+{
+    QWidget* top = owner ? owner->window() : nullptr;
+    if (!top || !top->isVisible())
+        return;
+    if (QApplication::activeWindow() != top && QApplication::activeWindow())
+        return; // another window of the program took it meanwhile
+    if (QWindow* handle = top->windowHandle(); handle && QGuiApplication::focusWindow() != handle)
+        top->activateWindow();
+}
 
 std::vector<std::function<void()>>& afterClose()
 {
@@ -1000,16 +1020,16 @@ uintptr_t trackPopupMenuEx(MenuHandle menu, uint32_t flags, QPoint screenPoint, 
     if (activeTracker || itemCount(menu) <= 0 || !QGuiApplication::instance())
         return 0;
     uintptr_t chosen = 0;
+    QPointer<QWidget> from = owner;
     {
         Tracker tracker(owner);
         activeTracker = &tracker;
         chosen = tracker.run(menu, flags, screenPoint, exclude);
         activeTracker = nullptr;
     }
-    // The window the menu was opened from has the keyboard again (a window
-    // system that gave the menu the activation may have left it with none).
-    if (owner && !QApplication::activeWindow() && owner->window()->isVisible())
-        owner->window()->activateWindow();
+    // The menu's windows are gone; the window the menu was opened from has
+    // the keyboard again, so that no key is aimed at a window of the menu.
+    giveKeyboardBack(from);
     // Work that waited for the menu to close, in the order it came.
     auto waiting = std::move(afterClose());
     afterClose().clear();

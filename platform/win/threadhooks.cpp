@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -422,6 +423,12 @@ intptr_t callNextHook(HookHandle hook, int code, uintptr_t wParam, intptr_t lPar
         }
     }
     return 0;
+}
+
+void afterInput(QObject* context, std::function<void()> work)
+{
+    if (context && work)
+        QTimer::singleShot(0, context, std::move(work));
 }
 
 void setRightButtonHoldArea(std::function<bool(const QWidget*)> inArea)

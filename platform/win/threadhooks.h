@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 
+class QObject;
 class QWidget;
 
 namespace platform::threadhooks {
@@ -67,5 +68,15 @@ void setRightButtonHoldArea(std::function<bool(const QWidget*)> inArea);
 // Installs the application-wide filter; done when the application object
 // is created (and by setHook and the input-state queries if it was not).
 void ensureInputFilter();
+
+// Runs the work once the input event being delivered now has been handled
+// everywhere, from the event loop. Qt holds an input event's window and
+// receiver as plain pointers while it delivers the event, so a command a
+// hook or a control's input callback starts must not run a loop of its own
+// there (a dialog, a message box, a menu, a picker): a window that loop
+// destroys would be read after it died. A hook decides at once whether the
+// input is swallowed and hands the command itself to this. The work is
+// dropped when context is gone by then.
+void afterInput(QObject* context, std::function<void()> work);
 
 } // namespace platform::threadhooks

@@ -12,6 +12,7 @@
 #include "mainwindow/hovertracking.h"
 #include "mainwindow/mediatoolbarlayout.h"
 #include "mainwindow/menubarlayout.h"
+#include "mainwindow/shortcuts.h"
 #include "mainwindow/skinvalues.h"
 #include "mainwindow/temppages.h"
 #include "mainwindow/windowplacement.h"
@@ -39,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -1046,4 +1048,66 @@ TEST_F(Chrome, AMaximisedWindowEndsKeepingItsNormalRectangleAndItsPageLock)
             << s.name;
     window.reset();
     EXPECT_FALSE(QFile::exists(lock)) << "a run that ended leaves no page lock behind";
+}
+
+// A key's or a stroke's command never runs inside the delivery of its
+// input: Qt holds the input's window as a plain pointer there, and the
+// loop of the command's dialog or menu could destroy that window. Each
+// input is delivered as the window system delivers it, with no loop run
+// after it; the command has not run when the delivery returns, and it runs
+// once from the event loop.
+TEST_F(Chrome, AKeysOrAStrokesCommandRunsOnceItsInputHasBeenDelivered)
+{
+    frmExplorer& f = open();
+    ASSERT_NE(f.Input().MouseGestures(), nullptr) << "mouse gestures are in use";
+    QWindow* w = handle();
+    // A key with its modifier, pressed and let go.
+    const auto chord = [w](Qt::Key modifierKey, Qt::KeyboardModifier modifier, Qt::Key key) {
+        qt_handleKeyEvent(w, QEvent::KeyPress, modifierKey, modifier);
+        qt_handleKeyEvent(w, QEvent::KeyPress, key, modifier);
+        qt_handleKeyEvent(w, QEvent::KeyRelease, key, modifier);
+        qt_handleKeyEvent(w, QEvent::KeyRelease, modifierKey, {});
+    };
+    // A right-button stroke to the left over the page; its release, which
+    // ends it, is delivered without a loop after it.
+    const QPoint c = centreOf(f.PicHolder[0]);
+    const auto strokeLeft = [&] {
+        const QPoint points[] = {c + QPoint(150, 0), c + QPoint(50, 3), c + QPoint(-50, 2), c + QPoint(-150, 0)};
+        QTest::mouseMove(w, points[0]);
+        QTest::mousePress(w, Qt::RightButton, {}, points[0]);
+        for (const QPoint& p : points)
+            QTest::mouseMove(w, p);
+        QTestPrivate::qtestMouseButtons.setFlag(Qt::RightButton, false);
+        qt_handleMouseEvent(w, points[3], w->mapToGlobal(points[3]), Qt::NoButton, Qt::RightButton,
+                            QEvent::MouseButtonRelease, {}, ++QTest::lastMouseTimestamp);
+    };
+    // The gestures pass over the first mouse notifications after they are
+    // attached, as after every stroke.
+    for (int i = 0; i < 12; ++i)
+        QTest::mouseMove(w, c + QPoint(i, i));
+    // The keys of the window are looked at while it is the active one.
+    f.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, 5000));
+
+    const struct {
+        const char* input;
+        std::function<void()> deliver;
+        QString command;
+    } cases[] = {
+        {"Ctrl+O", [&] { chord(Qt::Key_Control, Qt::ControlModifier, Qt::Key_O); }, QStringLiteral("OpenFileDialogCommand")},
+        {"Ctrl+S", [&] { chord(Qt::Key_Control, Qt::ControlModifier, Qt::Key_S); }, QStringLiteral("RunPageKey(83)")},
+        {"Ctrl+N", [&] { chord(Qt::Key_Control, Qt::ControlModifier, Qt::Key_N); }, QStringLiteral("OpenNewTab")},
+        {"Alt+F", [&] { chord(Qt::Key_Alt, Qt::AltModifier, Qt::Key_F); }, QStringLiteral("cmdMenu_MouseDown(0)")},
+        {"a stroke to the left", strokeLeft, QStringLiteral("GoBack")},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.input);
+        fakes.calls.clear();
+        k.deliver();
+        EXPECT_FALSE(fakes.calls.contains(k.command)) << "the command ran inside its input's delivery";
+        EXPECT_TRUE(testenv::waitFor([&] { return fakes.calls.contains(k.command); }, 5000)) << "the command never ran";
+        QTest::qWait(100);
+        EXPECT_EQ(fakes.calls.count(k.command), 1) << fakes.calls.join(QLatin1Char(' ')).toStdString();
+        f.Latch().Release();
+    }
 }

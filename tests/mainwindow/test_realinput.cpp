@@ -2659,6 +2659,272 @@ TEST_F(RealInput, ARightClickOnARowOpensAMenuThatStaysAndKeepsTheSelection)
     EXPECT_EQ(probe().lists.at(audio).selected, QStringLiteral("1"));
 }
 
+namespace {
+
+// The popup menus of the window, the ways a user closes one, and the key
+// commands that open a dialog next.
+enum class MenuKind { ListsPane, File, ListRow, TabList };
+enum class Closing { Escape, ClickElsewhere, ItemChosen };
+enum class KeyCommand { OpenAList, OpenCancelled, SaveCancelled };
+
+const char* nameOf(MenuKind m)
+{
+    switch (m) {
+    case MenuKind::ListsPane: return "the lists pane's menu";
+    case MenuKind::File: return "the File menu";
+    case MenuKind::ListRow: return "a list row's right-click menu";
+    case MenuKind::TabList: return "the tab list menu";
+    }
+    return "";
+}
+
+const char* nameOf(Closing c)
+{
+    switch (c) {
+    case Closing::Escape: return "closed by Escape";
+    case Closing::ClickElsewhere: return "closed by a click elsewhere";
+    case Closing::ItemChosen: return "closed by an item chosen";
+    }
+    return "";
+}
+
+const char* nameOf(KeyCommand k)
+{
+    switch (k) {
+    case KeyCommand::OpenAList: return "then Ctrl+O answered with a playlist and Enter";
+    case KeyCommand::OpenCancelled: return "then Ctrl+O cancelled with Escape";
+    case KeyCommand::SaveCancelled: return "then Ctrl+S cancelled with Escape";
+    }
+    return "";
+}
+
+void PrintTo(MenuKind m, std::ostream* out)
+{
+    *out << nameOf(m);
+}
+
+// A popup menu closed, then a key that opens a dialog: the program lives,
+// answers, and the list asked for is loaded. The lists pane shows the audio
+// list, itself opened with Ctrl+O, beside a page.
+class RealInputMenuThenKey : public RealInput, public testing::WithParamInterface<MenuKind> {
+protected:
+    void SetUp() override
+    {
+        RealInput::SetUp();
+        setUserSetting(QStringLiteral("DIS_PLAYLIST"), QStringLiteral("True"));
+        answerPrompts = false;
+        lists = testenv::freshDir(QStringLiteral("lists"));
+        server.serve("/page.html", "<html><head><title>Page</title></head><body><p>page</p></body></html>");
+    }
+
+    // A playlist of two audio rows of its own.
+    QString writeList()
+    {
+        const QString path = lists + QStringLiteral("/list%1.z5p").arg(++written);
+        QByteArray list = "1\r\n1\r\n1\r\n000000\r\n\r\n\r\n\r\n\r\n";
+        for (int i = 1; i <= 2; ++i)
+            list += QStringLiteral("clip%1-%2.wav,%3/clip%1-%2.wav\r\n").arg(written).arg(i).arg(lists).toUtf8();
+        return testenv::writeFile(path, list) ? path : QString();
+    }
+
+    static int rows(const Probe& q) { return q.texts.value(QStringLiteral("APPLabel(1)")).toInt(); }
+
+    // The program on the page, the first list opened with Ctrl+O.
+    testing::AssertionResult startWithAList()
+    {
+        if (auto started = start({server.address("/page.html")}); !started)
+            return started;
+        if (!testenv::waitFor([&] { return server.requestsFor("/page.html") >= 1; }, 30000))
+            return testing::AssertionFailure() << "the page was never asked for";
+        return openList();
+    }
+
+    // Ctrl+O, a playlist's path typed and Enter: its two rows join the list.
+    testing::AssertionResult openList()
+    {
+        const int before = rows(probe());
+        if (auto dialog = opensOpenDialog(); !dialog)
+            return dialog;
+        x->type(writeList());
+        x->keys({XK_Return});
+        const Probe p = waitProbe([&](const Probe& q) { return rows(q) == before + 2 && q.lists.count(kAudio); });
+        if (rows(p) != before + 2)
+            return testing::AssertionFailure() << "the list opened with Ctrl+O was not loaded: "
+                                               << rows(p) << " rows, " << before + 2 << " expected";
+        return testing::AssertionSuccess();
+    }
+
+    // A key that shows a dialog, then Escape: the dialog goes.
+    testing::AssertionResult cancelledDialog(KeySym key)
+    {
+        for (int i = 0; i < 10 && !dialogShows() && program->state() == QProcess::Running; ++i) {
+            x->keys({XK_Control_L, key});
+            testenv::XSession::waitUntil([&] { return dialogShows(); }, 2000);
+        }
+        if (!dialogShows())
+            return testing::AssertionFailure() << "the key showed no dialog";
+        QTest::qWait(500);
+        x->keys({XK_Escape});
+        if (!testenv::XSession::waitUntil([&] { return !dialogShows(); }, 10000))
+            return testing::AssertionFailure() << "Escape left the dialog open";
+        return testing::AssertionSuccess();
+    }
+
+    testing::AssertionResult openMenu(MenuKind menu)
+    {
+        const Probe p = probe();
+        const auto centreOf = [&](const QString& control) -> std::optional<QPoint> {
+            if (!p.controls.count(control) || !p.visible.count(control) || !p.visible.at(control))
+                return std::nullopt;
+            return p.centre(control);
+        };
+        switch (menu) {
+        case MenuKind::ListsPane:
+        case MenuKind::File:
+        case MenuKind::TabList: {
+            const QString control = menu == MenuKind::ListsPane ? QStringLiteral("cmdPLControl(0)")
+                                    : menu == MenuKind::File    ? QStringLiteral("cmdMenu(0)")
+                                                                : QStringLiteral("cmdWBControl(8)");
+            const std::optional<QPoint> at = centreOf(control);
+            if (!at)
+                return testing::AssertionFailure() << "the button " << control.toStdString() << " does not show";
+            x->click(*at);
+            break;
+        }
+        case MenuKind::ListRow: {
+            if (!p.lists.count(kAudio) || !centreOf(kAudio))
+                return testing::AssertionFailure() << "the audio list " << kAudio.toStdString() << " does not show";
+            const Probe::List& l = p.lists.at(kAudio);
+            const QRect r = p.controls.at(kAudio);
+            const QPoint row = p.window.topLeft()
+                               + QPoint(r.left() + 30, r.top() + 1 + (1 - l.firstVisible) * l.rowHeight + l.rowHeight / 2);
+            x->moveTo(row);
+            QTest::qWait(100);
+            x->click(row, 3);
+            break;
+        }
+        }
+        return opensMenu(nameOf(menu));
+    }
+
+    testing::AssertionResult closeMenu(MenuKind menu, Closing closing)
+    {
+        switch (closing) {
+        case Closing::Escape: x->keys({XK_Escape}); break;
+        case Closing::ClickElsewhere: {
+            // The status line: a click there starts nothing.
+            const Probe p = probe();
+            const QString status = QStringLiteral("WBTextBox(1)");
+            if (!p.controls.count(status))
+                return testing::AssertionFailure() << "no status line " << status.toStdString();
+            x->click(p.centre(status));
+            break;
+        }
+        case Closing::ItemChosen: {
+            // An item that changes nothing the rows depend on: the shown
+            // list's own kind, the File menu's Work Offline, Select All, the
+            // first tab.
+            Probe p = probe();
+            if (p.items.empty())
+                return testing::AssertionFailure() << "the menu has no items";
+            if (menu == MenuKind::File) {
+                // New 0, Open 2, Save Page As 8, Properties 16, Work Offline 17, Close 21.
+                if (p.items.size() != 22 || !p.items.count({0, 17}))
+                    return testing::AssertionFailure() << "the File menu holds " << p.items.size() << " items, not 22";
+                x->click(p.items.at({0, 17}).center());
+            } else if (menu == MenuKind::ListsPane) {
+                x->click(p.items.begin()->second.center());
+                p = waitProbe([](const Probe& q) { return q.popups.size() == 2 && q.items.count({1, 0}); }, 10000);
+                if (!p.items.count({1, 0}))
+                    return testing::AssertionFailure() << "the lists' kinds never opened";
+                QTest::qWait(300);
+                x->click(p.items.at({1, 0}).center());
+            } else {
+                x->click(p.items.begin()->second.center());
+            }
+            break;
+        }
+        }
+        // The key follows at once, as a user's hand does.
+        testenv::XSession::pause(30);
+        return testing::AssertionSuccess();
+    }
+
+    testing::AssertionResult run(KeyCommand command)
+    {
+        switch (command) {
+        case KeyCommand::OpenAList: return openList();
+        case KeyCommand::OpenCancelled: return cancelledDialog(XK_o);
+        case KeyCommand::SaveCancelled: return cancelledDialog(XK_s);
+        }
+        return testing::AssertionFailure();
+    }
+
+    // The program runs and answers its probe.
+    testing::AssertionResult lives()
+    {
+        QTest::qWait(300);
+        if (program->state() != QProcess::Running)
+            return testing::AssertionFailure() << "the program ended (exit status " << program->exitCode() << ")";
+        if (!probe().shown)
+            return testing::AssertionFailure() << "the program does not answer";
+        return testing::AssertionSuccess();
+    }
+
+    testenv::HttpServer server;
+    QString lists;
+    int written = 0;
+    inline static const QString kAudio = QStringLiteral("ListView(1)");
+};
+
+} // namespace
+
+// Every way of closing the menu, then each key command: a program that
+// ended is started again for the rows that follow, so that each failing
+// row is named.
+TEST_P(RealInputMenuThenKey, AKeyCommandsDialogAfterTheMenuClosedLeavesTheProgramRunningAndDoesItsWork)
+{
+    const MenuKind menu = GetParam();
+    ASSERT_TRUE(startWithAList());
+    std::vector<std::string> failed;
+    for (const Closing closing : {Closing::Escape, Closing::ClickElsewhere, Closing::ItemChosen}) {
+        for (const KeyCommand command : {KeyCommand::OpenAList, KeyCommand::OpenCancelled, KeyCommand::SaveCancelled}) {
+            const std::string row = std::string(nameOf(menu)) + ", " + nameOf(closing) + ", " + nameOf(command);
+            SCOPED_TRACE(row);
+            if (program->state() != QProcess::Running) {
+                ASSERT_TRUE(startWithAList());
+            }
+            testing::AssertionResult done = openMenu(menu);
+            if (done)
+                done = closeMenu(menu, closing);
+            if (done)
+                done = run(command);
+            if (done)
+                done = staysClosed(nameOf(closing));
+            const testing::AssertionResult alive = lives();
+            if (!done || !alive) {
+                failed.push_back(row);
+                EXPECT_TRUE(alive);
+                EXPECT_TRUE(done);
+            }
+        }
+    }
+    EXPECT_TRUE(failed.empty()) << "rows that failed:\n" << testing::PrintToString(failed);
+}
+
+namespace {
+
+std::string menuTestName(const testing::TestParamInfo<MenuKind>& menu)
+{
+    static const char* const kinds[] = {"ListsPane", "File", "ListRow", "TabList"};
+    return kinds[static_cast<int>(menu.param)];
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Menus, RealInputMenuThenKey,
+                         testing::Values(MenuKind::ListsPane, MenuKind::File, MenuKind::ListRow, MenuKind::TabList),
+                         menuTestName);
 TEST_F(RealInput, TheButtonsOfASnippetPageWithFramesWorkAndAFramesCommandIsRefused)
 {
     testenv::HttpServer server;

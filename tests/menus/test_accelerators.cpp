@@ -1,6 +1,8 @@
 #include "menus/clspopupmenu.h"
 #include "menus/modcustommenu.h"
 
+#include "testenv.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -111,6 +113,25 @@ TEST(MenuAccelerators, KeysOfTheLastMenuFireThroughTheApplicationFilter)
     clicks.clear();
     QTest::keyClick(scene.window(), Qt::Key_Delete);
     EXPECT_TRUE(clicks.empty());
+}
+
+// The key is taken at once, but its item's command runs once the key has
+// been delivered (Qt holds the key's window as a plain pointer until then,
+// and a command's dialog could destroy it): not inside the delivery.
+TEST(MenuAccelerators, AnItemsCommandRunsOnceItsKeyHasBeenDelivered)
+{
+    Scene scene;
+    clsPopupMenu menu;
+    std::vector<int32_t> clicks;
+    menu.events().Click = [&](int32_t i) { clicks.push_back(i); };
+    menu.AddItem("Remove\t.", "LIST", 0, 0, -1, true, "REMOVE"); // the Delete key
+    qt_handleKeyEvent(scene.window(), QEvent::KeyPress, Qt::Key_Delete, {});
+    qt_handleKeyEvent(scene.window(), QEvent::KeyRelease, Qt::Key_Delete, {});
+    EXPECT_TRUE(clicks.empty()) << "the command ran inside the key's delivery";
+    EXPECT_TRUE(scene.box->pressed.empty()) << "the key was not taken";
+    EXPECT_TRUE(testenv::waitFor([&] { return !clicks.empty(); }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(clicks, std::vector<int32_t>{1});
 }
 
 TEST(MenuAccelerators, TheNewestObjectAnswersFirstAndTheHookGoesWithTheLast)

@@ -1,7 +1,10 @@
 #include "platform/win/popupmenus.h"
 #include "platform/win/winproc.h"
 
+#include "testenv.h"
+
 #include <QApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
@@ -9,6 +12,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace pm = platform::menus;
 
@@ -113,6 +118,58 @@ TEST(PopupMenus, DestroyingTheShownMenuEndsTheTracking)
     EXPECT_EQ(commands, std::vector<uintptr_t>{2049});
     platform::winproc::setWindowProc(&owner, {});
     pm::destroyMenu(again);
+}
+
+// A menu's windows, those of its sub-menus closed while it tracked
+// included, are destroyed by the time the tracking returns, and the window
+// it was opened from has the keyboard again: no later loop is left a menu
+// window to destroy while it delivers a key aimed at it.
+TEST(PopupMenus, TheMenusWindowsAreGoneWhenTheTrackingReturnsAndItsOwnerHasTheKeyboard)
+{
+    QWidget owner;
+    owner.resize(200, 200);
+    owner.show();
+    owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    const pm::MenuHandle root = pm::createPopupMenu();
+    const pm::MenuHandle sub = pm::createPopupMenu();
+    pm::appendMenu(sub, pm::MF_OWNERDRAW, 2051, 0);
+    pm::appendMenu(root, pm::MF_OWNERDRAW | pm::MF_POPUP, sub, 0);
+    pm::appendMenu(root, pm::MF_OWNERDRAW, 2050, 0);
+
+    const struct {
+        const char* what;
+        std::vector<Qt::Key> keys; // to the uppermost menu window, in turn
+    } cases[] = {
+        {"the sub-menu opened and closed, then Escape", {Qt::Key_Down, Qt::Key_Right, Qt::Key_Left, Qt::Key_Escape}},
+        {"Escape in the sub-menu, then in the menu", {Qt::Key_Down, Qt::Key_Right, Qt::Key_Escape, Qt::Key_Escape}},
+        {"an item of the sub-menu chosen", {Qt::Key_Down, Qt::Key_Right, Qt::Key_Return}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<QPointer<QWidget>> seen;
+        const auto note = [&seen] {
+            for (QWidget* w : pm::openPopups())
+                if (std::find(seen.begin(), seen.end(), w) == seen.end())
+                    seen.emplace_back(w);
+        };
+        // Each key once the menu windows of the one before are noted.
+        QTimer::singleShot(50, [&] {
+            for (const Qt::Key key : c.keys) {
+                note();
+                if (pm::openPopups().empty())
+                    return;
+                QTest::keyClick(pm::openPopups().back()->windowHandle(), key);
+            }
+        });
+        pm::trackPopupMenuEx(root, pm::TPM_RETURNCMD, owner.mapToGlobal(QPoint(10, 10)), &owner);
+        EXPECT_EQ(seen.size(), 2u) << "the menu and its sub-menu showed";
+        for (const QPointer<QWidget>& w : seen)
+            EXPECT_TRUE(w.isNull()) << "a menu window outlived the tracking";
+        EXPECT_TRUE(testenv::waitFor([&] { return QGuiApplication::focusWindow() == owner.windowHandle(); }, 5000))
+            << "the owner has not the keyboard again";
+    }
+    pm::destroyMenu(root);
 }
 
 TEST(PopupMenus, AMenuTallerThanTheScreenFitsItAndScrollsToEveryItem)
