@@ -67,10 +67,12 @@ bool holdsPattern(const QString& name)
     return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
 }
 
-// True when localPath is the library of the skin in use: the file the
-// browser's start-up check finds for the name (whatever the letter case), or
-// one whose unregistration would take away the skin's registration.
-bool isLibraryOfSkinInUse(const QString& localPath)
+// True when localPath is, by its name or its file, the library of the skin
+// in use: the file the browser's start-up check finds for the name (whatever
+// the letter case), another name of that file, or the library registered for
+// the class the browser binds (classInUse). A copy that serves that class is
+// found by asking the library itself (LibraryRemoval).
+bool isLibraryOfSkinInUse(const QString& localPath, const QString& classInUse)
 {
     const QString found = QFileInfo(localPath).canonicalFilePath();
     if (found.isEmpty())
@@ -85,7 +87,7 @@ bool isLibraryOfSkinInUse(const QString& localPath)
         ::stat(QFile::encodeName(byName).constData(), &inUse) == 0 && mine.st_dev == inUse.st_dev &&
         mine.st_ino == inUse.st_ino)
         return true;
-    return LibraryMeetsSkinInUse(localPath);
+    return !classInUse.isEmpty() && RegisteredForClass(localPath, classInUse);
 }
 
 // Whether the library's file can be renamed and deleted afterwards: it is no
@@ -180,8 +182,12 @@ frmRemoval::frmRemoval()
 
     ComboBox.events().click = [this] { ComboBox_Click(); };
     events().load = [this] { Form_Load(); };
-    // The program lives while its window is loaded.
-    events().unload = [] { QCoreApplication::exit(0); };
+    // The program lives while its window is loaded; a library's work still
+    // running is let go and never holds the program up.
+    events().unload = [this] {
+        removal_.reset();
+        QCoreApplication::exit(0);
+    };
 }
 
 void frmRemoval::Form_Load()
@@ -250,6 +256,8 @@ void frmRemoval::ShowMessageLine(const char* key, const char* english)
 
 void frmRemoval::RemoveChosenSkin()
 {
+    if (RemovalRunning())
+        return;
     const QString name = vb::trim(ComboBox.text());
     if (name.isEmpty())
         return;
@@ -265,13 +273,26 @@ void frmRemoval::RemoveChosenSkin()
     if (file.isEmpty())
         return;
     const QString path = skinFolder() + QLatin1Char('/') + file;
-    if (isLibraryOfSkinInUse(path)) {
+    const QString classInUse = SkinInUseClassId();
+    if (isLibraryOfSkinInUse(path, classInUse)) {
         ShowMessageLine("9608", "Can not remove Default Skin");
         return;
     }
+    // Nothing is unregistered that could not be deleted afterwards.
+    removal_ = std::make_unique<LibraryRemoval>(path, classInUse, removalCanSucceed(path),
+                                                [this, path](LibraryRemoval::Outcome outcome) {
+                                                    FinishRemoval(path, outcome);
+                                                });
+}
 
+void frmRemoval::FinishRemoval(const QString& path, LibraryRemoval::Outcome outcome)
+{
+    if (outcome == LibraryRemoval::Outcome::ServesSkinInUse) {
+        ShowMessageLine("9608", "Can not remove Default Skin");
+        return;
+    }
     bool removed = false;
-    if (removalCanSucceed(path) && CallDllRegistration(path, 2) == RegistrationRan) {
+    if (outcome == LibraryRemoval::Outcome::Unregistered) {
         // Only a library whose unregistration ran is renamed and deleted; a
         // leftover of an earlier removal goes first.
         const QString deleted = skinFolder() + QLatin1Char('/') + QLatin1String(kDeletedName);

@@ -37,6 +37,24 @@ const QPixmap& toolPicture(const QString& type, int id)
     return *it;
 }
 
+int16_t resultCodeOf(platform::com::RegistrationStatus status)
+{
+    using platform::com::RegistrationStatus;
+    switch (status) {
+    case RegistrationStatus::Done:
+    case RegistrationStatus::Failed:
+        return RegistrationRan;
+    case RegistrationStatus::NotLoaded:
+        return RegistrationNotLoaded;
+    case RegistrationStatus::NoEntryPoint:
+        return RegistrationNoEntry;
+    case RegistrationStatus::TimedOut:
+    case RegistrationStatus::NoThread:
+        return RegistrationNotEnded;
+    }
+    return RegistrationNotEnded;
+}
+
 } // namespace
 
 void RemovalMain()
@@ -70,37 +88,35 @@ QString SkinFileOfName(const QString& skinName)
 int16_t CallDllRegistration(const QString& path, int32_t mode)
 {
     using platform::com::RegistrationEntry;
-    using platform::com::RegistrationStatus;
     if (mode != 1 && mode != 2)
         return RegistrationNoEntry;
     const auto r = platform::com::runServerEntryWaiting(platform::paths::toLocal(path),
                                                         mode == 1 ? RegistrationEntry::Register
                                                                   : RegistrationEntry::Unregister,
                                                         std::chrono::milliseconds(kRegistrationWaitMs));
-    switch (r.status) {
-    case RegistrationStatus::Done:
-    case RegistrationStatus::Failed:
-        return RegistrationRan;
-    case RegistrationStatus::NotLoaded:
-        return RegistrationNotLoaded;
-    case RegistrationStatus::NoEntryPoint:
-        return RegistrationNoEntry;
-    case RegistrationStatus::TimedOut:
-    case RegistrationStatus::NoThread:
-        return RegistrationNotEnded;
-    }
-    return RegistrationNotEnded;
+    return resultCodeOf(r.status);
 }
 
-bool LibraryMeetsSkinInUse(const QString& localPath)
+int16_t RunDllUnregistration(const QString& localPath)
 {
-    const QString clsid = platform::com::classIdOf(SkinProgId(CurrentSkinName));
+    return resultCodeOf(platform::com::unregisterServer(localPath).status);
+}
+
+QString SkinInUseClassId()
+{
+    return platform::com::classIdOf(SkinProgId(CurrentSkinName));
+}
+
+bool RegisteredForClass(const QString& localPath, const QString& clsid)
+{
+    const QFileInfo bound(platform::com::serverLibraryOf(clsid));
+    return bound.exists() && QFileInfo(localPath).canonicalFilePath() == bound.canonicalFilePath();
+}
+
+bool LibraryServesClass(const QString& localPath, const QString& clsid)
+{
     if (clsid.isEmpty())
         return false;
-    const QFileInfo candidate(localPath);
-    const QFileInfo bound(platform::com::serverLibraryOf(clsid));
-    if (bound.exists() && candidate.canonicalFilePath() == bound.canonicalFilePath())
-        return true;
     // The binding asks the registered library for the class; a library that
     // serves that class unregisters that class's keys.
     void* handle = ::dlopen(QFile::encodeName(localPath).constData(), RTLD_NOW | RTLD_LOCAL);

@@ -43,7 +43,8 @@ inline constexpr int16_t RegistrationNotLoaded = 1;  // the library did not load
 inline constexpr int16_t RegistrationNoEntry = 2;    // no such entry point, or an unknown mode
 inline constexpr int16_t RegistrationNotEnded = 3;   // it did not end within the wait (or never started)
 
-// The longest wait for a library's own registration entry point.
+// The longest wait for a library's own code: a registration entry point,
+// or a removal's check and unregistration together (LibraryRemoval).
 inline constexpr int kRegistrationWaitMs = 10000;
 
 // Runs the library's DllRegisterServer (mode 1) or DllUnregisterServer
@@ -51,12 +52,21 @@ inline constexpr int kRegistrationWaitMs = 10000;
 // blocks for the whole wait. The entry point's own result code is not looked
 // at. path is written as the program writes paths ("\" between folders).
 int16_t CallDllRegistration(const QString& path, int32_t mode);
+// Runs the library's DllUnregisterServer on the calling thread, however
+// long it takes; the result codes are those of CallDllRegistration, never
+// RegistrationNotEnded.
+int16_t RunDllUnregistration(const QString& localPath);
 
-// True when unregistering the library at path would take away what the
-// browser binds the skin in use by: the library is the one registered for
-// the skin's ProgID, or (a copy or another link of it) serves the class
-// registered there.
-bool LibraryMeetsSkinInUse(const QString& localPath);
+// The class the browser binds the skin in use by: the one registered for
+// the skin's ProgID, "" when there is none.
+QString SkinInUseClassId();
+// True when the library at localPath is the one registered for clsid.
+bool RegisteredForClass(const QString& localPath, const QString& clsid);
+// True when the library at localPath (a copy or another link of the one
+// registered) serves clsid, whose keys its unregistration would take away:
+// its DllGetClassObject is asked for an object of the class, which may
+// never return. The library stays loaded.
+bool LibraryServesClass(const QString& localPath, const QString& clsid);
 
 // The tool's own pictures: bitmaps 101 to 105 and its icon; an empty
 // picture for an identifier it does not have.

@@ -132,10 +132,8 @@ struct EntryRun {
     int32_t code = 0;
 };
 
-void* runEntryThread(void* arg)
+void runEntry(const std::shared_ptr<EntryRun>& run)
 {
-    std::shared_ptr<EntryRun> run = std::move(*static_cast<std::shared_ptr<EntryRun>*>(arg));
-    delete static_cast<std::shared_ptr<EntryRun>*>(arg);
     const int32_t code = run->fn();
     {
         std::lock_guard<std::mutex> hold(run->lock);
@@ -143,25 +141,13 @@ void* runEntryThread(void* arg)
         run->done = true;
     }
     run->ended.notify_all();
-    return nullptr;
 }
 
-// Starts fn on a detached thread; false when no thread could be made.
-bool startEntryThread(const std::shared_ptr<EntryRun>& run)
+void* runDetachedJob(void* arg)
 {
-    pthread_attr_t attr;
-    if (pthread_attr_init(&attr) != 0)
-        return false;
-    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
-    auto* arg = new std::shared_ptr<EntryRun>(run);
-    pthread_t thread;
-    const int rc = pthread_create(&thread, &attr, &runEntryThread, arg);
-    pthread_attr_destroy(&attr);
-    if (rc != 0) {
-        delete arg;
-        return false;
-    }
-    return true;
+    const std::unique_ptr<std::function<void()>> job(static_cast<std::function<void()>*>(arg));
+    (*job)();
+    return nullptr;
 }
 
 } // namespace
@@ -305,7 +291,7 @@ RegistrationResult runServerEntryWaiting(const QString& libraryPath, Registratio
     run->fn = openRegistrationEntry(libraryPath, name, &handle, &result);
     if (!run->fn)
         return result;
-    if (!startEntryThread(run)) {
+    if (!startDetachedThread([run] { runEntry(run); })) {
         result.status = RegistrationStatus::NoThread;
         dlclose(handle);
         return result;
@@ -321,6 +307,23 @@ RegistrationResult runServerEntryWaiting(const QString& libraryPath, Registratio
     hold.unlock();
     dlclose(handle);
     return result;
+}
+
+bool startDetachedThread(std::function<void()> job)
+{
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0)
+        return false;
+    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+    auto* arg = new std::function<void()>(std::move(job));
+    pthread_t thread;
+    const int rc = pthread_create(&thread, &attr, &runDetachedJob, arg);
+    pthread_attr_destroy(&attr);
+    if (rc != 0) {
+        delete arg;
+        return false;
+    }
+    return true;
 }
 
 QString libraryPathOf(const void* address)

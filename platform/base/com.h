@@ -30,6 +30,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -135,6 +136,11 @@ enum class RegistrationEntry { Register, Unregister };
 // for the rest of the process, as code of it may still be running.
 RegistrationResult runServerEntryWaiting(const QString& libraryPath, RegistrationEntry entry,
                                          std::chrono::milliseconds wait);
+
+// Runs job on a thread of its own that nobody joins or stops, for a
+// library's code that may never return: such a thread never holds up the
+// process's end. False when no thread could be started (job is then dropped).
+bool startDetachedThread(std::function<void()> job);
 
 // --- Server side ------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 // The skin removal tool in a fresh home: a program folder of its own with
 // the shipped skin, the test skin and the libraries a removal meets, driven
-// through its window with real clicks and keys.
+// through its window with real clicks and keys, and as its own program on a
+// real X server.
 
 #include "platform/base/com.h"
 #include "platform/base/paths.h"
@@ -16,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QTest>
 #include <QWindow>
@@ -25,6 +27,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
+
+// Last: X11's headers define names (None) that others use.
+#include "xsession.h"
+#undef None
 
 namespace com = platform::com;
 namespace reg = platform::registry;
@@ -165,7 +173,18 @@ protected:
         ASSERT_EQ(w.ComboBox.text(), text);
     }
 
-    void clickRemove() { click(RemovalWindow->cmdButton1[0]); }
+    // Clicks Remove and waits for the removal's message.
+    void clickRemove()
+    {
+        click(RemovalWindow->cmdButton1[0]);
+        waitForRemoval();
+    }
+
+    static void waitForRemoval()
+    {
+        ASSERT_TRUE(testenv::waitFor([] { return !RemovalWindow->RemovalRunning(); }, kRegistrationWaitMs + 30000))
+            << "the removal never ended";
+    }
 
     QString messageLine() const { return RemovalWindow->Label[2].caption(); }
 
@@ -186,6 +205,123 @@ protected:
     }
 
     QString prog, skin;
+};
+
+// The tool's own program on a real X server with a window manager, driven
+// by real input; what its window shows is read through its probe.
+class SkinRemovalWindow : public SkinRemoval {
+protected:
+    // One answer of the probe: the controls' pixels in the window, the labels' texts.
+    struct Shown {
+        bool answered = false;
+        bool visible = false;
+        QString focus;
+        std::map<QString, QRect> controls;
+        QMap<QString, QString> texts;
+    };
+
+    void SetUp() override
+    {
+        SkinRemoval::SetUp();
+        x = std::make_unique<testenv::XSession>();
+        ASSERT_TRUE(x->ok()) << "no X server with a window manager";
+        probes = testenv::freshDir(QStringLiteral("probes"));
+    }
+
+    void TearDown() override
+    {
+        if (tool.state() != QProcess::NotRunning) {
+            tool.kill();
+            tool.waitForFinished(10000);
+        }
+        x.reset();
+        SkinRemoval::TearDown();
+    }
+
+    // Starts Z5SkinRemoval.exe on the X display and waits for its window.
+    testing::AssertionResult start()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), x->display());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("PLATFORM_PROBE_DIR"), probes);
+        tool.setProcessEnvironment(env);
+        tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        tool.start(kStage + QStringLiteral("/Tool/Z5SkinRemoval.exe"), {});
+        if (!tool.waitForStarted(30000))
+            return testing::AssertionFailure() << "Z5SkinRemoval.exe did not start";
+        const bool up = testenv::waitFor(
+            [&] {
+                const Shown s = probe(20000);
+                return s.visible && !s.focus.isEmpty() && x->mainWindowOf(tool.processId()).has_value();
+            },
+            60000);
+        return up ? testing::AssertionSuccess() : testing::AssertionFailure() << "the window never came up";
+    }
+
+    // Asks the running tool what its window shows, waiting at most ms for the answer.
+    Shown probe(int ms)
+    {
+        const QString name = QStringLiteral("p%1").arg(++asked);
+        const QString answer = probes + QLatin1Char('/') + name + QStringLiteral(".txt");
+        testenv::writeFile(probes + QStringLiteral("/ask-") + name, {});
+        Shown s;
+        if (!testenv::waitFor([&] { return QFile::exists(answer); }, ms))
+            return s;
+        s.answered = true;
+        for (const QString& line : QString::fromUtf8(testenv::readFile(answer)).split(QLatin1Char('\n'))) {
+            const QStringList f = line.split(QLatin1Char('\t'));
+            if (f.size() == 2 && f[0] == QLatin1String("(shown)"))
+                s.visible = f[1] == QLatin1String("1");
+            else if (f.size() == 2 && f[0] == QLatin1String("(focus)"))
+                s.focus = f[1];
+            else if (f.size() == 3 && f[0] == QLatin1String("(text)"))
+                s.texts[f[1]] = f[2];
+            else if (f.size() == 5 && !f[0].startsWith(QLatin1Char('('))) {
+                const QStringList r = f[4].split(QLatin1Char(' '));
+                if (r.size() == 4)
+                    s.controls[f[0]] = QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt());
+            }
+        }
+        return s;
+    }
+
+    // Waits until the probe shows the message line holding text.
+    bool messageShows(const QString& text, int ms)
+    {
+        return testenv::waitFor([&] { return probe(5000).texts.value(QStringLiteral("Label(2)")) == text; }, ms);
+    }
+
+    // Clicks a control of the window: its middle, or fromLeft pixels from its
+    // left edge halfway down.
+    testing::AssertionResult clickAt(const QString& control, int fromLeft = -1)
+    {
+        const Shown s = probe(20000);
+        const auto window = x->mainWindowOf(tool.processId());
+        const auto it = s.controls.find(control);
+        if (!window || it == s.controls.end())
+            return testing::AssertionFailure() << "no control " << control.toStdString() << " on the screen";
+        const QRect r = it->second.translated(window->topLeft());
+        x->click(fromLeft < 0 ? r.center() : QPoint(r.left() + fromLeft, r.center().y()));
+        return testing::AssertionSuccess();
+    }
+
+    // Types a skin name into the list's field in place of what it held.
+    testing::AssertionResult typeSkinName(const QString& name)
+    {
+        if (auto clicked = clickAt(QStringLiteral("ComboBox"), 8); !clicked)
+            return clicked;
+        if (!testenv::waitFor([&] { return probe(5000).focus == QLatin1String("ComboBox"); }, 20000))
+            return testing::AssertionFailure() << "the list's field did not take the keyboard";
+        x->keys({XK_Control_L, XK_a});
+        x->type(name);
+        return testing::AssertionSuccess();
+    }
+
+    std::unique_ptr<testenv::XSession> x;
+    QString probes;
+    QProcess tool;
+    int asked = 0;
 };
 
 } // namespace
@@ -379,7 +515,12 @@ TEST_F(SkinRemoval, AnUnregistrationThatNeverEndsIsGivenUpAfterTenSeconds)
     choose(QStringLiteral("Never Ends"));
     QElapsedTimer clock;
     clock.start();
-    clickRemove();
+    click(w.cmdButton1[0]);
+    // Meanwhile the window answers, and a second Remove removes nothing.
+    ASSERT_TRUE(w.RemovalRunning());
+    choose(QStringLiteral("Blue Sky"));
+    click(w.cmdButton1[0]);
+    waitForRemoval();
     const qint64 waited = clock.elapsed();
     EXPECT_GE(waited, 10000);
     // Given up after its wait, as the library's own count tells: it beats
@@ -393,6 +534,7 @@ TEST_F(SkinRemoval, AnUnregistrationThatNeverEndsIsGivenUpAfterTenSeconds)
     dlclose(handle);
     EXPECT_EQ(messageLine(), kUnable);
     EXPECT_TRUE(inSkinFolder(QStringLiteral("SK_Never_Ends.dll")));
+    EXPECT_TRUE(inSkinFolder(QStringLiteral("SK_Blue_Sky.dll")));
     EXPECT_EQ(sorted(listed()), sorted({"Morvane 1", "Blue Sky", "Never Ends"}));
 
     // The window goes on working: the test skin is still removed.
@@ -401,6 +543,49 @@ TEST_F(SkinRemoval, AnUnregistrationThatNeverEndsIsGivenUpAfterTenSeconds)
     clickRemove();
     EXPECT_EQ(messageLine(), kPrompt);
     EXPECT_FALSE(inSkinFolder(QStringLiteral("SK_Blue_Sky.dll")));
+}
+
+TEST_F(SkinRemovalWindow, TheWindowAnswersWhileALibraryNeverReturnsAndItsCloseEndsTheTool)
+{
+    const struct {
+        const char* file;
+        bool closeWhileWaiting;
+    } cases[] = {
+        // Asked whether it serves the skin in use, it never answers.
+        {"SK_Slow_Check.dll", true},
+        {"SK_Slow_Check.dll", false},
+        // Its unregistration never ends.
+        {"SK_Never_Ends.dll", false},
+    };
+    installShippedAndTestSkin();
+    for (const auto& c : cases) {
+        const QString file = QLatin1String(c.file);
+        SCOPED_TRACE(file.toStdString() + (c.closeWhileWaiting ? ", closed while waiting" : ", closed after the wait"));
+        const QString entered = skin + QLatin1Char('/') + file + QStringLiteral(".entered");
+        QFile::remove(entered);
+        install(testLibrary(c.file), file, false);
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(typeSkinName(SkinNameOfFile(file)));
+        ASSERT_TRUE(clickAt(QStringLiteral("cmdButton1(0)")));
+        ASSERT_TRUE(testenv::waitFor([&] { return QFileInfo::exists(entered); }, 30000)) << "the library was never called";
+
+        // Its window answers while the library's call runs, and has given nothing up yet.
+        const Shown meanwhile = probe(kRegistrationWaitMs + 10000);
+        ASSERT_TRUE(meanwhile.answered) << "the window did not answer while the library ran";
+        EXPECT_NE(meanwhile.texts.value(QStringLiteral("Label(2)")), kUnable);
+        if (!c.closeWhileWaiting) {
+            EXPECT_TRUE(messageShows(kUnable, kRegistrationWaitMs + 30000)) << "the removal was never given up";
+        }
+
+        // Close ends the tool, whatever the library's thread still does.
+        ASSERT_TRUE(clickAt(QStringLiteral("cmdButton1(1)")));
+        ASSERT_TRUE(tool.waitForFinished(30000)) << "Close did not end the tool";
+        EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(tool.exitCode(), 0);
+        EXPECT_TRUE(inSkinFolder(file));
+        EXPECT_FALSE(registeredLibrary(kMorvaneProgId).isEmpty());
+        ASSERT_TRUE(QFile::remove(skin + QLatin1Char('/') + file));
+    }
 }
 
 TEST(WaitedRegistration, AnEntryPointLeftRunningKeepsItsLibraryLoaded)
