@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <cstring>
+
 namespace {
 
 QString languageFilePath;
@@ -28,6 +30,11 @@ QString ExternalText(const char* key, const char* english)
 bool FileExists(const QString& path)
 {
     return QFileInfo::exists(path);
+}
+
+QString ErrnoText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 QString WorkingOfflineText()

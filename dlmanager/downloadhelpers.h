@@ -15,5 +15,8 @@ QString ExternalText(const char* key, const char* english);
 
 bool FileExists(const QString& path);
 
+// The system's text for an errno.
+QString ErrnoText(int error);
+
 // Why nothing is fetched while the user works offline.
 QString WorkingOfflineText();

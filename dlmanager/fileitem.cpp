@@ -21,7 +21,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <unistd.h>
 
 namespace net = platform::net;
@@ -35,11 +34,6 @@ constexpr qint64 kEventBytes = 1024 * 1024;
 // The progress texts are for the status page, which is written every tick:
 // a fast transfer renews them at most this often, and once more at its end.
 constexpr qint64 kProgressEveryMs = 50;
-
-QString errnoText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // Why the part already fetched was not continued, as the log row says it.
 QString restartNote(net::ResumeVerdict verdict)
@@ -321,7 +315,7 @@ void FileItem::WSMain_Connect()
         const net::ResumeVerdict verdict = net::MayContinue(partial_.origin());
         if (verdict != net::ResumeVerdict::Continue) {
             if (::ftruncate(partial_.fd(), 0) != 0) {
-                fail(ExternalText("9970", "Error:") + QLatin1Char(' ') + errnoText(errno));
+                fail(ExternalText("9970", "Error:") + QLatin1Char(' ') + ErrnoText(errno));
                 return;
             }
             ReceivedBytes = 0;
@@ -473,7 +467,7 @@ bool FileItem::handleHead()
             addNote(restartNote(verdict));
             if (restartFromZero())
                 return false;
-            fail(errorWord + errnoText(errno)); // the partial could not be emptied
+            fail(errorWord + ErrnoText(errno)); // the partial could not be emptied
             return false;
         }
         TotalBytes = range->total >= 0 ? range->total : range->last + 1;
@@ -481,7 +475,7 @@ bool FileItem::handleHead()
         // A whole answer: the file starts again from its first byte.
         if (ReceivedBytes > 0) {
             if (::ftruncate(fd, 0) != 0) {
-                fail(errorWord + errnoText(errno));
+                fail(errorWord + ErrnoText(errno));
                 return false;
             }
             ReceivedBytes = 0;
@@ -498,7 +492,7 @@ bool FileItem::handleHead()
         tellMarkFailure();
     }
     if (::lseek(fd, ReceivedBytes, SEEK_SET) < 0) {
-        fail(errorWord + errnoText(errno));
+        fail(errorWord + ErrnoText(errno));
         return false;
     }
     if (reader_.expectedBodyBytes() >= 0 && TotalBytes > 0 &&
@@ -636,7 +630,7 @@ void FileItem::complete()
         finalPath_ = QFileInfo(finalPath_).path() + QLatin1Char('/') + ShortenFileName(answerName_);
     const QString target = partial_.finish(finalPath_, replaceTarget_);
     if (target.isEmpty()) {
-        fail(ExternalText("9970", "Error:") + QLatin1Char(' ') + errnoText(errno));
+        fail(ExternalText("9970", "Error:") + QLatin1Char(' ') + ErrnoText(errno));
         return;
     }
     finishedPath_ = target;
@@ -658,7 +652,7 @@ void FileItem::tellMarkFailure()
     const QString note = ReadLanguageString(QStringLiteral("MESSAGE"), QStringLiteral("9128"),
                                             QStringLiteral("the partial file could not be marked for a later resume, "
                                                            "so a stopped fetch of it is not kept:")) +
-                         QLatin1Char(' ') + errnoText(partial_.markError());
+                         QLatin1Char(' ') + ErrnoText(partial_.markError());
     addNote(note);
     std::fprintf(stderr, "Z5DownLoad: %s: %s\n", qPrintable(finalPath_), qPrintable(note));
 }
@@ -672,7 +666,7 @@ void FileItem::failWriting(int error)
     run_.ItemRefused = true;
     if (!PartialAnswer)
         partial_.discard();
-    fail(ExternalText("9970", "Error:") + QLatin1Char(' ') + errnoText(error));
+    fail(ExternalText("9970", "Error:") + QLatin1Char(' ') + ErrnoText(error));
 }
 
 void FileItem::fail(const QString& statusText)

@@ -15,7 +15,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,13 +35,19 @@ QStringList splitLines(const QByteArray& bytes)
     return lines;
 }
 
-// The rows of the log: a last row without its line end (the writer was
-// killed inside it) is cut off first. nullopt when the log cannot be read.
-std::optional<int> countLogRows(const QString& path)
+// Why the log could not be opened, as the run's refusal says it.
+QString logRefusalReason(const platform::textfile::OpenedFile& opened)
 {
-    QFile log(path);
-    if (!log.open(QIODevice::ReadWrite))
-        return std::nullopt;
+    if (opened.notRegular)
+        return ReadLanguageString(QStringLiteral("MESSAGE"), QStringLiteral("9136"),
+                                  QStringLiteral("it is not a regular file"));
+    return ErrnoText(opened.error);
+}
+
+// The rows of the open log: a last row without its line end (the writer was
+// killed inside it) is cut off first. nullopt when the log cannot be read.
+std::optional<int> countLogRows(QFile& log)
+{
     const QByteArray bytes = log.read(kMaxLogBytes);
     const qsizetype end = bytes.lastIndexOf('\n') + 1;
     if (end < bytes.size() && !log.resize(end))
@@ -107,9 +112,11 @@ DownloadListRun::~DownloadListRun() = default;
 
 bool DownloadListRun::OpenDownloadList()
 {
-    const auto refuse = [this](const char* key, const char* english, const QString& what) {
+    const auto refuse = [this](const char* key, const char* english, const QString& what, const QString& why = {}) {
         refusal_ = ReadLanguageString(QStringLiteral("MESSAGE"), QString::fromLatin1(key), QString::fromUtf8(english)) +
                    QStringLiteral(" \"") + what + QLatin1Char('"');
+        if (!why.isEmpty())
+            refusal_ += QStringLiteral(" - ") + why;
         return false;
     };
     if (!IsSafeListName(run_.ListName))
@@ -130,20 +137,30 @@ bool DownloadListRun::OpenDownloadList()
     run_.OverwriteExisting = options.mid(5, 1) == QLatin1String("1");
     itemLines_ = lines.mid(8);
 
-    int done = 0;
-    const auto refuseLog = [&] {
-        return refuse("9125", "The log of this download list could not be read or written:", run_.logFile());
+    const auto refuseLog = [&](const QString& why) {
+        return refuse("9125", "The log of this download list could not be read or written:", run_.logFile(), why);
     };
-    if (run_.ResumeMode) {
-        const auto rows = countLogRows(run_.logFile());
-        if (!rows)
-            return refuseLog();
-        done = *rows;
-    } else {
-        QFile log(run_.logFile());
-        if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            return refuseLog();
+    // A fresh run begins an empty log; a resume goes on with the rows the
+    // log has (none when there is no log yet). Only a regular file is a log:
+    // a device or a named pipe in its place is refused before anything is
+    // read from it or written to it.
+    const auto opened =
+        platform::textfile::openRegularFile(run_.logFile(), O_RDWR | O_CREAT | (run_.ResumeMode ? 0 : O_TRUNC));
+    if (opened.fd < 0)
+        return refuseLog(logRefusalReason(opened));
+    QFile log;
+    if (!log.open(opened.fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+        ::close(opened.fd);
+        return refuseLog(log.errorString());
     }
+    int done = 0;
+    if (run_.ResumeMode) {
+        const auto rows = countLogRows(log);
+        if (!rows)
+            return refuseLog(log.errorString());
+        done = *rows;
+    }
+    log.close();
     nextLine_ = std::min<qsizetype>(done, itemLines_.size());
     run_.DoneItems = done;
 
@@ -222,8 +239,7 @@ void DownloadListRun::LogItemResult()
         // does standard error.
         run_.LogTrouble = ReadLanguageString(QStringLiteral("MESSAGE"), QStringLiteral("9129"),
                                              QStringLiteral("A row of this download list's log could not be written:")) +
-                          QStringLiteral(" ") + run_.ItemName + QStringLiteral(" - ") +
-                          QString::fromLocal8Bit(std::strerror(error));
+                          QStringLiteral(" ") + run_.ItemName + QStringLiteral(" - ") + ErrnoText(error);
         std::fprintf(stderr, "Z5DownLoad: %s (%s)\n", qPrintable(run_.LogTrouble), qPrintable(run_.logFile()));
     }
     run_.LogDirty = true;

@@ -27,7 +27,8 @@ public:
     ~DownloadListRun() override;
 
     // Starts the run; false when it cannot run at all (a refused list name,
-    // another run of the same list, no list file, no log to resume): then
+    // another run of the same list, no list file, a log that cannot be opened
+    // or is no regular file): then
     // nothing was written, refusal() says why, and finished is not called.
     bool OpenDownloadList();
     const QString& refusal() const { return refusal_; }

@@ -64,5 +64,8 @@ struct RunState {
     // Why the last row of the log that could not be written was not ("" while
     // every row was): the status says it.
     QString LogTrouble;
+    // Why a status page could not be written, the first time one was not in
+    // this run ("" while every page was): the status says it.
+    QString PageTrouble;
     QString StartTime;
 };

@@ -8,8 +8,13 @@
 #include "platform/base/vbrt.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QUrl>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -100,8 +105,9 @@ QByteArray StatusHeaderPage(const RunState& run)
     } else {
         status = run.StatusText;
     }
-    if (!run.LogTrouble.isEmpty())
-        status += QStringLiteral(" - ") + run.LogTrouble;
+    for (const QString& trouble : {run.LogTrouble, run.PageTrouble})
+        if (!trouble.isEmpty())
+            status += QStringLiteral(" - ") + trouble;
 
     QStringList l;
     l << QStringLiteral("<HTML><HEAD><meta charset='utf-8'>");
@@ -224,8 +230,24 @@ void StatusPages::write(const QString& path, const QByteArray& bytes, QByteArray
 {
     if (bytes == last && QFile::exists(path))
         return;
-    if (platform::textfile::replaceWithoutSync(path, bytes))
+    int error = 0;
+    if (platform::textfile::replaceWithoutSync(path, bytes, &error))
         last = bytes;
+    else
+        tellPageTrouble(path, error);
+}
+
+void StatusPages::tellPageTrouble(const QString& path, int error)
+{
+    // A page that cannot be written is tried again on every rewrite, many
+    // times a second: the first failure of the run is told, and the
+    // status keeps saying it.
+    if (!run_.PageTrouble.isEmpty())
+        return;
+    run_.PageTrouble = ReadLanguageString(QStringLiteral("MESSAGE"), QStringLiteral("9137"),
+                                          QStringLiteral("A status page of this download list could not be written:")) +
+                       QLatin1Char(' ') + QFileInfo(path).fileName() + QStringLiteral(" - ") + ErrnoText(error);
+    std::fprintf(stderr, "Z5DownLoad: %s (%s)\n", qPrintable(run_.PageTrouble), qPrintable(path));
 }
 
 void StatusPages::WriteStatusFrameset()
@@ -248,12 +270,17 @@ void StatusPages::WriteStatusLog()
         return;
     f2Allowed_ = false;
     // The log grows by one short row per item; a log grown beyond any list
-    // (written by someone else) is shown cut.
+    // (written by someone else) is shown cut. Only a regular file is read: a
+    // log that became a device or a named pipe since the run began shows no
+    // rows.
     constexpr qint64 kMaxLogBytes = 64 * 1024 * 1024;
-    QFile log(run_.logFile());
     QByteArray bytes;
-    if (log.open(QIODevice::ReadOnly))
+    const platform::textfile::OpenedFile opened = platform::textfile::openRegularFile(run_.logFile(), O_RDONLY);
+    QFile log;
+    if (opened.fd >= 0 && log.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         bytes = log.read(kMaxLogBytes);
+    else if (opened.fd >= 0)
+        ::close(opened.fd);
     write(run_.frameFile(2), StatusLogPage(bytes), lastF2_);
     f2Allowed_ = true;
 }

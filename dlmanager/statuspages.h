@@ -28,7 +28,8 @@ QByteArray StatusBarPage(const RunState& run, bool completed, const QDateTime& n
 QByteArray LogRow(const RunState& run);
 
 // The writers of a run, each guarded against running inside itself and
-// skipping a write that would not change the page.
+// skipping a write that would not change the page. The first page of the run
+// that cannot be written is told on standard error and in the status.
 class StatusPages {
 public:
     explicit StatusPages(RunState& run) : run_(run) {}
@@ -42,6 +43,7 @@ public:
 
 private:
     void write(const QString& path, const QByteArray& bytes, QByteArray& last);
+    void tellPageTrouble(const QString& path, int error);
 
     RunState& run_;
     bool f1Allowed_ = false;

@@ -5,6 +5,7 @@
 #include <QTemporaryFile>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,6 +24,31 @@ std::optional<QByteArray> readAll(const QString& path, qint64 maxBytes)
     return bytes;
 }
 
+OpenedFile openRegularFile(const QString& path, int flags, mode_t mode)
+{
+    OpenedFile r;
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd < 0) {
+        // A named pipe opened for writing alone with no reader, a socket or a
+        // device without its driver: none is a regular file.
+        r.notRegular = errno == ENXIO;
+        r.error = errno;
+        return r;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        r.error = errno;
+    else if (!S_ISREG(st.st_mode))
+        r.notRegular = true;
+    if (r.error != 0 || r.notRegular) {
+        ::close(fd);
+        return r;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    r.fd = fd;
+    return r;
+}
+
 RegularFileRead readRegularFile(const QString& path, qint64 maxBytes)
 {
     RegularFileRead r;
@@ -34,19 +60,16 @@ RegularFileRead readRegularFile(const QString& path, qint64 maxBytes)
         r.refusal = ReadRefusal::NotRegular;
         return r;
     }
-    // Opened without waiting and looked at again: the name may have been
-    // given to something else in between.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return r;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        r.refusal = S_ISREG(st.st_mode) ? ReadRefusal::Unreadable : ReadRefusal::NotRegular;
-        ::close(fd);
+    // Looked at again once open: the name may have been given to something
+    // else in between.
+    const OpenedFile opened = openRegularFile(path, O_RDONLY);
+    if (opened.fd < 0) {
+        r.refusal = opened.notRegular ? ReadRefusal::NotRegular : ReadRefusal::Unreadable;
         return r;
     }
     QFile f;
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!f.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(opened.fd);
         return r;
     }
     QByteArray bytes = f.read(maxBytes + 1);
@@ -128,14 +151,27 @@ bool writePrivateAtomically(const QString& path, const QByteArray& bytes)
     return true;
 }
 
-bool replaceWithoutSync(const QString& path, const QByteArray& bytes)
+bool replaceWithoutSync(const QString& path, const QByteArray& bytes, int* error)
 {
+    // Each failure is taken as it happens, before anything else can change errno.
+    const auto fail = [error](int code) {
+        if (error)
+            *error = code != 0 ? code : EIO;
+        return false;
+    };
     QTemporaryFile temp(QFileInfo(path).absolutePath() + QStringLiteral("/.") + QFileInfo(path).fileName() +
                         QStringLiteral(".XXXXXX"));
+    errno = 0;
     if (!temp.open())
-        return false;
-    if (temp.write(bytes) != bytes.size() || !temp.flush())
-        return false;
+        return fail(errno);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(temp.handle(), bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return fail(n < 0 ? errno : ENOSPC);
+        done += n;
+    }
     const QByteArray from = QFile::encodeName(temp.fileName());
     const QByteArray to = QFile::encodeName(path);
     // A rename over an existing file makes some file systems (ext4) start
@@ -152,7 +188,7 @@ bool replaceWithoutSync(const QString& path, const QByteArray& bytes)
         return true;
     }
     if (::rename(from.constData(), to.constData()) != 0)
-        return false;
+        return fail(errno);
     temp.setAutoRemove(false);
     return true;
 }

@@ -24,6 +24,7 @@
 #include <csignal>
 #include <random>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace reg = platform::registry;
@@ -415,7 +416,7 @@ TEST_F(Z5DownLoadProgram, AFileThatCannotBeWrittenFailsOnlyItsItem)
     }
 }
 
-TEST_F(Z5DownLoadProgram, MarksAndLogRowsThatCannotBeWrittenAreTold)
+TEST_F(Z5DownLoadProgram, MarksLogRowsAndStatusPagesThatCannotBeWrittenAreTold)
 {
     const QByteArray file = randomBytes(100 * 1024, 53);
     ASSERT_TRUE(testenv::writeFile(root + QStringLiteral("/f.bin"), file));
@@ -429,14 +430,17 @@ TEST_F(Z5DownLoadProgram, MarksAndLogRowsThatCannotBeWrittenAreTold)
         const char* name;
         const char* mounts;    // shell lines: $1 the target folder, $4 a scratch folder, $5 the list's log
         const char* toldHas;   // on standard error
+        const char* toldOnce;  // on standard error once, however often it happened
         const char* rowHas;    // in the item's log row ("" for no row)
-        const char* headerHas; // in the status header
+        const char* headerHas; // in the status header (null: the header is never written)
     };
+    const char* pageTrouble = "A status page of this download list could not be written:";
     const Case cases[] = {
         // ramfs keeps no extended attributes: the partial cannot carry its marks.
         {"a target folder that keeps no marks", "mount -t ramfs z5nomarks \"$1\" || exit 90\n",
          "the partial file could not be marked for a later resume, so a stopped fetch of it is not kept: "
          "Operation not supported",
+         "the partial file could not be marked for a later resume",
          "the partial file could not be marked for a later resume, so a stopped fetch of it is not kept: "
          "Operation not supported",
          "Download Completed"},
@@ -446,8 +450,21 @@ TEST_F(Z5DownLoadProgram, MarksAndLogRowsThatCannotBeWrittenAreTold)
          ": > \"$4/log\" || exit 91\n"
          "dd if=/dev/zero of=\"$4/filler\" bs=4096 2>/dev/null\n"
          "mount --bind \"$4/log\" \"$5\" || exit 92\n",
-         "could not be written: f - No space left on device", "",
+         "could not be written: f - No space left on device", "could not be written: f - ", "",
          "could not be written: f - No space left on device"},
+        // The whole Data folder is full: no page, nor the log, can be written
+        // all through the run, and each page is tried again on each rewrite.
+        {"a full Data folder",
+         "mount -t tmpfs -o size=64k,mode=0700 z5full \"$4\" || exit 90\n"
+         "cp -R \"${5%/*}\"/. \"$4\"/ || exit 91\n"
+         "dd if=/dev/zero of=\"$4/filler\" bs=4096 2>/dev/null\n"
+         "mount --bind \"$4\" \"${5%/*}\" || exit 92\n",
+         "A status page of this download list could not be written: x.HTM - No space left on device", pageTrouble, "",
+         nullptr},
+        // A status page cannot take the place of a folder: the header says so.
+        {"a folder in a status page's place", "rm -f \"${5%.LOG}F3.HTM\" && mkdir \"${5%.LOG}F3.HTM\" || exit 90\n",
+         "A status page of this download list could not be written: xF3.HTM - Is a directory", pageTrouble, ">>>",
+         "A status page of this download list could not be written: xF3.HTM - Is a directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -472,6 +489,7 @@ TEST_F(Z5DownLoadProgram, MarksAndLogRowsThatCannotBeWrittenAreTold)
         EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p->exitCode(), 0) << told.toStdString();
         EXPECT_TRUE(told.contains(QLatin1String(c.toldHas))) << told.toStdString();
+        EXPECT_EQ(told.count(QLatin1String(c.toldOnce)), 1) << told.toStdString();
         // The file itself is fetched whole, and nothing is left beside it.
         EXPECT_EQ(sha256(seen + QStringLiteral("/f.bin")), sha256Of(file));
         EXPECT_EQ(QDir(seen).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char('/')).toStdString(), "f.bin");
@@ -483,8 +501,10 @@ TEST_F(Z5DownLoadProgram, MarksAndLogRowsThatCannotBeWrittenAreTold)
         } else {
             EXPECT_TRUE(rows.isEmpty()) << rows.join(QLatin1Char('\n')).toStdString();
         }
-        EXPECT_TRUE(page(QStringLiteral("xF1.HTM")).contains(QLatin1String(c.headerHas)))
-            << page(QStringLiteral("xF1.HTM")).toStdString();
+        if (c.headerHas) {
+            EXPECT_TRUE(page(QStringLiteral("xF1.HTM")).contains(QLatin1String(c.headerHas)))
+                << page(QStringLiteral("xF1.HTM")).toStdString();
+        }
         nginx.stop();
     }
 }
@@ -539,10 +559,20 @@ TEST_F(Z5DownLoadProgram, RunsThatMustNotStart)
     platform::NamedLock held(DownloadListLockName(QStringLiteral("busy")));
     ASSERT_TRUE(held.tryLock());
     writeList(QStringLiteral("tab\tname"), {});
+    // Logs that are no regular file.
+    for (const char* list : {"zero", "full", "fifo", "folder"})
+        writeList(QLatin1String(list), {});
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), data(QStringLiteral("zero.LOG"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), data(QStringLiteral("full.LOG"))));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(data(QStringLiteral("fifo.LOG"))).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(data(QStringLiteral("folder.LOG"))));
+    const char* noLog = "The log of this download list could not be read or written: ";
+    const char* notRegular = "it is not a regular file";
     struct Case {
         const char* argument;
         const char* mustNotExist;
-        const char* says; // on standard error; null: nothing to say
+        const char* says;         // on standard error; null: nothing to say
+        const char* because = ""; // the end of what it says
     };
     const Case cases[] = {
         {"busy||||||||||0", "busy.HTM", "This download list is being run already: \"busy\""},
@@ -553,6 +583,12 @@ TEST_F(Z5DownLoadProgram, RunsThatMustNotStart)
         {"missing||||||||||0", "missing.HTM", "This download list could not be read: "}, // no list file
         {"missing||||||||||1", "missing.HTM", "This download list could not be read: "},
         {"neither form", "neither form.HTM", nullptr},
+        {"zero||||||||||0", "zero.HTM", noLog, notRegular},
+        {"zero||||||||||1", "zero.HTM", noLog, notRegular},
+        {"full||||||||||0", "full.HTM", noLog, notRegular},
+        {"fifo||||||||||0", "fifo.HTM", noLog, notRegular},
+        {"fifo||||||||||1", "fifo.HTM", noLog, notRegular},
+        {"folder||||||||||0", "folder.HTM", noLog, "Is a directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);
@@ -563,6 +599,7 @@ TEST_F(Z5DownLoadProgram, RunsThatMustNotStart)
         const QString said = QString::fromLocal8Bit(p->readAllStandardError());
         if (c.says) {
             EXPECT_TRUE(said.startsWith(QStringLiteral("Z5DownLoad: ") + QString::fromUtf8(c.says))) << said.toStdString();
+            EXPECT_TRUE(said.trimmed().endsWith(QLatin1String(c.because))) << said.toStdString();
             EXPECT_NE(p->exitCode(), 0);
         } else {
             EXPECT_EQ(p->exitCode(), 0);
