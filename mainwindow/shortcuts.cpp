@@ -13,6 +13,7 @@
 #include "mainwindow/windowplacement.h"
 #include "platform/win/delay.h"
 #include "platform/win/inputstate.h"
+#include "platform/win/popupmenus.h"
 #include "platform/win/threadhooks.h"
 #include "platform/base/paths.h"
 #include "platform/win/shell.h"
@@ -265,7 +266,15 @@ void Shortcuts::KeyHandle_KeyPressed(int16_t keyCode, int16_t shift)
     // no loop and the keys typed next find it done.
     if (EditFocusedTextBox(keyCode))
         return;
-    afterKeyOrGesture(keys_.get(), [this, keyCode] { RunCtrlKey(keyCode); });
+    const auto command = [this, keyCode] { RunCtrlKey(keyCode); };
+    if (platform::menus::isTracking()) {
+        // A menu is open: the key closes it, and the command runs once the
+        // menu has gone, from the event loop.
+        platform::menus::whenMenuClosed([this, command] { afterKeyOrGesture(keys_.get(), command); });
+        platform::menus::endMenu();
+        return;
+    }
+    afterKeyOrGesture(keys_.get(), command);
 }
 
 bool Shortcuts::EditFocusedTextBox(int16_t keyCode)

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QChildEvent>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,6 +32,8 @@
 #include <QWebEngineView>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace platform::browser {
@@ -58,12 +61,76 @@ NavigationKind kindOf(QWebEnginePage::NavigationType type)
     }
 }
 
+// A page whose scripts' dialogs (alert, confirm, prompt) are the engine's:
+// each runs a modal loop inside the engine's call, as a child of the page's
+// view. The page and its view must outlive that loop, so a view let go
+// meanwhile (its tab closed, its window closed by the page's opener) has
+// its dialog cancelled and goes once the dialog has returned.
+class ScriptDialogPage : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+    bool inScriptDialog() const { return dialogs_ > 0; }
+    // Runs the work (which lets the view go) now, or cancels the page's
+    // dialog and runs it once the dialog has returned.
+    void whenNoScriptDialog(std::function<void()> work)
+    {
+        if (dialogs_ == 0) {
+            work();
+            return;
+        }
+        afterDialogs_.push_back(std::move(work));
+        if (QWebEngineView* view = QWebEngineView::forPage(this))
+            for (QDialog* dialog : view->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+                dialog->reject();
+    }
+
+protected:
+    // Whether the page's scripts may show dialogs now.
+    virtual bool showsScriptDialogs() const { return true; }
+
+    void javaScriptAlert(const QUrl& origin, const QString& msg) override
+    {
+        if (showsScriptDialogs())
+            inDialog([&] {
+                QWebEnginePage::javaScriptAlert(origin, msg);
+                return true;
+            });
+    }
+    bool javaScriptConfirm(const QUrl& origin, const QString& msg) override
+    {
+        return showsScriptDialogs() && inDialog([&] { return QWebEnginePage::javaScriptConfirm(origin, msg); });
+    }
+    bool javaScriptPrompt(const QUrl& origin, const QString& msg, const QString& def, QString* result) override
+    {
+        return showsScriptDialogs()
+               && inDialog([&] { return QWebEnginePage::javaScriptPrompt(origin, msg, def, result); });
+    }
+
+private:
+    bool inDialog(const std::function<bool()>& run)
+    {
+        ++dialogs_;
+        const bool answer = run();
+        if (--dialogs_ == 0) {
+            // The work posts the view's deletion, which takes this page
+            // along once the engine's call has returned.
+            for (auto& work : std::exchange(afterDialogs_, {}))
+                work();
+        }
+        return answer;
+    }
+
+    int dialogs_ = 0;
+    std::vector<std::function<void()>> afterDialogs_;
+};
+
 // A page of a window the engine opens for a page (no control of the
 // program holds it): its gate lets no command load and refuses what the
 // address filter lists; the windows it would open in turn are refused.
-class WindowPage : public QWebEnginePage {
+class WindowPage : public ScriptDialogPage {
 public:
-    using QWebEnginePage::QWebEnginePage;
+    using ScriptDialogPage::ScriptDialogPage;
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
@@ -123,10 +190,10 @@ QWebEngineProfile* sharedProfile()
 }
 
 // The page of a browser control: the gate and the scripted dialogs.
-class BrowserPage : public QWebEnginePage {
+class BrowserPage : public ScriptDialogPage {
 public:
     BrowserPage(Browser& owner, QWebEngineProfile* profile, QObject* parent)
-        : QWebEnginePage(profile ? profile : sharedProfile(), parent), owner_(&owner)
+        : ScriptDialogPage(profile ? profile : sharedProfile(), parent), owner_(&owner)
     {
     }
     // The control is gone; the page waits for its view's deletion.
@@ -158,19 +225,7 @@ protected:
 
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
 
-    void javaScriptAlert(const QUrl& origin, const QString& msg) override
-    {
-        if (owner_ && !owner_->silent())
-            QWebEnginePage::javaScriptAlert(origin, msg);
-    }
-    bool javaScriptConfirm(const QUrl& origin, const QString& msg) override
-    {
-        return !owner_ || owner_->silent() ? false : QWebEnginePage::javaScriptConfirm(origin, msg);
-    }
-    bool javaScriptPrompt(const QUrl& origin, const QString& msg, const QString& def, QString* result) override
-    {
-        return !owner_ || owner_->silent() ? false : QWebEnginePage::javaScriptPrompt(origin, msg, def, result);
-    }
+    bool showsScriptDialogs() const override { return owner_ && !owner_->silent(); }
 
 private:
     Browser* owner_;
@@ -335,7 +390,12 @@ Browser::Browser(forms::Form& form, const QString& name, int index, forms::Contr
         window->setPage(page);
         std::erase_if(windowPages_, [](const QPointer<QWebEnginePage>& p) { return !p; });
         windowPages_.emplace_back(page);
-        QObject::connect(page, &QWebEnginePage::windowCloseRequested, window, &QWidget::close);
+        QObject::connect(page, &QWebEnginePage::windowCloseRequested, window, [page, window] {
+            page->whenNoScriptDialog([w = QPointer<QWidget>(window)] {
+                if (w)
+                    w->close();
+            });
+        });
         request.openIn(page);
         window->resize(800, 600);
         window->show();
@@ -356,6 +416,15 @@ Browser::~Browser()
     // Nothing keeps playing or loading while the view waits for deletion.
     page_->setAudioMuted(true);
     page_->triggerAction(QWebEnginePage::Stop);
+    // A script's dialog open on the page keeps the view (and the page, its
+    // child) until the dialog, cancelled now, has returned.
+    if (page_->inScriptDialog()) {
+        leaveWidgetToSubclass();
+        page_->whenNoScriptDialog([view = QPointer<QWidget>(view())] {
+            if (view)
+                view->deleteLater();
+        });
+    }
 }
 
 QWebEngineView* Browser::view() const
@@ -574,19 +643,24 @@ void Browser::execWB(BrowserCommand command)
 void Browser::printPage()
 {
     namespace prompt = platform::prompt;
+    // The dialog is modal, and the browser may go while it is open (a page
+    // that closes its tab): the dialog belongs to the window, not to the
+    // view, and only guarded pointers are used after it.
     QPointer<QWebEngineView> view = this->view();
+    QPointer<QWebEnginePage> page(page_);
+    QPointer<QWidget> window = view->window();
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     const prompt::Answer answer = prompt::ask({QStringLiteral("print"), page_->title(), page_->url().toString(), {}, {}},
-                                              [view, printer] {
+                                              [window, printer] {
                                                   prompt::Answer a;
-                                                  QPrintDialog dialog(printer.get(), view);
+                                                  QPrintDialog dialog(printer.get(), window);
                                                   a.accepted = dialog.exec() == QDialog::Accepted;
                                                   return a;
                                               });
-    if (!answer.accepted || !view)
+    if (!answer.accepted || !view || !page)
         return;
     if (!answer.text.isEmpty()) {
-        page_->printToPdf(answer.text);
+        page->printToPdf(answer.text);
         return;
     }
     // The printer lives until the engine has finished with it.
@@ -601,9 +675,10 @@ void Browser::savePage(const QString& title)
     if (name.isEmpty())
         name = QStringLiteral("page");
     name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
-    // The dialog is modal: the page is held by a guard across it.
+    // The dialog is modal, and the browser may go while it is open: the
+    // dialog belongs to the window, and the page is held by a guard.
     const QPointer<QWebEnginePage> page(page_);
-    QWidget* parent = view();
+    QWidget* parent = view()->window();
     filedialogs::FileRequest request;
     request.title = title;
     request.fileName = name + QStringLiteral(".html");

@@ -215,7 +215,8 @@ Control::~Control()
     // The control may go inside one of its own events: its widget goes once
     // the event is done.
     widget_->hide();
-    widget_->deleteLater();
+    if (!widgetLeft_)
+        widget_->deleteLater();
 }
 
 QWidget* Control::parentWidgetFor(Form& form, Control* container)

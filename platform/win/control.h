@@ -129,6 +129,9 @@ public:
 
 protected:
     Control(Form& form, QWidget* widget, const QString& name, int index, Control* container);
+    // From a subclass's destructor: the widget is only hidden when the
+    // control goes, and the subclass has seen to its deletion.
+    void leaveWidgetToSubclass() { widgetLeft_ = true; }
     // The parent widget of a new control: its container's widget or the form's surface.
     static QWidget* parentWidgetFor(Form& form, Control* container);
     // A control may size itself (auto size, pictures).
@@ -149,6 +152,7 @@ private:
 
     Form& form_;
     QWidget* widget_; // owned; deleted after the control, once its events are done
+    bool widgetLeft_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     QString name_;
     int index_;

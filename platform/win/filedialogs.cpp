@@ -63,7 +63,9 @@ private:
 
 QStringList runDialog(QWidget* owner, const FileRequest& request, Mode mode)
 {
-    PickerDialog dialog(owner, request.title, (request.flags & PathMustExist) != 0, mode == Mode::Program);
+    // The dialog belongs to the owner's window: a control the owner stands
+    // for may go while the dialog is open, and its children with it.
+    PickerDialog dialog(owner ? owner->window() : nullptr, request.title, (request.flags & PathMustExist) != 0, mode == Mode::Program);
     switch (mode) {
     case Mode::Open: dialog.setFileMode(QFileDialog::AnyFile); break;
     case Mode::OpenMany: dialog.setFileMode(QFileDialog::ExistingFiles); break;

@@ -18,6 +18,7 @@
 #include "mainwindow/windowplacement.h"
 #include "platform/base/com.h"
 #include "platform/win/delay.h"
+#include "platform/win/popupmenus.h"
 #include "platform/base/paths.h"
 #include "platform/base/registry.h"
 #include "platform/win/twips.h"
@@ -36,6 +37,7 @@
 #include <QApplication>
 #include <cmath>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -1110,4 +1112,48 @@ TEST_F(Chrome, AKeysOrAStrokesCommandRunsOnceItsInputHasBeenDelivered)
         EXPECT_EQ(fakes.calls.count(k.command), 1) << fakes.calls.join(QLatin1Char(' ')).toStdString();
         f.Latch().Release();
     }
+}
+
+// A Ctrl key's command pressed while a popup menu is open closes the menu;
+// the command runs once the menu has gone, not inside the menu's loop.
+TEST_F(Chrome, ACommandKeyPressedInAnOpenMenuClosesItAndRunsOnceItHasGone)
+{
+    frmExplorer& f = open();
+    f.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(handle(), 5000));
+    const platform::menus::MenuHandle root = platform::menus::createPopupMenu();
+    platform::menus::appendMenu(root, platform::menus::MF_OWNERDRAW, 2049, 0);
+    fakes.calls.clear();
+    bool keyDelivered = false;
+    bool stillOpen = false;
+    bool ranInTheMenu = false;
+    QTimer::singleShot(50, [&] {
+        if (platform::menus::openPopups().empty())
+            return;
+        QWindow* popup = platform::menus::openPopups().front()->windowHandle();
+        qt_handleKeyEvent(popup, QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        qt_handleKeyEvent(popup, QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier);
+        qt_handleKeyEvent(popup, QEvent::KeyRelease, Qt::Key_O, Qt::ControlModifier);
+        qt_handleKeyEvent(popup, QEvent::KeyRelease, Qt::Key_Control, {});
+        keyDelivered = true;
+        // A menu the key left open is closed here, after its command had
+        // its chance to run inside it.
+        QTimer::singleShot(300, [&] {
+            if (!platform::menus::isTracking())
+                return;
+            stillOpen = true;
+            ranInTheMenu = fakes.calls.contains(QStringLiteral("OpenFileDialogCommand"));
+            platform::menus::endMenu();
+        });
+    });
+    platform::menus::trackPopupMenuEx(root, platform::menus::TPM_RETURNCMD, f.window()->mapToGlobal(QPoint(20, 20)),
+                                      f.window());
+    ASSERT_TRUE(keyDelivered) << "the menu never showed";
+    EXPECT_FALSE(stillOpen) << "the key left the menu open";
+    EXPECT_FALSE(ranInTheMenu) << "the command ran inside the menu's loop";
+    EXPECT_FALSE(fakes.calls.contains(QStringLiteral("OpenFileDialogCommand"))) << "the command ran inside the menu's loop";
+    EXPECT_TRUE(testenv::waitFor([&] { return fakes.calls.contains(QStringLiteral("OpenFileDialogCommand")); }, 5000));
+    QTest::qWait(400);
+    EXPECT_EQ(fakes.calls.count(QStringLiteral("OpenFileDialogCommand")), 1);
+    platform::menus::destroyMenu(root);
 }

@@ -11,12 +11,16 @@
 #include "testenv.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace browser = platform::browser;
@@ -220,4 +224,50 @@ TEST(BrowserControl, ViewsHaveTheirPageWhenFirstShown)
     EXPECT_GE(watch.shown, 1);
     EXPECT_EQ(watch.withoutPage, 0);
     EXPECT_EQ(b.at(0).view()->page()->profile(), b.at(1).view()->page()->profile());
+}
+
+// A browser unloaded while a modal dialog of its page is open, as a page
+// that closes its own tab does: the page's save and print dialogs belong to
+// the window, a script's dialog is cancelled, and the view goes once the
+// dialog has returned, not under it.
+TEST(BrowserControl, ABrowserUnloadedWhileADialogOfItsPageIsOpenGoesOnceTheDialogHasReturned)
+{
+    testenv::HttpServer server;
+    server.serve("/a.html", "<html><head><title>Dialogs</title></head><body>page</body></html>");
+    const struct {
+        const char* what;
+        std::function<void(browser::Browser&)> open; // returns once the dialog has, or at once
+    } cases[] = {
+        {"the save dialog", [](browser::Browser& w) { w.savePage(QStringLiteral("Save Page As")); }},
+        {"the print dialog", [](browser::Browser& w) { w.printPage(); }},
+        {"a script's alert", [](browser::Browser& w) { w.page()->runJavaScript(QStringLiteral("alert('hello')")); }},
+        {"a script's confirm", [](browser::Browser& w) { w.page()->runJavaScript(QStringLiteral("confirm('sure?')")); }},
+        {"a script's prompt", [](browser::Browser& w) { w.page()->runJavaScript(QStringLiteral("prompt('name?', 'x')")); }},
+    };
+    Browsers b;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        b.array.create(0);
+        ASSERT_TRUE(b.load(0, server.address("/a.html")));
+        const QPointer<QWidget> view = b.at(0).widget();
+        // The browser goes while the dialog shows; a dialog still open at
+        // the next look is the user's to cancel.
+        bool unloaded = false;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            if (!unloaded) {
+                unloaded = true;
+                b.array.unload(0);
+            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                dialog->reject();
+            }
+        });
+        look.start(200);
+        c.open(b.at(0));
+        EXPECT_TRUE(testenv::waitFor([&] { return unloaded && !QApplication::activeModalWidget() && view.isNull(); }, 20000))
+            << "the dialog showed: " << unloaded << ", the view went: " << view.isNull();
+    }
 }
