@@ -179,6 +179,38 @@ private:
     EnvironmentChange environment_;
 };
 
+// While it lives, the desktop's programs and their associations are looked
+// for in fresh folders below the test's temporary home (the XDG data and
+// configuration folders and their search lists), empty until the test puts
+// entries there: no program of the machine or of the user is found. The
+// registry follows the configuration folder too.
+class FreshDesktop {
+public:
+    FreshDesktop() : root_(freshDir(QStringLiteral("desktop")))
+    {
+        const std::pair<const char*, const char*> folders[] = {
+            {"XDG_DATA_HOME", "/data"},
+            {"XDG_DATA_DIRS", "/data-dirs"},
+            {"XDG_CONFIG_HOME", "/config"},
+            {"XDG_CONFIG_DIRS", "/config-dirs"},
+        };
+        for (const auto& [name, sub] : folders) {
+            QDir().mkpath(root_ + QLatin1String(sub));
+            environment_.set(name, root_ + QLatin1String(sub));
+        }
+        environment_.unset("XDG_CURRENT_DESKTOP");
+    }
+
+    // The user's folder of desktop entries and his configuration folder,
+    // where association lists go.
+    QString applications() const { return root_ + QStringLiteral("/data/applications"); }
+    QString config() const { return root_ + QStringLiteral("/config"); }
+
+private:
+    QString root_;
+    EnvironmentChange environment_;
+};
+
 // Processes events until done() holds or ms milliseconds have passed;
 // false when the time ran out.
 template <typename F>
