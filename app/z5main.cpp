@@ -16,7 +16,7 @@
 
 int main(int argc, char** argv)
 {
-    platform::paths::ignoreRelativeXdgPaths();
+    platform::paths::ignoreRelativeFolderVariables();
     // The command scheme must be known before the application object exists.
     platform::browser::prepareBeforeApplication();
     // Qt's own options are never read from the command line.

@@ -35,7 +35,7 @@ QString percentEncoded(const QString& text)
 PageTools::PageTools(TabBrowsing& tabs) : tabs_(tabs)
 {
     WorkOfflineFlag = IsIeOffline();
-    openAddress = [](const QString& address) { return platform::shell::openDocument(address); };
+    openAddress = [](const QString& address) { return OpenMailOrTell(address); };
     startProgram = [](const QString& program, const QStringList& arguments) {
         return StartProgramOrTell(program, arguments);
     };

@@ -55,8 +55,8 @@ public:
     // The browser's offline mode as last set.
     bool WorkOfflineFlag = false;
 
-    // Seams for tests: an address for the desktop (mailto), a program with
-    // its argument list.
+    // Seams for tests: a mail address for the desktop's mail program (told
+    // when none takes it), a program with its argument list.
     std::function<bool(const QString& address)> openAddress;
     std::function<bool(const QString& program, const QStringList& arguments)> startProgram;
 

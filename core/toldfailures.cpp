@@ -22,6 +22,17 @@ bool StartProgramOrTell(const QString& program, const QStringList& arguments, co
     return false;
 }
 
+bool OpenMailOrTell(const QString& address)
+{
+    if (platform::shell::openDocument(address))
+        return true;
+    ShowMessage(GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9170"),
+                              QStringLiteral("No program of this desktop could be started to send this mail:"))
+                    + QLatin1Char('\n') + address,
+                1, 0);
+    return false;
+}
+
 void TellFilesNotWritten(const QStringList& paths)
 {
     if (paths.isEmpty())

@@ -19,6 +19,11 @@ bool StartProgramOrTell(const QString& program, const QStringList& arguments = {
 // line of its own.
 QString ProgramNotStartedText(const QString& program, const QStringList& arguments = {});
 
+// Hands a mail address ("mailto:...") to the desktop's mail program; false,
+// after the message "No program of this desktop could be started to send
+// this mail:" with the address, when no program takes it or none started.
+bool OpenMailOrTell(const QString& address);
+
 // Tells "This file could not be written:" with the files' paths, one a line.
 void TellFilesNotWritten(const QStringList& paths);
 inline void TellFileNotWritten(const QString& path) { TellFilesNotWritten({path}); }

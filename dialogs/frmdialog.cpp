@@ -60,16 +60,25 @@ bool isHiddenCharacter(QChar c)
            || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
 }
 
-// Why a typed name cannot be a favorite, as its message says; "" when it
-// can. A favorite is the one file name and ".url" in its folder, which the
-// Favorites menu lists unless its name begins with "." (a hidden file).
-QString favoriteNameRefusal(const QString& name)
+// Why a typed name cannot name a file of its own, as its message says; ""
+// when it can: a name is one file name, shown as it is.
+QString typedNameRefusal(const QString& name)
 {
     // "\\" is a folder separator in the program's paths.
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QChar(0)))
         return lang("MESSAGE", "9046", "A name can not hold \"/\" or \"\\\"");
     if (std::any_of(name.cbegin(), name.cend(), isHiddenCharacter))
         return lang("MESSAGE", "9147", "A name can not hold control characters or marks that change the direction of text");
+    return {};
+}
+
+// Why a typed name cannot be a favorite, as its message says; "" when it
+// can. A favorite is the one file name and ".url" in its folder, which the
+// Favorites menu lists unless its name begins with "." (a hidden file).
+QString favoriteNameRefusal(const QString& name)
+{
+    if (QString refusal = typedNameRefusal(name); !refusal.isEmpty())
+        return refusal;
     if (name.startsWith(QLatin1Char('.')))
         return lang("MESSAGE", "9144", "A favorite's name can not begin with \".\": the Favorites menu does not show such files");
     if (QFile::encodeName(name + QStringLiteral(".url")).size() > kFileNameLimit)
@@ -497,8 +506,10 @@ void frmDialog::snippetAnswer()
         ShowMessage(lang("MESSAGE", "9044", "Name can not be blank"), 1, 0);
         return;
     }
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QChar(0))) {
-        ShowMessage(lang("MESSAGE", "9046", "A name can not hold \"/\" or \"\\\""), 1, 0);
+    // The name becomes the file's: checked as a favorite's name is, it is
+    // refused with the same message; the dialog stays for another.
+    if (const QString refusal = typedNameRefusal(name); !refusal.isEmpty()) {
+        ShowMessage(refusal, 1, 0);
         return;
     }
     QString path = folder + name;

@@ -21,7 +21,7 @@ int main(int argc, char** argv)
     // The starter may be gone by the time the single-file form tells it how
     // the run ended: the line is lost, the file is still saved.
     std::signal(SIGPIPE, SIG_IGN);
-    platform::paths::ignoreRelativeXdgPaths();
+    platform::paths::ignoreRelativeFolderVariables();
     if (argc > 1 && std::strcmp(argv[1], kPageProcessArgument) == 0)
         return RunPageProcess(argc, argv);
     // The argument is the rest of the command line, however the starter split it.

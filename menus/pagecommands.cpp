@@ -17,7 +17,6 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QApplication>
 #include <QTimer>
 #include <QWebEngineFindTextResult>
@@ -25,7 +24,6 @@
 #include <QWebEngineView>
 
 #include <cmath>
-#include <memory>
 
 using platform::browser::Browser;
 using platform::browser::IBrowser;
@@ -47,32 +45,6 @@ void focusPage(IBrowser* b)
     if (auto* real = dynamic_cast<Browser*>(b))
         if (QWebEngineView* v = real->view())
             v->setFocus();
-}
-
-// The page's own printing and saving: the page is held by a guard across
-// the dialogs, which let timers run that may close its tab.
-void printPageToPdf(QWebEnginePage* p, const QString& localPath, std::function<void(bool)> done)
-{
-    auto conn = std::make_shared<QMetaObject::Connection>();
-    *conn = QObject::connect(p, &QWebEnginePage::pdfPrintingFinished, p,
-                             [conn, localPath, done](const QString& path, bool ok) {
-                                 if (path != localPath)
-                                     return;
-                                 QObject::disconnect(*conn);
-                                 if (done)
-                                     done(ok);
-                             });
-    p->printToPdf(localPath);
-}
-
-void savePageHtml(QWebEnginePage* p, const QString& localPath, std::function<void(bool)> done)
-{
-    p->toHtml([localPath, done](const QString& html) {
-        QSaveFile f(localPath);
-        const bool ok = f.open(QIODevice::WriteOnly) && f.write(html.toUtf8()) >= 0 && f.commit();
-        if (done)
-            done(ok);
-    });
 }
 
 QString propertiesText(const QString& title, const QString& address, qint64 size)
@@ -98,8 +70,10 @@ void askAndPreview(IBrowser* b)
                 return prompt::Answer{};
             return prompt::Answer{true, 0, printer.outputFileName()};
         });
+    // The page is held by a guard across the dialog, which lets timers run
+    // that may close its tab.
     if (a.accepted && !a.text.isEmpty() && page)
-        printPageToPdf(page, a.text, {});
+        page->printToPdf(a.text);
 }
 
 void pageSetup()
@@ -193,22 +167,6 @@ void Find(IBrowser* b, const QString& text, std::function<void(bool)> done)
         if (done)
             done(r.numberOfMatches() > 0);
     });
-}
-
-void PrintToPdf(IBrowser* b, const QString& localPath, std::function<void(bool)> done)
-{
-    if (QWebEnginePage* p = pageOf(b))
-        printPageToPdf(p, localPath, std::move(done));
-    else if (done)
-        done(false);
-}
-
-void SaveHtml(IBrowser* b, const QString& localPath, std::function<void(bool)> done)
-{
-    if (QWebEnginePage* p = pageOf(b))
-        savePageHtml(p, localPath, std::move(done));
-    else if (done)
-        done(false);
 }
 
 QString PropertiesText(IBrowser* b, qint64 size)

@@ -32,10 +32,6 @@ int TextSize(platform::browser::IBrowser* browser);
 
 // Finds text on the page; done(found) runs once the engine answered.
 void Find(platform::browser::IBrowser* browser, const QString& text, std::function<void(bool)> done = {});
-// Writes the page as PDF; done(ok) once the file is written.
-void PrintToPdf(platform::browser::IBrowser* browser, const QString& localPath, std::function<void(bool)> done = {});
-// Writes the page's HTML to the file (atomically); done(ok).
-void SaveHtml(platform::browser::IBrowser* browser, const QString& localPath, std::function<void(bool)> done = {});
 // The properties text: title, address, size in bytes and the time asked.
 QString PropertiesText(platform::browser::IBrowser* browser, qint64 size);
 

@@ -11,7 +11,7 @@
 
 int main(int argc, char** argv)
 {
-    platform::paths::ignoreRelativeXdgPaths();
+    platform::paths::ignoreRelativeFolderVariables();
     // Qt's own options are never read from the command line either.
     platform::commandline::ApplicationArguments qtArguments(argc, argv);
     QApplication app(qtArguments.argc(), qtArguments.argv());

@@ -206,8 +206,8 @@ const PrivateFolder& currentPrivateFolder()
 {
     PrivateFolder& state = privateFolderState();
     const uid_t uid = ::getuid();
-    const QByteArray tmpDir = qgetenv("TMPDIR");
-    const QByteArray runtimeDir = QFile::encodeName(xdgVariable("XDG_RUNTIME_DIR"));
+    const QByteArray tmpDir = QFile::encodeName(folderVariable("TMPDIR"));
+    const QByteArray runtimeDir = QFile::encodeName(folderVariable("XDG_RUNTIME_DIR"));
     if (state.fd >= 0 && state.uid == uid && state.tmpDir == tmpDir && state.runtimeDir == runtimeDir) {
         struct stat st {};
         if (::lstat(QFile::encodeName(state.path).constData(), &st) == 0 && st.st_dev == state.dev
@@ -255,17 +255,17 @@ int openPrivateSubfolder(const QString& name)
     return openOwnFolderAt(folder.fd, QFile::encodeName(name), folder.uid);
 }
 
-QString xdgVariable(const char* name)
+QString folderVariable(const char* name)
 {
     const QString value = qEnvironmentVariable(name);
     return QDir::isAbsolutePath(value) ? value : QString();
 }
 
-void ignoreRelativeXdgPaths()
+void ignoreRelativeFolderVariables()
 {
     for (const char* single : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME",
-                               "XDG_RUNTIME_DIR"}) {
-        if (qEnvironmentVariableIsSet(single) && xdgVariable(single).isEmpty())
+                               "XDG_RUNTIME_DIR", "TMPDIR"}) {
+        if (qEnvironmentVariableIsSet(single) && folderVariable(single).isEmpty())
             qunsetenv(single);
     }
     for (const char* list : {"XDG_DATA_DIRS", "XDG_CONFIG_DIRS"}) {
@@ -282,7 +282,7 @@ void ignoreRelativeXdgPaths()
 
 QString downloadFolder()
 {
-    QString folder = xdgVariable("XDG_DOWNLOAD_DIR");
+    QString folder = folderVariable("XDG_DOWNLOAD_DIR");
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     if (!QDir::isAbsolutePath(folder))

@@ -28,7 +28,7 @@ QString programPath(const QString& productRelative);
 QString toProduct(const QString& localPath);
 
 // The user's private temporary folder (mode 0700, owned by the user),
-// ".private-<uid>" below $TMPDIR or /tmp; created on first use and kept
+// ".private-<uid>" below $TMPDIR (an absolute one) or /tmp; created on first use and kept
 // open. It is made only where nobody but root and the user can rename or
 // replace what leads to it, and it is checked on the open folder (no link
 // followed), so another user who controls TMPDIR can neither put his folder
@@ -47,18 +47,19 @@ int openPrivateTempFolder();
 // close.
 int openPrivateSubfolder(const QString& name);
 
-// The value of one of the XDG base-directory variables (XDG_DATA_HOME,
-// XDG_CONFIG_HOME, XDG_RUNTIME_DIR, ...) when it names an absolute path,
-// else empty: the base-directory rules call a relative path there invalid,
-// to be ignored, so that the default is used instead.
-QString xdgVariable(const char* name);
+// The value of a variable naming a folder (one of the XDG base-directory
+// variables XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR, ..., or TMPDIR)
+// when it names an absolute path, else empty: the base-directory rules call
+// a relative path there invalid, to be ignored, so that the default is used
+// instead; a relative TMPDIR is ignored the same way.
+QString folderVariable(const char* name);
 
 // Takes from this process's environment every XDG base-directory variable
-// holding a relative path, and the relative entries of XDG_DATA_DIRS and
-// XDG_CONFIG_DIRS, so that Qt, the web engine and every program started from
-// here use the defaults rather than folders below wherever the program was
-// started. Each program calls it first thing.
-void ignoreRelativeXdgPaths();
+// and TMPDIR holding a relative path, and the relative entries of
+// XDG_DATA_DIRS and XDG_CONFIG_DIRS, so that Qt, the web engine and every
+// program started from here use the defaults rather than folders below
+// wherever the program was started. Each program calls it first thing.
+void ignoreRelativeFolderVariables();
 
 // The user's download folder: XDG_DOWNLOAD_DIR when it names an absolute
 // path, else the one the user-dirs file names, else ~/Downloads. Not made

@@ -99,7 +99,7 @@ QString hiveLongName(Hive hive)
 
 QString storeFolder()
 {
-    QString config = paths::xdgVariable("XDG_CONFIG_HOME");
+    QString config = paths::folderVariable("XDG_CONFIG_HOME");
     if (config.isEmpty())
         config = QDir::homePath() + QStringLiteral("/.config");
     return config + QStringLiteral("/registry");

@@ -1,18 +1,23 @@
 #include "platform/win/shell.h"
 
 #include "platform/base/paths.h"
+#include "platform/base/textfile.h"
 #include "platform/win/prompt.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMap>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace platform::shell {
 
@@ -64,6 +69,73 @@ QString runFolderDialog(QWidget* owner, const QString& title, const QString& ope
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+// A desktop entry or an association list is read up to this size.
+constexpr qint64 kDesktopFileLimit = 1 << 20;
+
+// The values of a key in a group of a desktop entry or of an association
+// list ("key=a;b;"), in order; none without the group or the key.
+QStringList groupValues(const QByteArray& text, const QString& group, const QString& key)
+{
+    QStringList values;
+    bool inGroup = false;
+    for (const QByteArray& raw : text.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inGroup = line == QLatin1Char('[') + group + QLatin1Char(']');
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (!inGroup || eq <= 0 || line.left(eq).trimmed() != key)
+            continue;
+        for (const QString& value : line.mid(eq + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (!value.trimmed().isEmpty())
+                values << value.trimmed();
+    }
+    return values;
+}
+
+QByteArray desktopFileText(const QString& path)
+{
+    return textfile::readRegularFile(path, kDesktopFileLimit).bytes.value_or(QByteArray());
+}
+
+// The desktop entries installed, by their ids (the path below a folder of
+// applications, "/" written as "-"), each from the first folder that holds
+// it: the user's own before the system's.
+QMap<QString, QString> desktopEntries()
+{
+    QMap<QString, QString> entries;
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+        const QDir root(folder);
+        QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString id = root.relativeFilePath(path).replace(QLatin1Char('/'), QLatin1Char('-'));
+            if (!entries.contains(id))
+                entries.insert(id, path);
+        }
+    }
+    return entries;
+}
+
+// The association lists, in the order they count: the user's configuration,
+// the system's, then the folders of applications; in each, the lists of the
+// desktops named in XDG_CURRENT_DESKTOP before the common one.
+QStringList associationLists()
+{
+    const QStringList desktops =
+        qEnvironmentVariable("XDG_CURRENT_DESKTOP").toLower().split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    QStringList lists;
+    for (const auto where : {QStandardPaths::GenericConfigLocation, QStandardPaths::ApplicationsLocation}) {
+        for (const QString& folder : QStandardPaths::standardLocations(where)) {
+            for (const QString& desktop : desktops)
+                lists << folder + QLatin1Char('/') + desktop + QStringLiteral("-mimeapps.list");
+            lists << folder + QStringLiteral("/mimeapps.list");
+        }
+    }
+    return lists;
 }
 
 QString askFolder(QWidget* owner, const QString& title, const QString& openAt)
@@ -225,13 +297,45 @@ bool startProgram(const QString& localProgram, const QStringList& arguments, con
     return QProcess::startDetached(localProgram, arguments, workingFolder);
 }
 
+bool desktopHandlesScheme(const QString& scheme)
+{
+    if (scheme.isEmpty())
+        return false;
+    const QString type = QStringLiteral("x-scheme-handler/") + scheme.toLower();
+    const QMap<QString, QString> entries = desktopEntries();
+    QStringList removed;
+    QStringList named;
+    for (const QString& list : associationLists()) {
+        const QByteArray text = desktopFileText(list);
+        removed += groupValues(text, QStringLiteral("Removed Associations"), type);
+        for (const QString& group : {QStringLiteral("Default Applications"), QStringLiteral("Added Associations")})
+            for (const QString& id : groupValues(text, group, type))
+                if (!removed.contains(id))
+                    named << id;
+    }
+    const auto usable = [&](const QString& id, bool mustClaim) {
+        const auto entry = entries.constFind(id);
+        if (entry == entries.cend() || (mustClaim && removed.contains(id)))
+            return false;
+        const QByteArray text = desktopFileText(*entry);
+        const QString group = QStringLiteral("Desktop Entry");
+        if (groupValues(text, group, QStringLiteral("Hidden")).contains(QStringLiteral("true")))
+            return false;
+        return !mustClaim || groupValues(text, group, QStringLiteral("MimeType")).contains(type);
+    };
+    return std::any_of(named.cbegin(), named.cend(), [&](const QString& id) { return usable(id, false); })
+           || std::any_of(entries.keyBegin(), entries.keyEnd(), [&](const QString& id) { return usable(id, true); });
+}
+
 bool openDocument(const QString& localPathOrUrl)
 {
     if (localPathOrUrl.isEmpty())
         return false;
     const QUrl url = localPathOrUrl.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(localPathOrUrl)
                                                                   : QUrl(localPathOrUrl);
-    return url.isValid() && QDesktopServices::openUrl(url);
+    if (!url.isValid() || (!url.isLocalFile() && !desktopHandlesScheme(url.scheme())))
+        return false;
+    return QDesktopServices::openUrl(url);
 }
 
 } // namespace platform::shell

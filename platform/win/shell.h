@@ -76,7 +76,14 @@ QString pickFolderBelow(QWidget* owner, const QString& title, const QString& roo
 // shell); false when it cannot be started.
 bool startProgram(const QString& localProgram, const QStringList& arguments,
                   const QString& workingFolder = QString());
-// Opens a document or address with the desktop's default handler.
+// Whether a program of the desktop takes addresses of the scheme
+// ("mailto"): a desktop entry, not hidden, that the association lists
+// (mimeapps.list of the XDG configuration and data folders) or its own
+// MimeType name for "x-scheme-handler/<scheme>", and no list removes.
+bool desktopHandlesScheme(const QString& scheme);
+// Opens a document or address with the desktop's default handler; false
+// when it cannot be started, or when no program of the desktop takes the
+// address's scheme.
 bool openDocument(const QString& localPathOrUrl);
 
 } // namespace platform::shell

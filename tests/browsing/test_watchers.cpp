@@ -13,6 +13,7 @@
 
 #include "datafolder.h"
 #include "fakes.h"
+#include "qtprinters.h"
 #include "testenv.h"
 
 #include <QDeadlineTimer>
@@ -55,6 +56,17 @@ struct WatchFixture : TabsFixture {
     }
     TabWatchers watchers;
 };
+
+// The texts of the messages shown, collected; each answered as OK.
+void collectMessages(QStringList& messages)
+{
+    platform::prompt::setResponder([&messages](const platform::prompt::Prompt& p) -> std::optional<platform::prompt::Answer> {
+        if (p.kind != QLatin1String("message"))
+            return std::nullopt;
+        messages << p.text;
+        return platform::prompt::Answer{true, 1, {}};
+    });
+}
 
 } // namespace
 
@@ -394,12 +406,7 @@ TEST(PageTools, AnEditorThatCannotStartIsToldWithItsFile)
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(testenv::freshDir(QStringLiteral("no programs"))));
     QStringList messages;
-    platform::prompt::setResponder([&](const platform::prompt::Prompt& p) -> std::optional<platform::prompt::Answer> {
-        if (p.kind != QLatin1String("message"))
-            return std::nullopt;
-        messages << p.text;
-        return platform::prompt::Answer{true, 3, {}};
-    });
+    collectMessages(messages);
     TabsFixture f;
     PageTools tools(*f.tabs);
     FakeBrowser& b = *f.tabBrowser(0);
@@ -418,6 +425,23 @@ TEST(PageTools, AnEditorThatCannotStartIsToldWithItsFile)
     EXPECT_TRUE(messages[0].endsWith(QStringLiteral("/Z5_LIST_FOLDER.INI"))) << messages[0].toStdString();
     platform::prompt::setResponder({});
     qputenv("PATH", path);
+}
+
+// With no program of the desktop to send mail, a page's link mailed is told
+// in the window, with the mail address, instead of being lost.
+TEST(PageTools, AMailLinkNoProgramTakesIsToldWithItsAddress)
+{
+    const testenv::FreshDesktop desktop;
+    QStringList messages;
+    collectMessages(messages);
+    TabsFixture f;
+    PageTools tools(*f.tabs);
+    f.model.SetTabTitle(0, QStringLiteral("Page"));
+    f.tabBrowser(0)->navigate2(QStringLiteral("http://h/"));
+    tools.MailPageLink();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("No program of this desktop could be started to send this mail:\n"
+                                                   "mailto:?subject=Page&body=Page%20-%20http%3A%2F%2Fh%2F")});
+    platform::prompt::setResponder({});
 }
 
 TEST(PageTools, TranslationEntriesOfTheNameChainTheirPrefixes)

@@ -74,6 +74,8 @@ Outcome fetch(FileItem& item, RunState& run, int ms = 10000)
 
 TEST(FileItemAgainstAHostileServer, Table)
 {
+    // No proxy and no offline mode of the user's settings come between.
+    const testenv::FreshHome home;
     const QByteArray bigHead = "HTTP/1.1 200 OK\r\n" + QByteArray(1024 * 1024, 'h');
     struct Case {
         const char* name;

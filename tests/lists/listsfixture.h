@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 // A list kind in a test's message, by its number.
 inline void PrintTo(ListKind kind, std::ostream* os)
@@ -56,6 +57,8 @@ class ListsWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        if (!home)
+            home.emplace();
         ASSERT_EQ(platform::com::registerServer(QStringLiteral(Z5_STAGE_DIR "/Skin/SK_Morvane_1.dll")).status,
                   platform::com::RegistrationStatus::Done);
         SkinName = QStringLiteral("Morvane 1");
@@ -88,6 +91,7 @@ protected:
         dialogs.reset();
         lists.reset();
         window.reset();
+        home.reset();
     }
 
     ListStores& stores() { return lists->stores(); }
@@ -131,6 +135,9 @@ protected:
         return path;
     }
 
+    // Settings and data of the test's own, whoever runs it; a fixture that
+    // writes settings for the window to start with makes it first.
+    std::optional<testenv::FreshHome> home;
     bool paneShown = true;
     QString prog;
     ServiceSet services;

@@ -624,6 +624,50 @@ TEST_F(Collections, ASelectionGroupAskedForWhileAnotherOpensKeepsTheLinksSelecte
     EXPECT_EQ(made[2]->navigated, QStringList{"http://site/y.html"});
 }
 
+namespace {
+
+// A name typed in the input dialog and the message that refuses it; ""
+// when it is saved.
+struct TypedName {
+    QString typed;
+    QString message;
+};
+
+// Names that would show as others, or as nothing, in a menu and in the file
+// manager: control characters (tab, escape, DEL, C1) and the marks that
+// change the direction of text, each refused with the one message.
+QList<TypedName> namesWithHiddenCharacters()
+{
+    const QString refused =
+        QStringLiteral("A name can not hold control characters or marks that change the direction of text");
+    return {
+        {QStringLiteral("tab\there"), refused},
+        {QStringLiteral("a\x01" "b"), refused},
+        {QStringLiteral("esc\x1b[31mred"), refused},
+        {QStringLiteral("del\x7f"), refused},
+        {QStringLiteral("c1\u0085line"), refused},
+        // The override shows it as "invoiceexe.txt".
+        {QStringLiteral("invoice\u202Etxt.exe"), refused},
+        {QStringLiteral("\u202Aembedded"), refused},
+        {QStringLiteral("isolate\u2066x\u2069"), refused},
+        {QStringLiteral("mark\u200F"), refused},
+    };
+}
+
+// The input dialog is answered with typed, as it is when asked; the
+// messages shown are collected.
+void answerInputWith(const QString& typed, QStringList& messages)
+{
+    platform::prompt::setResponder([&typed, &messages](const platform::prompt::Prompt& p) -> std::optional<platform::prompt::Answer> {
+        if (p.kind == QLatin1String("input"))
+            return platform::prompt::Answer{true, 0, typed};
+        messages << p.text;
+        return platform::prompt::Answer{true, 1, {}};
+    });
+}
+
+} // namespace
+
 // Names typed in Add to Favorites: each is saved where the Favorites menu
 // lists it (a visible file of the Favorites folder), or refused with a
 // message while nothing is written anywhere.
@@ -634,24 +678,9 @@ TEST_F(Collections, ATypedFavoriteNameIsSavedWhereTheMenuListsItOrRefusedWithAMe
     const QString hidden =
         QStringLiteral("A favorite's name can not begin with \".\": the Favorites menu does not show such files");
     const QString tooLong = QStringLiteral("This name is too long for a file name");
-    const QString hiddenCharacter =
-        QStringLiteral("A name can not hold control characters or marks that change the direction of text");
-    const struct {
-        QString typed;
-        QString message; // "" saved
-    } cases[] = {
+    QList<TypedName> cases = {
         {QStringLiteral("My page"), {}},
         {QStringLiteral("Ünïcødé ♫ & 100%"), {}},
-        {QStringLiteral("tab\there"), hiddenCharacter},
-        {QStringLiteral("a\x01" "b"), hiddenCharacter},
-        {QStringLiteral("esc\x1b[31mred"), hiddenCharacter},
-        {QStringLiteral("del\x7f"), hiddenCharacter},
-        {QStringLiteral("c1\u0085line"), hiddenCharacter},
-        // The override shows it as "invoiceexe.txt".
-        {QStringLiteral("invoice\u202Etxt.exe"), hiddenCharacter},
-        {QStringLiteral("\u202Aembedded"), hiddenCharacter},
-        {QStringLiteral("isolate\u2066x\u2069"), hiddenCharacter},
-        {QStringLiteral("mark\u200F"), hiddenCharacter},
         {QString(251, QLatin1Char('n')), {}}, // with ".url", the longest file name
         {QStringLiteral(".hidden"), hidden},
         {QStringLiteral(".."), hidden},
@@ -662,14 +691,10 @@ TEST_F(Collections, ATypedFavoriteNameIsSavedWhereTheMenuListsItOrRefusedWithAMe
         {QString(300, QLatin1Char('n')), tooLong},
         {QString(126, QChar(0xE9)), tooLong}, // 252 bytes
     };
+    cases += namesWithHiddenCharacters();
     QStringList messages;
     QString typed;
-    platform::prompt::setResponder([&](const platform::prompt::Prompt& p) -> std::optional<platform::prompt::Answer> {
-        if (p.kind == QLatin1String("input"))
-            return platform::prompt::Answer{true, 0, typed};
-        messages << p.text;
-        return platform::prompt::Answer{true, 1, {}};
-    });
+    answerInputWith(typed, messages);
     const QDir::Filters everything = QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
     const QStringList besideBefore = QDir(favorites + QStringLiteral("/..")).entryList(everything);
     for (const auto& c : cases) {
@@ -690,6 +715,48 @@ TEST_F(Collections, ATypedFavoriteNameIsSavedWhereTheMenuListsItOrRefusedWithAMe
             EXPECT_TRUE(QDir(favorites).entryList(everything).isEmpty()) << "nothing written";
         }
         EXPECT_EQ(QDir(favorites + QStringLiteral("/..")).entryList(everything), besideBefore) << "nothing beside";
+    }
+}
+
+// A snippet's name typed in its Edit dialog (the view page's Edit button) is
+// checked as a favorite's: a name the file manager would show as another is
+// refused with the favorites' message, and the snippet's file stays as it
+// was.
+TEST_F(Collections, ATypedSnippetNameIsRefusedAsAFavoriteNameIsAndNothingIsWritten)
+{
+    QList<TypedName> cases = {{QStringLiteral("Plain name"), {}}};
+    cases += namesWithHiddenCharacters();
+    QStringList messages;
+    QString typed;
+    answerInputWith(typed, messages);
+    window->CollectionFormat = QStringLiteral("111111");
+    const QByteArray bytes = SnippetFileBytes(QStringLiteral("note"), QStringLiteral("kept"), QString(), QString(),
+                                              QStringLiteral("<HTML><BODY>x</BODY></HTML>"), true);
+    const QDir::Filters everything = QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const QString dir = testenv::freshDir(QStringLiteral("snippet names"));
+        const QString path = dir + QStringLiteral("/note.Z5S");
+        ASSERT_TRUE(testenv::writeFile(path, bytes));
+        rows(ListKind::WebSnippet).clear();
+        rows(ListKind::WebSnippet).setColumn(rows(ListKind::WebSnippet).add(QStringLiteral("note")), 1, path);
+        lists->ShowSnippetViewPage(0, path);
+        page.location = QUrl::fromLocalFile(lists->snippetView().PageFilePath(0)).toString(QUrl::FullyEncoded);
+        // The Edit button's command, with the page's token, as the page sends it.
+        const QRegularExpressionMatch edit = QRegularExpression(QStringLiteral("EVENT:Z5_VIEWSP_EDIT-([0-9a-z]+)-"))
+                                                 .match(QString::fromUtf8(testenv::readFile(lists->snippetView().PageFilePath(0))));
+        ASSERT_TRUE(edit.hasMatch());
+        messages.clear();
+        typed = c.typed;
+        lists->HandleSnippetPageEvent(0, edit.captured(0) + QString::fromLatin1(QUrl::toPercentEncoding(path, "/")));
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(QDir(dir).entryList(everything), QStringList{c.typed + QStringLiteral(".Z5S")});
+        } else {
+            EXPECT_EQ(messages, QStringList{c.message});
+            EXPECT_EQ(QDir(dir).entryList(everything), QStringList{QStringLiteral("note.Z5S")}) << "nothing written";
+            EXPECT_EQ(testenv::readFile(path), bytes);
+        }
     }
 }
 

@@ -194,9 +194,10 @@ TEST_F(Z5Process, FirstRunRegistersAndASecondRunWritesNothing)
     EXPECT_TRUE(prompts().isEmpty());
 }
 
-// XDG folders named by relative paths are ignored: the program finds its
-// settings, fonts and engine folders below the home folder, as with none
-// set, and writes nothing below the folder it was started in.
+// XDG folders and a temporary folder named by relative paths are ignored:
+// the program finds its settings, fonts and engine folders below the home
+// folder, as with none set, and writes nothing below the folder it was
+// started in, not even into a folder there of the temporary folder's name.
 TEST_F(Z5Process, RelativeXdgFoldersPutNothingBelowTheStartFolder)
 {
     const QString home = testenv::freshDir(QStringLiteral("home"));
@@ -207,13 +208,16 @@ TEST_F(Z5Process, RelativeXdgFoldersPutNothingBelowTheStartFolder)
     QMap<QString, QString> env{{QStringLiteral("HOME"), home}};
     for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"})
         env.insert(QString::fromLatin1(name), QStringLiteral("rel") + QString::fromLatin1(name).toLower());
+    env.insert(QStringLiteral("TMPDIR"), QStringLiteral("reltmp"));
+    ASSERT_TRUE(QDir(startFolder).mkdir(QStringLiteral("reltmp")));
     QProcess* p = start({}, QStringLiteral("relative.png"), true, env);
     ASSERT_TRUE(p->waitForFinished(60000));
     EXPECT_EQ(p->exitCode(), 0);
     // The skin registered in the home's own settings was found.
     EXPECT_TRUE(shown(QStringLiteral("relative.png"))) << prompts().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(QDir(startFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              QStringList());
+    const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    EXPECT_EQ(QDir(startFolder).entryList(everything), QStringList{QStringLiteral("reltmp")});
+    EXPECT_EQ(QDir(startFolder + QStringLiteral("/reltmp")).entryList(everything), QStringList());
 }
 
 TEST_F(Z5Process, TheWindowShowsAndIsScreenshot)

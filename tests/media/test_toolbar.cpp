@@ -31,6 +31,7 @@ class Toolbar : public ListsWindow {
 protected:
     void SetUp() override
     {
+        home.emplace();
         SaveZ5Setting(HiveCurrentUser, QStringLiteral("DIS_TOOLBAR2"), QStringLiteral("True"));
         SaveZ5Setting(HiveCurrentUser, QStringLiteral("DIS_MENUBAR2"), QStringLiteral("True"));
         paneShown = false;

@@ -1,5 +1,6 @@
 #include "platform/base/paths.h"
 
+#include "qtprinters.h"
 #include "testenv.h"
 #include "twousers.h"
 
@@ -9,6 +10,7 @@
 
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -38,10 +40,10 @@ TEST(Paths, ProgramFolderCanBeRedirected)
     EXPECT_EQ(platform::paths::programFolder(), QCoreApplication::applicationDirPath());
 }
 
-// A relative path in an XDG variable is ignored: the single folders are
-// taken from the environment, the relative entries of the search lists
-// dropped, and what is absolute kept as it is.
-TEST(Paths, RelativeXdgPathsAreTakenFromTheEnvironment)
+// A relative path in an XDG variable or TMPDIR is ignored: the single
+// folders are taken from the environment, the relative entries of the search
+// lists dropped, and what is absolute kept as it is.
+TEST(Paths, RelativeFolderVariablesAreTakenFromTheEnvironment)
 {
     const struct {
         const char* name;
@@ -55,15 +57,16 @@ TEST(Paths, RelativeXdgPathsAreTakenFromTheEnvironment)
         {"XDG_RUNTIME_DIR", "run", std::nullopt},
         {"XDG_DATA_DIRS", "/usr/share:rel:/opt/share:", "/usr/share:/opt/share"},
         {"XDG_CONFIG_DIRS", "rel:other", std::nullopt},
+        {"TMPDIR", "tmp", std::nullopt},
     };
     std::vector<std::pair<const char*, QByteArray>> saved;
     for (const auto& c : cases) {
         saved.emplace_back(c.name, qgetenv(c.name));
         qputenv(c.name, c.before);
     }
-    EXPECT_TRUE(platform::paths::xdgVariable("XDG_DATA_HOME").isEmpty());
-    EXPECT_EQ(platform::paths::xdgVariable("XDG_STATE_HOME"), QStringLiteral("/abs/state"));
-    platform::paths::ignoreRelativeXdgPaths();
+    EXPECT_TRUE(platform::paths::folderVariable("XDG_DATA_HOME").isEmpty());
+    EXPECT_EQ(platform::paths::folderVariable("XDG_STATE_HOME"), QStringLiteral("/abs/state"));
+    platform::paths::ignoreRelativeFolderVariables();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(qEnvironmentVariableIsSet(c.name), c.after.has_value());
@@ -89,6 +92,32 @@ TEST(Paths, TheTemporaryFolderIsPrivate)
     EXPECT_TRUE(platform::paths::privateTempFolder().isEmpty());
     QFile::remove(t);
     EXPECT_EQ(platform::paths::privateTempFolder(), t);
+}
+
+// A relative TMPDIR names no folder of its own: the private folder is made
+// in the system's temporary folder, never below the current folder, even
+// where the name leads to a folder there.
+TEST(Paths, ARelativeTmpdirLeavesThePrivateFolderInTheSystemsTemporaryFolder)
+{
+    const QString startedIn = testenv::freshDir(QStringLiteral("started-in"));
+    ASSERT_TRUE(QDir(startedIn).mkpath(QStringLiteral("rel")));
+    const QString systemOwn = QFileInfo(QStringLiteral("/tmp")).canonicalFilePath() + QStringLiteral("/.private-")
+                              + QString::number(::getuid());
+    const bool existed = QFileInfo::exists(systemOwn);
+    const QString before = QDir::currentPath();
+    const QByteArray tmpDir = qgetenv("TMPDIR");
+    const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
+    ASSERT_TRUE(QDir::setCurrent(startedIn));
+    qputenv("TMPDIR", "rel");
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString got = platform::paths::privateTempFolder();
+    QDir::setCurrent(before);
+    for (const auto& [name, value] : {std::pair{"TMPDIR", tmpDir}, std::pair{"XDG_RUNTIME_DIR", runtimeDir}})
+        value.isNull() ? qunsetenv(name) : qputenv(name, value);
+    EXPECT_EQ(got, systemOwn);
+    EXPECT_TRUE(QDir(startedIn + QStringLiteral("/rel")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    if (!existed)
+        QDir().rmdir(systemOwn);
 }
 
 TEST(Paths, AFolderAnotherUserControlsIsNeverUsed)

@@ -86,3 +86,40 @@ TEST(Shell, StartsProgramsWithArgumentsAsAList)
     EXPECT_FALSE(shell::startProgram(QString(), {}));
     EXPECT_FALSE(shell::openDocument(QString()));
 }
+
+// A mail address is handed over only when a program of the desktop takes
+// it: a desktop entry the association lists name, or one that claims the
+// scheme itself, unless hidden or removed. Entries are looked for in the
+// test's own folders only, whatever this machine has installed.
+TEST(Shell, AnAddressGoesOnlyToAProgramOfTheDesktopThatTakesItsScheme)
+{
+    const QByteArray claims = "[Desktop Entry]\nType=Application\nExec=mailer %u\nMimeType=text/plain;x-scheme-handler/mailto;\n";
+    const QByteArray plain = "[Desktop Entry]\nType=Application\nExec=mailer %u\n";
+    const struct {
+        const char* what;
+        QByteArray entry;         // applications/mail/writer.desktop, id mail-writer.desktop; null: none
+        QByteArray associations;  // the user's mimeapps.list
+        bool handled;
+    } cases[] = {
+        {"no program at all", QByteArray(), QByteArray(), false},
+        {"an entry that claims the scheme", claims, QByteArray(), true},
+        {"a hidden entry", claims + "Hidden=true\n", QByteArray(), false},
+        {"an entry the list makes the default", plain,
+         "[Default Applications]\nx-scheme-handler/mailto=gone.desktop;mail-writer.desktop;\n", true},
+        {"a default that is not installed", plain, "[Default Applications]\nx-scheme-handler/mailto=gone.desktop\n", false},
+        {"a claim the list removes", claims, "[Removed Associations]\nx-scheme-handler/mailto=mail-writer.desktop\n", false},
+        {"a claim of another scheme", "[Desktop Entry]\nMimeType=x-scheme-handler/news;\n", QByteArray(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testenv::FreshDesktop desktop;
+        if (!c.entry.isNull()) {
+            ASSERT_TRUE(QDir().mkpath(desktop.applications() + QStringLiteral("/mail")));
+            ASSERT_TRUE(testenv::writeFile(desktop.applications() + QStringLiteral("/mail/writer.desktop"), c.entry));
+        }
+        if (!c.associations.isNull()) {
+            ASSERT_TRUE(testenv::writeFile(desktop.config() + QStringLiteral("/mimeapps.list"), c.associations));
+        }
+        EXPECT_EQ(shell::desktopHandlesScheme(QStringLiteral("mailto")), c.handled);
+    }
+}

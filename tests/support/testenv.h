@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -116,6 +118,97 @@ public:
 private:
     QByteArray saved_;
     bool had_;
+};
+
+// Environment variables set for as long as the object lives, each given
+// back its value (or unset again) after.
+class EnvironmentChange {
+public:
+    EnvironmentChange() = default;
+    ~EnvironmentChange()
+    {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+            it->second.isNull() ? qunsetenv(it->first) : qputenv(it->first, it->second);
+    }
+    EnvironmentChange(const EnvironmentChange&) = delete;
+    EnvironmentChange& operator=(const EnvironmentChange&) = delete;
+
+    void set(const char* name, const QString& value)
+    {
+        save(name);
+        qputenv(name, QFile::encodeName(value));
+    }
+    void unset(const char* name)
+    {
+        save(name);
+        qunsetenv(name);
+    }
+
+private:
+    void save(const char* name) { saved_.emplace_back(name, qgetenv(name)); }
+
+    std::vector<std::pair<const char*, QByteArray>> saved_;
+};
+
+// While it lives, this process has a home of its own, as the test runner
+// gives each test (tests/isolate): HOME and the XDG data, configuration,
+// cache and state folders are fresh folders of a temporary folder, removed
+// after. A test that makes one reads no settings or data of the user's or
+// of an earlier run, and writes none of his, also when run by hand. The
+// temporary folders stay as they are, so that the tests acting as two users
+// still find theirs open to both.
+class FreshHome {
+public:
+    FreshHome()
+    {
+        const std::pair<const char*, const char*> folders[] = {
+            {"HOME", "/home"},
+            {"XDG_CONFIG_HOME", "/config"},
+            {"XDG_DATA_HOME", "/data"},
+            {"XDG_CACHE_HOME", "/cache"},
+            {"XDG_STATE_HOME", "/state"},
+        };
+        for (const auto& [name, sub] : folders) {
+            QDir().mkpath(root_.path() + QLatin1String(sub));
+            environment_.set(name, root_.path() + QLatin1String(sub));
+        }
+    }
+
+private:
+    QTemporaryDir root_;
+    EnvironmentChange environment_;
+};
+
+// While it lives, the desktop's programs and their associations are looked
+// for in fresh folders below the test's temporary home (the XDG data and
+// configuration folders and their search lists), empty until the test puts
+// entries there: no program of the machine or of the user is found. The
+// registry follows the configuration folder too.
+class FreshDesktop {
+public:
+    FreshDesktop() : root_(freshDir(QStringLiteral("desktop")))
+    {
+        const std::pair<const char*, const char*> folders[] = {
+            {"XDG_DATA_HOME", "/data"},
+            {"XDG_DATA_DIRS", "/data-dirs"},
+            {"XDG_CONFIG_HOME", "/config"},
+            {"XDG_CONFIG_DIRS", "/config-dirs"},
+        };
+        for (const auto& [name, sub] : folders) {
+            QDir().mkpath(root_ + QLatin1String(sub));
+            environment_.set(name, root_ + QLatin1String(sub));
+        }
+        environment_.unset("XDG_CURRENT_DESKTOP");
+    }
+
+    // The user's folder of desktop entries and his configuration folder,
+    // where association lists go.
+    QString applications() const { return root_ + QStringLiteral("/data/applications"); }
+    QString config() const { return root_ + QStringLiteral("/config"); }
+
+private:
+    QString root_;
+    EnvironmentChange environment_;
 };
 
 // Processes events until done() holds or ms milliseconds have passed;
