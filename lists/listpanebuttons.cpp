@@ -8,6 +8,7 @@
 #include "mainwindow/hovertracking.h"
 #include "platform/base/holdrepeat.h"
 #include "platform/win/controls.h"
+#include "platform/win/threadhooks.h"
 
 
 ListPaneButtons::ListPaneButtons(const ListPaneButtonsWindow& window, ServiceSet& services, ListStates& states,
@@ -85,13 +86,25 @@ void ListPaneButtons::cmdPLControl_MouseUp(int index, double x, double y)
     if (!control || x < 0 || y < 0 || x >= control->width() || y >= control->height())
         return;
     display_.SetListButtonPicture(static_cast<int16_t>(index), 1);
+    // The command runs once the release has been delivered: it may ask
+    // (a dialog) or wait with the window answering (a page asked for its
+    // links), and the user may hide the pane, and this button with it,
+    // meanwhile.
+    platform::threadhooks::afterInput(&releases_, [this, index, kind = states_.CurrentListKind()] {
+        if (states_.CurrentListKind() == kind)
+            RunReleaseCommand(index, kind);
+    });
+}
+
+void ListPaneButtons::RunReleaseCommand(int index, ListKind kind)
+{
     switch (index) {
     case 10: display_.SortCurrentList(); break;
     case 13: ops_.RemoveSelectedItems(); break;
     case 14: ops_.ClearCurrentList(true); break;
     default:
         if (index >= 2 && index <= 9)
-            RunKindCommand(index, states_.CurrentListKind());
+            RunKindCommand(index, kind);
         break;
     }
 }

@@ -9,6 +9,8 @@
 #include "contracts/listkind.h"
 #include "platform/win/controlarray.h"
 
+#include <QObject>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -54,6 +56,9 @@ public:
     void cmdPLControl_MouseDown(int index, int button);
     void cmdPLControl_MouseUp(int index, double x, double y);
 
+    // The command of a release over button 10, 13, 14 or 2-9 for the list
+    // shown; a release runs it once it has been delivered.
+    void RunReleaseCommand(int index, ListKind kind);
     // The release command of button 2-9 for the list.
     void RunKindCommand(int button, ListKind kind);
 
@@ -71,4 +76,6 @@ private:
     ListPaneDisplay& display_;
     ListOperations& ops_;
     std::unique_ptr<platform::HoldRepeat> hold_;
+    // The context of the commands releases queue: they go with the buttons.
+    QObject releases_;
 };

@@ -10,7 +10,9 @@
 #include "mainwindow/controlindex.h"
 #include "mainwindow/hovertracking.h"
 #include "platform/win/listview.h"
+#include "platform/win/threadhooks.h"
 
+#include <QCoreApplication>
 #include <QDrag>
 #include <QFileInfo>
 #include <QMimeData>
@@ -167,11 +169,20 @@ void ListViewEvents::ListView_OLEDragDrop(int index, const ListDrop& drop)
         }
         ops_.LoadItemsIntoListView_Final(states_.CurrentListKind());
     } else if (drop.hasText) {
-        states_.ChooseList(ListKind::WebSnippet);
-        display_.ShowCurrentList();
-        ops_.LoadItemsIntoListView_Start(ListKind::WebSnippet);
-        services_.Lists().CaptureSelectionAsSnippet();
-        ops_.LoadItemsIntoListView_Final(ListKind::WebSnippet);
+        // The page's selection is asked for once the drop has been
+        // delivered: the wait for the page's answer lets the window answer,
+        // and the list receiving the drop may go meanwhile.
+        platform::threadhooks::afterInput(qApp, [this, alive = alive_] {
+            if (!*alive)
+                return;
+            states_.ChooseList(ListKind::WebSnippet);
+            display_.ShowCurrentList();
+            ops_.LoadItemsIntoListView_Start(ListKind::WebSnippet);
+            services_.Lists().CaptureSelectionAsSnippet();
+            ops_.LoadItemsIntoListView_Final(ListKind::WebSnippet);
+            w_.timerRequests.OpenCurrentListNext();
+        });
+        return;
     }
     // The list now current is brought forward by the next tick, after the
     // drag has ended.

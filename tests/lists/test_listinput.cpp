@@ -177,19 +177,26 @@ TEST_F(ListInput, ThePaneButtonsOfEveryKindRunTheirCommandOnTheReleaseOverTheBut
         current(kind);
         // The commands go to the recording lists service.
         services.SetLists(&fakes);
+        const auto ran = [&] {
+            return fakes.calls.filter(QRegularExpression(QStringLiteral("^(Add|Capture|Show(Snippet|Download|PlaylistFormat)|Delete|Start)")));
+        };
         for (int b = 2; b <= 9; ++b) {
             fakes.calls.clear();
             press(b);
             release(b);
+            // The command waits until the release has been delivered (it may
+            // ask, or wait for a page): the events queued since run it.
+            EXPECT_TRUE(ran().isEmpty()) << "ran inside the release: kind " << ListKindNumber(kind) << " button " << b;
+            QCoreApplication::sendPostedEvents();
             const QString want = expected[b - 2];
-            QStringList ran = fakes.calls.filter(QRegularExpression(QStringLiteral("^(Add|Capture|Show(Snippet|Download|PlaylistFormat)|Delete|Start)")));
-            EXPECT_EQ(ran, want.isEmpty() ? QStringList() : QStringList{want})
+            EXPECT_EQ(ran(), want.isEmpty() ? QStringList() : QStringList{want})
                 << "kind " << ListKindNumber(kind) << " button " << b;
         }
         // Pressed, released off the button: nothing.
         fakes.calls.clear();
         press(2);
         buttons().cmdPLControl_MouseUp(2, -1, -1);
+        QCoreApplication::sendPostedEvents();
         EXPECT_TRUE(fakes.calls.filter(QStringLiteral("Add")).isEmpty());
         services.SetLists(lists.get());
     }
@@ -382,6 +389,10 @@ TEST_F(ListInput, DropsGoToTheListsTheirTypesFit)
         lists->ChooseList(ListKind::Audio);
         fakes.calls.clear();
         EXPECT_EQ(drop(ListKind::Audio, c.data), c.captured);
+        // The page is asked for its selection once the drop has been
+        // delivered: the events queued since do it.
+        EXPECT_FALSE(fakes.calls.contains(QStringLiteral("CaptureSelectionAsSnippet"))) << "asked inside the drop";
+        QCoreApplication::sendPostedEvents();
         EXPECT_EQ(lists->CurrentListKind(), c.captured ? ListKind::WebSnippet : ListKind::Audio);
         EXPECT_EQ(fakes.calls.contains(QStringLiteral("CaptureSelectionAsSnippet")), c.captured);
     }

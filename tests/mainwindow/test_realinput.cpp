@@ -2050,6 +2050,69 @@ TEST_F(RealInput, AnUndecodablePictureLeavesNothingBehindForTheListMenuOrTheNext
     EXPECT_EQ(program->state(), QProcess::Running);
 }
 
+// Two slide shows in a row, each list opened with Ctrl+O, played to its end
+// and followed by the list's menu closed with Escape, the next key pressed
+// at once: the program lives and the second list plays.
+TEST_F(RealInput, TwoSlideShowsOpenedWithCtrlOAndEndedWithTheListsMenuPlayInTurn)
+{
+    setUserSetting(QStringLiteral("DIS_PLAYLIST"), QStringLiteral("True"));
+    answerPrompts = false;
+    const QString dir = testenv::freshDir(QStringLiteral("shows"));
+    QStringList lists;
+    for (int l = 0; l < 2; ++l) {
+        QByteArray list = "3\r\n1\r\n0.5\r\n000000\r\n\r\n\r\n\r\n\r\n";
+        for (int i = 0; i < 2; ++i) {
+            const QString name = QStringLiteral("show%1-%2.png").arg(l).arg(i);
+            ASSERT_TRUE(testmedia::writeMarkedPicture(dir + QLatin1Char('/') + name, QColor::fromHsv(l * 90 + i * 45, 200, 220), "PNG"));
+            list += (name + QLatin1Char(',') + dir + QLatin1Char('/') + name + QStringLiteral("\r\n")).toUtf8();
+        }
+        lists << dir + QStringLiteral("/show%1.z5p").arg(l);
+        ASSERT_TRUE(testenv::writeFile(lists.last(), list));
+    }
+    const QString images = QStringLiteral("ListView(3)");
+    const auto status = [](const Probe& q) { return q.texts.value(QStringLiteral("WBTextBox(1)")); };
+    const auto count = [](const Probe& q) { return q.texts.value(QStringLiteral("APPLabel(1)")); };
+    const auto shows = [](const Probe& q, const QString& control) { return q.visible.count(control) && q.visible.at(control); };
+    const auto playRow = [&](const Probe& q, int n) {
+        const Probe::List& l = q.lists.at(images);
+        const QRect r = q.controls.at(images);
+        const QPoint row = q.window.topLeft() + QPoint(r.left() + 30, r.top() + 1 + (n - l.firstVisible) * l.rowHeight + l.rowHeight / 2);
+        x->moveTo(row);
+        QTest::qWait(100);
+        x->click(row);
+        testenv::XSession::pause(80);
+        x->click(row);
+    };
+
+    ASSERT_TRUE(start());
+    for (int l = 0; l < 2; ++l) {
+        SCOPED_TRACE(testing::Message() << "slide show " << l + 1);
+        const QString rowsAfter = QString::number(2 * (l + 1));
+        ASSERT_TRUE(opensOpenDialog());
+        x->type(lists[l]);
+        x->keys({XK_Return});
+        Probe p = waitProbe([&](const Probe& q) { return shows(q, images) && q.lists.count(images) && count(q) == rowsAfter; });
+        ASSERT_EQ(count(p), rowsAfter) << "the list opened with Ctrl+O never showed its rows in " << images.toStdString();
+        playRow(p, 2 * l + 1);
+        p = waitProbe([&](const Probe& q) { return status(q) == QLatin1String("Playing") && shows(q, QStringLiteral("WBIMGH(0)")); }, 30000);
+        EXPECT_TRUE(shows(p, QStringLiteral("WBIMGH(0)"))) << "no picture showed in the viewer's cell WBIMGH(0)";
+        p = waitProbe([&](const Probe& q) { return status(q) == QLatin1String("Paused"); }, 30000);
+        ASSERT_EQ(status(p), QStringLiteral("Paused")) << "the slide show never reached its end";
+        EXPECT_EQ(p.texts.value(QStringLiteral("APPLabel(0)")), rowsAfter) << "it ended on its last picture";
+
+        // The list's menu, closed by Escape.
+        ASSERT_TRUE(p.controls.count(QStringLiteral("cmdPLControl(0)"))) << "the list's menu button cmdPLControl(0) is missing";
+        x->click(p.centre(QStringLiteral("cmdPLControl(0)")));
+        ASSERT_TRUE(opensMenu("the list's menu"));
+        x->keys({XK_Escape});
+        if (l == 0)
+            continue; // the next Ctrl+O follows at once
+        EXPECT_TRUE(staysClosed("the list's menu"));
+    }
+    EXPECT_EQ(program->state(), QProcess::Running) << "the program ended";
+    EXPECT_TRUE(probe().shown) << "the program does not answer";
+}
+
 // Buttons 2-9 of the lists pane clicked for each of the six lists: each
 // release runs its list's command (the file pickers, the folder and entry
 // dialogs and the download setup seen through the prompts and windows they
