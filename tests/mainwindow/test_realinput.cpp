@@ -317,6 +317,25 @@ protected:
         return testing::AssertionSuccess();
     }
 
+    // The middle of row n (from 1) of the list on the screen.
+    static QPoint rowCentre(const Probe& q, const QString& list, int n)
+    {
+        const Probe::List& l = q.lists.at(list);
+        const QRect r = q.controls.at(list);
+        return q.window.topLeft() + QPoint(r.left() + 30, r.top() + 1 + (n - l.firstVisible) * l.rowHeight + l.rowHeight / 2);
+    }
+
+    // A double click on row n of the list, which plays the list from it.
+    void playRow(const Probe& q, const QString& list, int n)
+    {
+        const QPoint row = rowCentre(q, list, n);
+        x->moveTo(row);
+        QTest::qWait(100);
+        x->click(row);
+        testenv::XSession::pause(80);
+        x->click(row);
+    }
+
     // A second window of the program, a dialog, is on the screen.
     bool dialogShows()
     {
@@ -2002,23 +2021,12 @@ TEST_F(RealInput, AnUndecodablePictureLeavesNothingBehindForTheListMenuOrTheNext
     const auto status = [](const Probe& q) { return q.texts.value(QStringLiteral("WBTextBox(1)")); };
     const auto count = [](const Probe& q) { return q.texts.value(QStringLiteral("APPLabel(1)")); };
     const auto shows = [](const Probe& q, const QString& control) { return q.visible.count(control) && q.visible.at(control); };
-    // A double click on the row plays the list from it.
-    const auto playRow = [&](const Probe& q, int n) {
-        const Probe::List& l = q.lists.at(images);
-        const QRect r = q.controls.at(images);
-        const QPoint row = q.window.topLeft() + QPoint(r.left() + 30, r.top() + 1 + (n - l.firstVisible) * l.rowHeight + l.rowHeight / 2);
-        x->moveTo(row);
-        QTest::qWait(100);
-        x->click(row);
-        testenv::XSession::pause(80);
-        x->click(row);
-    };
 
     // The undecodable picture's slide show runs to its end: no cell shows.
     ASSERT_TRUE(start({dir + QStringLiteral("/hostile.z5p")}));
     Probe p = waitProbe([&](const Probe& q) { return shows(q, images) && q.lists.count(images) && count(q) == QLatin1String("1"); });
     ASSERT_TRUE(shows(p, images) && p.lists.count(images)) << "the image list " << images.toStdString() << " never showed its row";
-    playRow(p, 1);
+    playRow(p, images, 1);
     p = waitProbe([&](const Probe& q) { return status(q) == QLatin1String("Paused"); }, 30000);
     ASSERT_EQ(status(p), QStringLiteral("Paused")) << "the slide show never reached its end";
     EXPECT_FALSE(shows(p, QStringLiteral("WBIMGH(0)"))) << "the undecodable picture left a cell showing";
@@ -2040,7 +2048,7 @@ TEST_F(RealInput, AnUndecodablePictureLeavesNothingBehindForTheListMenuOrTheNext
     ASSERT_TRUE(second.waitForFinished(60000));
     p = waitProbe([&](const Probe& q) { return shows(q, images) && q.lists.count(images) && count(q) == QLatin1String("3"); });
     ASSERT_EQ(count(p), QStringLiteral("3")) << "the two plain pictures never joined the image list";
-    playRow(p, 2);
+    playRow(p, images, 2);
     p = waitProbe([&](const Probe& q) { return status(q) == QLatin1String("Playing") && shows(q, QStringLiteral("WBIMGH(0)")); }, 30000);
     EXPECT_TRUE(shows(p, QStringLiteral("WBIMGH(0)"))) << "the first plain picture never showed in the viewer's cell WBIMGH(0)";
     p = waitProbe([&](const Probe& q) { return status(q) == QLatin1String("Paused"); }, 30000);
@@ -2073,16 +2081,6 @@ TEST_F(RealInput, TwoSlideShowsOpenedWithCtrlOAndEndedWithTheListsMenuPlayInTurn
     const auto status = [](const Probe& q) { return q.texts.value(QStringLiteral("WBTextBox(1)")); };
     const auto count = [](const Probe& q) { return q.texts.value(QStringLiteral("APPLabel(1)")); };
     const auto shows = [](const Probe& q, const QString& control) { return q.visible.count(control) && q.visible.at(control); };
-    const auto playRow = [&](const Probe& q, int n) {
-        const Probe::List& l = q.lists.at(images);
-        const QRect r = q.controls.at(images);
-        const QPoint row = q.window.topLeft() + QPoint(r.left() + 30, r.top() + 1 + (n - l.firstVisible) * l.rowHeight + l.rowHeight / 2);
-        x->moveTo(row);
-        QTest::qWait(100);
-        x->click(row);
-        testenv::XSession::pause(80);
-        x->click(row);
-    };
 
     ASSERT_TRUE(start());
     for (int l = 0; l < 2; ++l) {
@@ -2093,7 +2091,7 @@ TEST_F(RealInput, TwoSlideShowsOpenedWithCtrlOAndEndedWithTheListsMenuPlayInTurn
         x->keys({XK_Return});
         Probe p = waitProbe([&](const Probe& q) { return shows(q, images) && q.lists.count(images) && count(q) == rowsAfter; });
         ASSERT_EQ(count(p), rowsAfter) << "the list opened with Ctrl+O never showed its rows in " << images.toStdString();
-        playRow(p, 2 * l + 1);
+        playRow(p, images, 2 * l + 1);
         p = waitProbe([&](const Probe& q) { return status(q) == QLatin1String("Playing") && shows(q, QStringLiteral("WBIMGH(0)")); }, 30000);
         EXPECT_TRUE(shows(p, QStringLiteral("WBIMGH(0)"))) << "no picture showed in the viewer's cell WBIMGH(0)";
         p = waitProbe([&](const Probe& q) { return status(q) == QLatin1String("Paused"); }, 30000);
@@ -2857,10 +2855,7 @@ protected:
         case MenuKind::ListRow: {
             if (!p.lists.count(kAudio) || !centreOf(kAudio))
                 return testing::AssertionFailure() << "the audio list " << kAudio.toStdString() << " does not show";
-            const Probe::List& l = p.lists.at(kAudio);
-            const QRect r = p.controls.at(kAudio);
-            const QPoint row = p.window.topLeft()
-                               + QPoint(r.left() + 30, r.top() + 1 + (1 - l.firstVisible) * l.rowHeight + l.rowHeight / 2);
+            const QPoint row = rowCentre(p, kAudio, 1);
             x->moveTo(row);
             QTest::qWait(100);
             x->click(row, 3);
