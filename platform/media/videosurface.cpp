@@ -1,11 +1,45 @@
 #include "platform/media/videosurface.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QRasterWindow>
+#include <QStyleHints>
 #include <QVideoSink>
 
+#include <optional>
+
 namespace platform::media {
+
+namespace {
+
+// Held while a frame window shows: the carets of the program's text boxes
+// stand still. A blinking caret repaints its window twice a second, and a
+// window that also holds web pages is composed whole on each repaint. The
+// blink comes back when the last hold ends.
+class SteadyCarets {
+public:
+    SteadyCarets()
+    {
+        if (holds_++ == 0) {
+            flashTime_ = QGuiApplication::styleHints()->cursorFlashTime();
+            QGuiApplication::styleHints()->setCursorFlashTime(0);
+        }
+    }
+    ~SteadyCarets()
+    {
+        if (--holds_ == 0)
+            QGuiApplication::styleHints()->setCursorFlashTime(flashTime_);
+    }
+    SteadyCarets(const SteadyCarets&) = delete;
+    SteadyCarets& operator=(const SteadyCarets&) = delete;
+
+private:
+    inline static int holds_ = 0;
+    inline static int flashTime_ = 0;
+};
+
+} // namespace
 
 // The native window over the visible part of a surface: it paints the
 // surface's frame shifted by where that part begins.
@@ -25,9 +59,20 @@ protected:
         QPainter p(this);
         surface_.paintFrame(p, QRect(origin, surface_.size()));
     }
+    void showEvent(QShowEvent* event) override
+    {
+        steadyCarets_.emplace();
+        QRasterWindow::showEvent(event);
+    }
+    void hideEvent(QHideEvent* event) override
+    {
+        steadyCarets_.reset();
+        QRasterWindow::hideEvent(event);
+    }
 
 private:
     VideoSurface& surface_;
+    std::optional<SteadyCarets> steadyCarets_;
 };
 
 VideoSurface::VideoSurface(QWidget* parent) : QWidget(parent)

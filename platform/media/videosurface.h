@@ -11,7 +11,8 @@
 // mouse), not through the program's window: a window that also holds web pages is composed whole
 // on every repaint, and a frame 25 times a second would compose it all.
 // The widget itself is then painted only when the window's content is
-// asked (an expose, a grab).
+// asked (an expose, a grab). For the same reason the carets of the
+// program's text boxes do not blink while such a window shows.
 
 #include <QImage>
 #include <QList>

@@ -10,7 +10,10 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -416,4 +419,48 @@ TEST(VideoSurfaceWindow, FramesGoToTheSurfacesOwnWindowClippedToWhereItLies)
             },
             5000));
     }
+}
+
+// A caret blinking in the program's window would repaint that window twice
+// a second, and a window with web pages in it is composed whole on each
+// repaint: while the frames show, the carets stand still, and they blink
+// again once the surface's window is gone.
+TEST(VideoSurfaceWindow, CaretsStandStillWhileTheFramesShow)
+{
+    const int flashMs = QGuiApplication::styleHints()->cursorFlashTime();
+    ASSERT_GT(flashMs, 0) << "carets do not blink on this platform: the test cannot show a blink stopping";
+    QWidget top;
+    top.resize(400, 300);
+    QLineEdit box(&top);
+    box.setGeometry(10, 10, 200, 24);
+    QWidget area(&top);
+    area.setGeometry(50, 60, 200, 150);
+    area.hide();
+    platform::media::VideoSurface surface(&area);
+    top.show();
+    top.activateWindow();
+    box.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&top, 5000));
+    ASSERT_TRUE(box.hasFocus()) << "the text box never took the focus";
+    RepaintCounter counter;
+    top.installEventFilter(&counter);
+    const auto blinks = [&] {
+        counter.asked = 0;
+        return testenv::waitFor([&] { return counter.asked >= 2; }, 5000);
+    };
+    ASSERT_TRUE(blinks()) << "the caret does not blink before the frames show";
+
+    area.show();
+    ASSERT_NE(surface.frameWindow(), nullptr);
+    // The caret is drawn once more, standing; then nothing is repainted
+    // for three of its blinks.
+    QTest::qWait(100);
+    counter.asked = 0;
+    QTest::qWait(flashMs * 3 / 2);
+    EXPECT_EQ(counter.asked, 0) << "the window was repainted while the frames showed";
+
+    area.hide();
+    ASSERT_EQ(surface.frameWindow(), nullptr);
+    EXPECT_TRUE(blinks()) << "the caret does not blink again once the frames are gone";
+    EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), flashMs);
 }
