@@ -520,7 +520,8 @@ bool shownVideo(const char* self, const QString& dir, int rounds)
     const double percent = 100.0 / kVideoSeconds;
     std::printf("  (a) bare QVideoSink widget %8.2f s   %3.0f %% of a core\n", a, a * percent);
     std::printf("  (b) command interpreter    %8.2f s   %3.0f %% of a core   (b)/(a) %.2f\n", b, b * percent, b / a);
-    std::printf("  (c) Z5.exe and its children %7.2f s   %3.0f %% of a core   (c)/(a) %.2f\n", c, c * percent, c / a);
+    std::printf("  (c) Z5.exe and its children %7.2f s   %3.0f %% of a core   (c)/(a) %.2f, (c)/(b) %.2f\n", c,
+                c * percent, c / a, c / b);
     return true;
 }
 
