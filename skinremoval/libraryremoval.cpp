@@ -46,7 +46,7 @@ LibraryRemoval::Outcome runOnLibrary(const QString& localPath, const QString& cl
     // A check that ended after the wait unregisters nothing.
     if (!unregister || !stillWaited())
         return Outcome::NotUnregistered;
-    return RunDllUnregistration(localPath) == RegistrationRan ? Outcome::Unregistered : Outcome::NotUnregistered;
+    return CallDllRegistration(localPath, 2) == RegistrationRan ? Outcome::Unregistered : Outcome::NotUnregistered;
 }
 
 } // namespace

@@ -97,11 +97,6 @@ int16_t CallDllRegistration(const QString& path, int32_t mode)
     return resultCodeOf(r.status);
 }
 
-int16_t RunDllUnregistration(const QString& localPath)
-{
-    return resultCodeOf(platform::com::unregisterServer(localPath).status);
-}
-
 QString SkinInUseClassId()
 {
     return platform::com::classIdOf(SkinProgId(CurrentSkinName));

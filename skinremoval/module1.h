@@ -49,13 +49,10 @@ inline constexpr int kRegistrationWaitMs = 10000;
 
 // Runs the library's DllRegisterServer (mode 1) or DllUnregisterServer
 // (mode 2) on a thread of its own and waits for it; the calling thread
-// blocks for the whole wait. The entry point's own result code is not looked
-// at. path is written as the program writes paths ("\" between folders).
+// blocks for the whole wait (the removal calls it from its own thread, see
+// LibraryRemoval). The entry point's own result code is not looked at. path
+// is written as the program writes paths ("\" between folders).
 int16_t CallDllRegistration(const QString& path, int32_t mode);
-// Runs the library's DllUnregisterServer on the calling thread, however
-// long it takes; the result codes are those of CallDllRegistration, never
-// RegistrationNotEnded.
-int16_t RunDllUnregistration(const QString& localPath);
 
 // The class the browser binds the skin in use by: the one registered for
 // the skin's ProgID, "" when there is none.
