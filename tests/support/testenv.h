@@ -92,34 +92,6 @@ inline void copyTree(const QString& from, const QString& to)
     }
 }
 
-// While it lives, the user's documents folder (QStandardPaths) is folder:
-// a configuration folder of its own names it. The registry follows the
-// configuration folder too, so keep it to calls that read no settings.
-class DocumentsAt {
-public:
-    explicit DocumentsAt(const QString& folder)
-        : saved_(qgetenv("XDG_CONFIG_HOME")), had_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
-    {
-        const QString config = freshDir(QStringLiteral("documents-config"));
-        writeFile(config + QStringLiteral("/user-dirs.dirs"),
-                  "XDG_DOCUMENTS_DIR=\"" + folder.toUtf8() + "\"\n");
-        qputenv("XDG_CONFIG_HOME", config.toUtf8());
-    }
-    ~DocumentsAt()
-    {
-        if (had_)
-            qputenv("XDG_CONFIG_HOME", saved_);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
-    }
-    DocumentsAt(const DocumentsAt&) = delete;
-    DocumentsAt& operator=(const DocumentsAt&) = delete;
-
-private:
-    QByteArray saved_;
-    bool had_;
-};
-
 // Environment variables set for as long as the object lives, each given
 // back its value (or unset again) after.
 class EnvironmentChange {
@@ -148,6 +120,23 @@ private:
     void save(const char* name) { saved_.emplace_back(name, qgetenv(name)); }
 
     std::vector<std::pair<const char*, QByteArray>> saved_;
+};
+
+// While it lives, the user's documents folder (QStandardPaths) is folder:
+// a configuration folder of its own names it. The registry follows the
+// configuration folder too, so keep it to calls that read no settings.
+class DocumentsAt {
+public:
+    explicit DocumentsAt(const QString& folder)
+    {
+        const QString config = freshDir(QStringLiteral("documents-config"));
+        writeFile(config + QStringLiteral("/user-dirs.dirs"),
+                  "XDG_DOCUMENTS_DIR=\"" + folder.toUtf8() + "\"\n");
+        environment_.set("XDG_CONFIG_HOME", config);
+    }
+
+private:
+    EnvironmentChange environment_;
 };
 
 // While it lives, this process has a home of its own, as the test runner
