@@ -676,9 +676,9 @@ void Browser::savePage(const QString& title)
         name = QStringLiteral("page");
     name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
     // The dialog is modal, and the browser may go while it is open: the
-    // dialog belongs to the window, and the page is held by a guard.
+    // picker belongs to the view's window, and the page is held by a guard.
     const QPointer<QWebEnginePage> page(page_);
-    QWidget* parent = view()->window();
+    QWidget* parent = view();
     filedialogs::FileRequest request;
     request.title = title;
     request.fileName = name + QStringLiteral(".html");
