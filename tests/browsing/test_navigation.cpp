@@ -603,7 +603,8 @@ TEST_F(WindowNavigation, FunctionKeyProgramsGetNoShellAndTheBossKeyKeepsTheWindo
     QTest::keyPress(handle(), Qt::Key_F2);
     QTest::qWait(250);
     QTest::keyRelease(handle(), Qt::Key_F2);
-    ASSERT_TRUE(testenv::waitFor([&] { return QFile::exists(out); }, 10000));
+    // The shell creates the file before the line is written into it.
+    ASSERT_TRUE(testenv::waitFor([&] { return testenv::readFile(out).endsWith('\n'); }, 10000));
     EXPECT_EQ(testenv::readFile(out).trimmed(), ("0:" + script).toUtf8());
 
     // Nothing could see the key once every window of the program is hidden.

@@ -428,11 +428,17 @@ TEST_F(CollectionPages, AGroupFolderChosenInThePickerOpensEachShortcutInATab)
                && server.requestsFor("/g/c.html") == 1;
     }, 30000));
     ASSERT_TRUE(testenv::waitFor([&] { return GroupOpening == 0; }, 30000));
+    // A page's request reaches the server before its tab shows its address.
+    const QStringList expected{server.address("/g/a.html"), server.address("/g/b.html"), server.address("/g/c.html")};
     QStringList shown;
-    for (int16_t t = 0; t < services.Tabs().TabCount(); ++t)
-        if (auto* b = services.Tabs().Browser(services.Tabs().TabBrowserMap(t)))
-            shown << b->locationURL();
-    EXPECT_EQ(shown, (QStringList{server.address("/g/a.html"), server.address("/g/b.html"), server.address("/g/c.html")}));
+    const auto shownNow = [&] {
+        shown.clear();
+        for (int16_t t = 0; t < services.Tabs().TabCount(); ++t)
+            if (auto* b = services.Tabs().Browser(services.Tabs().TabBrowserMap(t)))
+                shown << b->locationURL();
+        return shown == expected;
+    };
+    EXPECT_TRUE(testenv::waitFor(shownNow, 20000)) << shown.join(QLatin1Char(' ')).toStdString();
     QTest::qWait(500);
     EXPECT_EQ(server.requestsFor("/g/a.html") + server.requestsFor("/g/b.html") + server.requestsFor("/g/c.html"), 3);
 }
