@@ -41,6 +41,10 @@ QString logRefusalReason(const platform::textfile::OpenedFile& opened)
     if (opened.notRegular)
         return ReadLanguageString(QStringLiteral("MESSAGE"), QStringLiteral("9136"),
                                   QStringLiteral("it is not a regular file"));
+    // Opened without following a link in the log's place.
+    if (opened.error == ELOOP)
+        return ReadLanguageString(QStringLiteral("MESSAGE"), QStringLiteral("9138"),
+                                  QStringLiteral("it is a symbolic link"));
     return ErrnoText(opened.error);
 }
 
@@ -141,11 +145,12 @@ bool DownloadListRun::OpenDownloadList()
         return refuse("9125", "The log of this download list could not be read or written:", run_.logFile(), why);
     };
     // A fresh run begins an empty log; a resume goes on with the rows the
-    // log has (none when there is no log yet). Only a regular file is a log:
-    // a device or a named pipe in its place is refused before anything is
-    // read from it or written to it.
-    const auto opened =
-        platform::textfile::openRegularFile(run_.logFile(), O_RDWR | O_CREAT | (run_.ResumeMode ? 0 : O_TRUNC));
+    // log has (none when there is no log yet). Only a regular file of the
+    // Data folder is a log: a device, a named pipe or a symbolic link in its
+    // place is refused before anything is read, written, emptied or made
+    // through it (the rows are written without following a link as well).
+    const auto opened = platform::textfile::openRegularFile(
+        run_.logFile(), O_RDWR | O_CREAT | O_NOFOLLOW | (run_.ResumeMode ? 0 : O_TRUNC));
     if (opened.fd < 0)
         return refuseLog(logRefusalReason(opened));
     QFile log;

@@ -271,11 +271,11 @@ void StatusPages::WriteStatusLog()
     f2Allowed_ = false;
     // The log grows by one short row per item; a log grown beyond any list
     // (written by someone else) is shown cut. Only a regular file is read: a
-    // log that became a device or a named pipe since the run began shows no
-    // rows.
+    // log that became a device, a named pipe or a symbolic link since the run
+    // began shows no rows.
     constexpr qint64 kMaxLogBytes = 64 * 1024 * 1024;
     QByteArray bytes;
-    const platform::textfile::OpenedFile opened = platform::textfile::openRegularFile(run_.logFile(), O_RDONLY);
+    const platform::textfile::OpenedFile opened = platform::textfile::openRegularFile(run_.logFile(), O_RDONLY | O_NOFOLLOW);
     QFile log;
     if (opened.fd >= 0 && log.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         bytes = log.read(kMaxLogBytes);

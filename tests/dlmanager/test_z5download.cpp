@@ -566,8 +566,18 @@ TEST_F(Z5DownLoadProgram, RunsThatMustNotStart)
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), data(QStringLiteral("full.LOG"))));
     ASSERT_EQ(::mkfifo(QFile::encodeName(data(QStringLiteral("fifo.LOG"))).constData(), 0600), 0);
     ASSERT_TRUE(QDir().mkpath(data(QStringLiteral("folder.LOG"))));
+    // Logs that are links out of the Data folder: to a file of the user's
+    // and to nothing yet.
+    for (const char* list : {"linked", "dangling"})
+        writeList(QLatin1String(list), {});
+    const QString elsewhere = root + QStringLiteral("/notes.txt");
+    const QString nowhere = root + QStringLiteral("/made.txt");
+    ASSERT_TRUE(testenv::writeFile(elsewhere, "the user's notes\n"));
+    ASSERT_TRUE(QFile::link(elsewhere, data(QStringLiteral("linked.LOG"))));
+    ASSERT_TRUE(QFile::link(nowhere, data(QStringLiteral("dangling.LOG"))));
     const char* noLog = "The log of this download list could not be read or written: ";
     const char* notRegular = "it is not a regular file";
+    const char* link = "it is a symbolic link";
     struct Case {
         const char* argument;
         const char* mustNotExist;
@@ -583,12 +593,16 @@ TEST_F(Z5DownLoadProgram, RunsThatMustNotStart)
         {"missing||||||||||0", "missing.HTM", "This download list could not be read: "}, // no list file
         {"missing||||||||||1", "missing.HTM", "This download list could not be read: "},
         {"neither form", "neither form.HTM", nullptr},
-        {"zero||||||||||0", "zero.HTM", noLog, notRegular},
-        {"zero||||||||||1", "zero.HTM", noLog, notRegular},
-        {"full||||||||||0", "full.HTM", noLog, notRegular},
+        {"zero||||||||||0", "zero.HTM", noLog, link},
+        {"zero||||||||||1", "zero.HTM", noLog, link},
+        {"full||||||||||0", "full.HTM", noLog, link},
         {"fifo||||||||||0", "fifo.HTM", noLog, notRegular},
         {"fifo||||||||||1", "fifo.HTM", noLog, notRegular},
         {"folder||||||||||0", "folder.HTM", noLog, "Is a directory"},
+        {"linked||||||||||0", "linked.HTM", noLog, link},
+        {"linked||||||||||1", "linked.HTM", noLog, link},
+        {"dangling||||||||||0", "dangling.HTM", noLog, link},
+        {"dangling||||||||||1", "dangling.HTM", noLog, link},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);
@@ -604,6 +618,9 @@ TEST_F(Z5DownLoadProgram, RunsThatMustNotStart)
         } else {
             EXPECT_EQ(p->exitCode(), 0);
         }
+        // Nothing outside the Data folder was emptied, read into rows or made.
+        EXPECT_EQ(testenv::readFile(elsewhere), QByteArray("the user's notes\n"));
+        EXPECT_FALSE(QFileInfo::exists(nowhere));
     }
 }
 
