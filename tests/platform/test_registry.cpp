@@ -23,6 +23,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -435,12 +436,27 @@ TEST(Registry, TheWriterRefusesWhatTheReaderWouldRefuse)
     EXPECT_TRUE(brokenFiles().isEmpty());
 }
 
+namespace {
+
+// The processor time this process has used, in all its threads: time spent
+// waiting for the processor or the disk is not counted, so other work on the
+// machine hardly moves it.
+qint64 processorNs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+} // namespace
+
 TEST(Registry, LargeHivesReadInLinearTime)
 {
-    // A hive ten times larger reads and changes in about ten times the time:
-    // well under thirty times, where work that grows with the square would
-    // take a hundred. The best of a few tries stands for each size, so a busy
-    // machine does not decide.
+    // A hive ten times larger reads and changes with about ten times the
+    // work: well under thirty times, where work that grows with the square
+    // would take a hundred. The work is the processor time spent, never the
+    // time on the clock, and the least of a few tries stands for each size,
+    // so a busy machine does not decide.
     const struct {
         const char* what;
         std::function<QByteArray(int n)> body;
@@ -475,17 +491,16 @@ TEST(Registry, LargeHivesReadInLinearTime)
             const QString key = c.key.contains(QLatin1String("%1")) ? c.key.arg(probe) : c.key;
             const QString name = c.name.contains(QLatin1String("%1")) ? c.name.arg(probe) : c.name;
             Cost best;
-            for (int round = 0; round < 3; ++round) {
+            for (int round = 0; round < 5; ++round) {
                 reg::resetCache();
-                QElapsedTimer t;
-                t.start();
+                qint64 start = processorNs();
                 const auto v = reg::readValue(Hive::CurrentUser, key, name);
-                best.readNs = std::min(best.readNs, t.nsecsElapsed());
+                best.readNs = std::min(best.readNs, processorNs() - start);
                 EXPECT_EQ(v.value_or(Value()).text, QString::number(probe)) << c.what << " " << n;
-                t.restart();
+                start = processorNs();
                 EXPECT_TRUE(reg::writeValue(Hive::CurrentUser, QStringLiteral("Software\\Big"), QStringLiteral("more"),
                                             Value::dword(static_cast<uint32_t>(round))));
-                best.changeNs = std::min(best.changeNs, t.nsecsElapsed());
+                best.changeNs = std::min(best.changeNs, processorNs() - start);
             }
             return best;
         };
