@@ -117,13 +117,17 @@ TEST(MediaCommands, EachFormatOpensPlaysPausesAndStops)
             EXPECT_EQ(reply(mci, QStringLiteral("where Z5Video destination")), QStringLiteral("0 0 320 240"));
         }
 
+        // The pause is asked at once after the play, with no event run in
+        // between, so it lands inside the one-second clip however busy the
+        // machine is; the second play goes on from there.
         ASSERT_EQ(mci.sendString(QStringLiteral("play ") + alias, nullptr), 0);
         EXPECT_EQ(reply(mci, QStringLiteral("status ") + alias + QStringLiteral(" mode")), QStringLiteral("playing"));
-        EXPECT_TRUE(testenv::waitFor([&] { return number(mci, QStringLiteral("status ") + alias + QStringLiteral(" position")) > 0; }, 10000));
         mci.sendString(QStringLiteral("pause ") + alias + QStringLiteral(" wait"), nullptr);
         EXPECT_TRUE(testenv::waitFor([&] { return reply(mci, QStringLiteral("status ") + alias + QStringLiteral(" mode")) == QLatin1String("paused"); }));
         const qint64 pausedAt = number(mci, QStringLiteral("status ") + alias + QStringLiteral(" position"));
+        EXPECT_LT(pausedAt, length);
         mci.sendString(QStringLiteral("play ") + alias, nullptr);
+        EXPECT_EQ(reply(mci, QStringLiteral("status ") + alias + QStringLiteral(" mode")), QStringLiteral("playing"));
         EXPECT_TRUE(testenv::waitFor([&] { return number(mci, QStringLiteral("status ") + alias + QStringLiteral(" position")) > pausedAt; }, 10000));
         mci.sendString(QStringLiteral("stop ") + alias + QStringLiteral(" wait"), nullptr);
         EXPECT_EQ(reply(mci, QStringLiteral("status ") + alias + QStringLiteral(" mode")), QStringLiteral("stopped"));
