@@ -675,13 +675,18 @@ void Browser::savePage(const QString& title)
     if (name.isEmpty())
         name = QStringLiteral("page");
     name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
+    // A page without a title (yet) has its address for one, which may end
+    // in the page's own extension already.
+    static const QRegularExpression webExtension(QStringLiteral("\\.html?$"), QRegularExpression::CaseInsensitiveOption);
+    if (!webExtension.match(name).hasMatch())
+        name += QStringLiteral(".html");
     // The dialog is modal, and the browser may go while it is open: the
     // picker belongs to the view's window, and the page is held by a guard.
     const QPointer<QWebEnginePage> page(page_);
     QWidget* parent = view();
     filedialogs::FileRequest request;
     request.title = title;
-    request.fileName = name + QStringLiteral(".html");
+    request.fileName = name;
     request.filter = QStringLiteral("Web page|*.htm;*.html");
     request.flags = filedialogs::OverwritePrompt | filedialogs::PathMustExist;
     const QString path = filedialogs::saveFile(parent, request);

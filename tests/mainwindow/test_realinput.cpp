@@ -1530,7 +1530,11 @@ TEST_F(RealInput, CtrlSAndTheSavePageAsItemAskTheSameDialogAndSaveThePage)
             .split(QLatin1Char('\n'))
             .filter(QRegularExpression(QStringLiteral("^save\t")));
     };
-    // Ctrl+S waits while the page loads: again until the dialog was asked.
+    // The two dialogs are compared once the page has its title: asked
+    // before, a dialog suggests a name made from the address.
+    ASSERT_TRUE(waitProbe([](const Probe& q) { return q.loading.empty(); }, 30000).loading.empty()) << "the page never finished";
+    // Ctrl+S before the window has the keyboard may be lost: again until the
+    // dialog was asked.
     x->click(probe().centre(QStringLiteral("PicHolder(0)")));
     QTest::qWait(300);
     for (int i = 0; i < 10 && saves().isEmpty(); ++i) {

@@ -5,6 +5,7 @@
 #include "platform/web/browser.h"
 #include "platform/win/controlarray.h"
 #include "platform/win/form.h"
+#include "platform/win/prompt.h"
 #include "platform/base/paths.h"
 
 #include "httpserver.h"
@@ -224,6 +225,46 @@ TEST(BrowserControl, ViewsHaveTheirPageWhenFirstShown)
     EXPECT_GE(watch.shown, 1);
     EXPECT_EQ(watch.withoutPage, 0);
     EXPECT_EQ(b.at(0).view()->page()->profile(), b.at(1).view()->page()->profile());
+}
+
+// Save Page As suggests the page's title as the file's name, its marks that
+// no file name may hold made "_", and one web page extension: a page without
+// a title (yet) is named by its address, which may end in one already.
+TEST(BrowserControl, SavePageSuggestsTheTitleOrTheAddressWithOneExtension)
+{
+    testenv::HttpServer server;
+    server.serve("/titled.html", "<html><head><title>Saved page</title></head><body>x</body></html>");
+    server.serve("/page.html", "<html><body>no title</body></html>");
+    server.serve("/old.HTM", "<html><body>no title</body></html>");
+    server.serve("/report", "<html><head><title>Report.html</title></head><body>x</body></html>");
+    server.serve("/marks", "<html><head><title>a/b: c?</title></head><body>x</body></html>");
+    const QString host = QStringLiteral("127.0.0.1_%1_").arg(server.port());
+    const struct {
+        const char* path;
+        QString suggested;
+    } cases[] = {
+        {"/titled.html", QStringLiteral("Saved page.html")},
+        {"/page.html", host + QStringLiteral("page.html")},
+        {"/old.HTM", host + QStringLiteral("old.HTM")},
+        {"/report", QStringLiteral("Report.html")},
+        {"/marks", QStringLiteral("a_b_ c_.html")},
+    };
+    QStringList asked;
+    platform::prompt::setResponder([&asked](const platform::prompt::Prompt& p) -> std::optional<platform::prompt::Answer> {
+        if (p.kind == QLatin1String("save"))
+            asked << p.text;
+        return platform::prompt::Answer{};
+    });
+    Browsers b;
+    b.array.create(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        asked.clear();
+        ASSERT_TRUE(b.load(0, server.address(QString::fromLatin1(c.path))));
+        b.at(0).savePage(QStringLiteral("Save Page As"));
+        EXPECT_EQ(asked.join(QLatin1Char('|')).toStdString(), c.suggested.toStdString());
+    }
+    platform::prompt::setResponder({});
 }
 
 // A browser unloaded while a modal dialog of its page is open, as a page
