@@ -56,7 +56,28 @@ QString PageLinks::SelectionHtml() const
     return AskPage(services_.Tabs().CurrentBrowser(), platform::browser::selectionHtmlScript()).value_or(QString());
 }
 
+void PageLinks::runInTurn(std::function<void()> command)
+{
+    if (running_) {
+        waiting_.push_back(std::move(command));
+        return;
+    }
+    running_ = true;
+    command();
+    while (!waiting_.empty()) {
+        const std::function<void()> next = std::move(waiting_.front());
+        waiting_.pop_front();
+        next();
+    }
+    running_ = false;
+}
+
 void PageLinks::AddPageLinksToList(ListKind kind, int16_t mode, int16_t filter)
+{
+    runInTurn([this, kind, mode, filter] { addPageLinks(kind, mode, filter); });
+}
+
+void PageLinks::addPageLinks(ListKind kind, int16_t mode, int16_t filter)
 {
     if (IsListKind(kind))
         ops_.LoadItemsIntoListView_Start(kind);
@@ -199,6 +220,11 @@ void PageLinks::flushRows(ListKind kind)
 }
 
 void PageLinks::AddClipboardLinksToList(ListKind kind)
+{
+    runInTurn([this, kind] { addLinksOnPage(kind); });
+}
+
+void PageLinks::addLinksOnPage(ListKind kind)
 {
     if (services_.Tabs().IsCurrentTabBlank())
         return;

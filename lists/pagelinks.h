@@ -15,6 +15,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -50,6 +52,13 @@ public:
     QString SelectionHtml() const;
 
 private:
+    // The collections run events while their wait window comes up and wait
+    // for the page's answer with the user's input allowed: a command asked
+    // meanwhile (a second click) is kept and runs once the running one has
+    // ended, in the order asked, never inside it.
+    void runInTurn(std::function<void()> command);
+    void addPageLinks(ListKind kind, int16_t mode, int16_t filter);
+    void addLinksOnPage(ListKind kind);
     // Rows made by AddLinkItem wait here until the collection ends and go
     // into their list in one step.
     void flushRows(ListKind kind);
@@ -64,6 +73,8 @@ private:
     std::vector<platform::forms::ListRow> pending_;
     // The addresses the target list holds, for the duplicate test.
     std::optional<QSet<QString>> known_;
+    bool running_ = false;
+    std::deque<std::function<void()>> waiting_;
 };
 
 // True when the address begins with a scheme ("http:", "file:", "ftp:",

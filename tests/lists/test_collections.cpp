@@ -234,6 +234,76 @@ TEST_F(Collections, TheDownloadListTakesItsFolderUnlessOfflineAndFiltersArchives
     EXPECT_EQ(column(ListKind::DownloadFile, 3), (QStringList{"", ""}));
 }
 
+// A page that answers each question later, on the event loop, as the engine
+// does, and counts the questions open at once.
+class LatePage : public FakeBrowser {
+public:
+    void evaluateScript(const QString& script, std::function<void(const QString&)> done) override
+    {
+        scripts << script;
+        mostOpen = std::max(mostOpen, ++open);
+        if (asked)
+            std::exchange(asked, nullptr)();
+        QTimer::singleShot(20, [this, script, done] {
+            --open;
+            if (done)
+                done(scriptAnswer ? scriptAnswer(script) : QString());
+        });
+    }
+    int open = 0;
+    int mostOpen = 0;
+    std::function<void()> asked; // once, when the next question is asked
+};
+
+// A collection runs events while its wait window comes up and waits for the
+// page's answer with the user's input allowed: an Add Links clicked
+// meanwhile runs once the first has ended, never inside it, and the lists
+// are what the clicks make in turn.
+TEST_F(Collections, AnAddLinksClickedWhileAnotherWaitsForThePageRunsAfterIt)
+{
+    links = linksAnswer({{page.location, {{"A", "http://o/a.mp3", "a"}, {"A", "http://o/v.avi", "v"}}}});
+    LatePage late;
+    late.location = page.location;
+    late.state = page.state;
+    late.scriptAnswer = page.scriptAnswer;
+    fakes.currentBrowser = &late;
+    fakes.browsers[0] = &late;
+    using Click = std::function<void()>;
+    const Click audio = [&] { lists->AddPageLinksToList(ListKind::Audio, 2, 0); };
+    const Click video = [&] { lists->AddPageLinksToList(ListKind::Video, 2, 0); };
+    const Click onPage = [&] { lists->AddClipboardLinksToList(ListKind::Link); };
+    const struct {
+        const char* what;
+        Click first, second;
+        QStringList audioRows, videoRows, linkRows;
+        ListKind shown;
+    } cases[] = {
+        {"audio, then video", audio, video, {"http://o/a.mp3"}, {"http://o/v.avi"}, {}, ListKind::Video},
+        {"audio twice", audio, audio, {"http://o/a.mp3"}, {}, {}, ListKind::Audio},
+        {"on page, then audio", onPage, audio, {"http://o/a.mp3"}, {}, {"http://o/a.mp3", "http://o/v.avi"}, ListKind::Audio},
+        {"video, then on page", video, onPage, {}, {"http://o/v.avi"}, {"http://o/a.mp3", "http://o/v.avi"}, ListKind::Video},
+    };
+    for (const bool duringTheWait : {false, true})
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (duringTheWait ? ", during the page's wait" : ", as the wait window comes up"));
+        for (ListKind k : {ListKind::Audio, ListKind::Video, ListKind::Link})
+            rows(k).clear();
+        late.mostOpen = 0;
+        if (duringTheWait)
+            late.asked = [&c] { QTimer::singleShot(0, c.second); };
+        else
+            QTimer::singleShot(0, c.second);
+        c.first();
+        // Both have run once the first click's command returns.
+        EXPECT_EQ(late.mostOpen, 1) << "a collection asked the page inside another";
+        EXPECT_EQ(column(ListKind::Audio, 1), c.audioRows);
+        EXPECT_EQ(column(ListKind::Video, 1), c.videoRows);
+        EXPECT_EQ(column(ListKind::Link, 1), c.linkRows);
+        EXPECT_EQ(lists->CurrentListKind(), c.shown);
+        EXPECT_TRUE(lists->pageLinks().scratch().empty());
+    }
+}
+
 TEST_F(Collections, AddLinksOnPageTakesTheSelectionsLinksOrEveryLinkWithoutOne)
 {
     links = linksAnswer({{page.location,
