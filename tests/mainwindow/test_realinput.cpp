@@ -497,9 +497,14 @@ TEST_F(RealInput, FrameDragsOfEveryEdgeAndCornerStopAtTheMinimumAndTheCloseButto
             Probe p = probe();
             ASSERT_TRUE(p.controls.count(QString::fromLatin1(d.piece)));
             if (p.window != start) {
+                // The drag is aimed at the pieces once they are laid out for
+                // the whole size: after a drag that changed the height alone,
+                // the bottom edge lies below where it was.
                 x->moveResize(program->processId(), start);
-                p = waitProbe([&](const Probe& q) { return q.window == start && q.controls.at(QStringLiteral("SkinPiece(2)")).right() == start.width() - 1; }, 10000);
+                const QPoint corner(start.width() - 1, start.height() - 1);
+                p = waitProbe([&](const Probe& q) { return q.window == start && q.controls.at(QStringLiteral("SkinPiece(2)")).bottomRight() == corner; }, 10000);
                 ASSERT_EQ(p.window, start);
+                ASSERT_EQ(p.controls.at(QStringLiteral("SkinPiece(2)")).bottomRight(), corner);
             }
             const QRect piece = p.controls.at(QString::fromLatin1(d.piece)).translated(p.window.topLeft());
             const QPoint from(d.grab.x() >= 0 ? piece.left() + d.grab.x() : piece.right() + 1 + d.grab.x(),
