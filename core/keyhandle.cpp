@@ -35,10 +35,12 @@ void clsKeyHandle::HookProc(int32_t /*nCode*/, uintptr_t wParam, intptr_t lParam
     QWidget* active = activeWindow();
     if (!active || (scoped && active != window) || (static_cast<uint32_t>(lParam) & 0x80000000u) != 0)
         return;
+    // Held with this key, as its event tells: a press of Ctrl or Alt made
+    // earlier in another window (a dialog's Ctrl+A) is no part of it.
     int16_t shift = 0;
-    if (asyncKeyState(VK_CONTROL) != 0)
+    if (isDown(VK_CONTROL))
         shift = 2;
-    if (asyncKeyState(VK_MENU) != 0)
+    if (isDown(VK_MENU))
         shift = static_cast<int16_t>(shift | 4);
     const auto keyCode = static_cast<int16_t>(wParam);
     if (shift == 4) {

@@ -273,20 +273,44 @@ TEST(KeyHandle, ACtrlCombinationIsSeenOnceAndNeverReachesTheFocusedWidget)
     EXPECT_EQ(shortcuts, 1);
 }
 
+namespace {
+
+// A handler bound to a shown main window, and what it reported.
+struct BoundKeyHandle {
+    QWidget main;
+    clsKeyHandle k;
+    std::vector<std::pair<int16_t, int16_t>> raised;
+
+    BoundKeyHandle()
+    {
+        main.resize(300, 200);
+        main.show();
+        k.SetWindow(&main);
+        k.Attach();
+        QObject::connect(&k, &clsKeyHandle::KeyPressed, [this](int16_t code, int16_t shift) { raised.push_back({code, shift}); });
+    }
+    ~BoundKeyHandle()
+    {
+        k.Detach();
+        inputstate::clear();
+    }
+    testing::AssertionResult activateMain()
+    {
+        main.activateWindow();
+        if (!QTest::qWaitForWindowActive(&main, 5000))
+            return testing::AssertionFailure() << "the main window never became active";
+        return testing::AssertionSuccess();
+    }
+};
+
+} // namespace
+
 // Bound to one window, the handler leaves another window's keys alone: a
 // dialog's text box selects, copies and pastes with its own Ctrl keys, and
 // its Alt keys open none of the bound window's menus.
 TEST(KeyHandle, AnotherWindowOfTheProgramKeepsItsCtrlAndAltKeys)
 {
-    QWidget main;
-    main.resize(300, 200);
-    main.show();
-    clsKeyHandle k;
-    k.SetWindow(&main);
-    k.Attach();
-    std::vector<std::pair<int16_t, int16_t>> raised;
-    QObject::connect(&k, &clsKeyHandle::KeyPressed, [&](int16_t code, int16_t shift) { raised.push_back({code, shift}); });
-
+    BoundKeyHandle bound;
     ActiveWindow dialog;
     auto* edit = new QLineEdit(&dialog.w);
     edit->setText(QStringLiteral("proxy.example"));
@@ -296,12 +320,37 @@ TEST(KeyHandle, AnotherWindowOfTheProgramKeepsItsCtrlAndAltKeys)
     QTest::keyClick(dialog.w.windowHandle(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(edit->selectedText(), QStringLiteral("proxy.example"));
     QTest::keyClick(dialog.w.windowHandle(), Qt::Key_F, Qt::AltModifier);
-    EXPECT_TRUE(raised.empty());
+    EXPECT_TRUE(bound.raised.empty());
 
-    main.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&main, 5000));
-    QTest::keyClick(main.windowHandle(), Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(raised.back(), (std::pair<int16_t, int16_t>{78, 2})) << "the bound window's keys are still seen";
-    k.Detach();
-    inputstate::clear();
+    ASSERT_TRUE(bound.activateMain());
+    QTest::keyClick(bound.main.windowHandle(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(bound.raised.back(), (std::pair<int16_t, int16_t>{78, 2})) << "the bound window's keys are still seen";
+}
+
+// Ctrl or Alt pressed and let go in another window of the program (the
+// Open dialog's Ctrl+A) is not held with the bound window's next key: that
+// key is plain, reported to nobody and delivered.
+TEST(KeyHandle, AModifierLetGoInAnotherWindowIsNotHeldWithTheBoundWindowsNextKey)
+{
+    BoundKeyHandle bound;
+    auto* box = new QLineEdit(&bound.main);
+    box->show();
+    for (const auto& [chord, name] : {std::pair{Qt::ControlModifier, "Ctrl+A"}, std::pair{Qt::AltModifier, "Alt+A"}}) {
+        SCOPED_TRACE(name);
+        {
+            ActiveWindow dialog;
+            auto* edit = new QLineEdit(&dialog.w);
+            edit->show();
+            edit->setFocus();
+            QTest::keyClick(dialog.w.windowHandle(), Qt::Key_A, chord);
+        }
+        ASSERT_TRUE(bound.activateMain());
+        box->clear();
+        box->setFocus();
+        bound.raised.clear();
+        QTest::keyClick(bound.main.windowHandle(), Qt::Key_F);
+        EXPECT_TRUE(bound.raised.empty()) << "the key was reported with Shift "
+                                          << (bound.raised.empty() ? 0 : bound.raised.front().second);
+        EXPECT_EQ(box->text(), QStringLiteral("f")) << "the key was swallowed";
+    }
 }

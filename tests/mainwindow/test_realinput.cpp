@@ -2285,6 +2285,61 @@ TEST_F(RealInput, CtrlOThenATypedPathAndEnterOpensTheFileWithoutAClick)
                     .endsWith(QLatin1String("typed.html")));
 }
 
+// The page's own context menu after the Open dialog: one Escape closes it,
+// whatever keys went to the dialog (a Ctrl key there among them) and
+// whether it was left by Enter or by Escape.
+TEST_F(RealInput, OneEscapeClosesThePagesMenuAfterTheOpenDialogWhateverKeysWentToIt)
+{
+    testenv::HttpServer server;
+    const QByteArray page = "<html><body style='background:#eeeeee'><p>page</p></body></html>";
+    server.serve("/page.html", page);
+    answerPrompts = false;
+    ASSERT_TRUE(start({server.address("/page.html")}));
+    ASSERT_TRUE(testenv::waitFor([&] { return server.requestsFor("/page.html") >= 1; }, 30000));
+    const qint64 pid = program->processId();
+    const auto menuShows = [&] { return !x->popupsOf(pid).empty(); };
+
+    const struct {
+        const char* what;
+        KeySym withCtrl; // a key pressed with Ctrl in the dialog before the address; 0 for none
+        KeySym leave;
+    } cases[] = {
+        {"typed, Enter", 0, XK_Return},
+        {"typed, Escape", 0, XK_Escape},
+        {"Ctrl+A, typed, Enter", XK_a, XK_Return},
+        {"Ctrl+A, typed, Escape", XK_a, XK_Escape},
+        {"Ctrl+O again, typed, Escape", XK_o, XK_Escape},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = QStringLiteral("/next%1.html").arg(++n);
+        server.serve(path, page);
+        ASSERT_TRUE(opensOpenDialog());
+        if (c.withCtrl)
+            x->keys({XK_Control_L, c.withCtrl});
+        x->type(server.address(path));
+        x->keys({c.leave});
+        ASSERT_TRUE(testenv::XSession::waitUntil([&] { return !dialogShows(); }, 10000)) << "the Open dialog stays";
+        if (c.leave == XK_Return) {
+            // The engine shows no menu while a page is on its way.
+            ASSERT_TRUE(testenv::waitFor([&] { return server.requestsFor(path) >= 1; }, 30000)) << "Enter opened nothing";
+            ASSERT_TRUE(waitProbe([](const Probe& q) { return q.shown && q.loading.empty(); }, 30000).loading.empty());
+        }
+        const Probe p = probe();
+        ASSERT_TRUE(p.controls.count(QStringLiteral("PicHolder(0)"))) << "the page's holder PicHolder(0) is missing";
+        x->click(p.centre(QStringLiteral("PicHolder(0)")), 3);
+        ASSERT_TRUE(testenv::XSession::waitUntil(menuShows, 10000)) << "a right click on the page showed no menu";
+        x->keys({XK_Escape});
+        const bool closed = testenv::XSession::waitUntil([&] { return !menuShows(); }, 5000);
+        EXPECT_TRUE(closed) << "the page's menu stays open after one Escape";
+        if (!closed) {
+            x->keys({XK_Escape});
+            ASSERT_TRUE(testenv::XSession::waitUntil([&] { return !menuShows(); }, 5000)) << "a second Escape left it open too";
+        }
+    }
+}
+
 namespace {
 
 // The share of pixels of a region that are not black, and whether two
