@@ -46,14 +46,16 @@ public:
     {
         stop();
         dir_ = freshDir(QStringLiteral("nginx-%1").arg(++instances_));
-        QTcpServer probe, probe6;
-        if (!probe.listen(QHostAddress::LocalHost, 0))
+        QTcpServer probe, probe6, barrierProbe;
+        if (!probe.listen(QHostAddress::LocalHost, 0) || !barrierProbe.listen(QHostAddress::LocalHost, 0))
             return false;
         port_ = probe.serverPort();
+        barrierPort_ = barrierProbe.serverPort();
         if (ipv6_ && !probe6.listen(QHostAddress::LocalHostIPv6, port_))
             return false;
         probe.close();
         probe6.close();
+        barrierProbe.close();
         const QString listen6 = ipv6_ ? QStringLiteral("    listen [::1]:%1 %2;\n").arg(port_).arg(listenOptions) : QString();
         const QString conf = QStringLiteral(
             "daemon off;\nmaster_process off;\nworker_processes 1;\npid %1/nginx.pid;\nerror_log %1/error.log warn;\n"
@@ -64,8 +66,11 @@ public:
             "  client_body_temp_path %1/body; proxy_temp_path %1/proxy; fastcgi_temp_path %1/fastcgi;\n"
             "  uwsgi_temp_path %1/uwsgi; scgi_temp_path %1/scgi;\n"
             "  default_type application/octet-stream;\n  sendfile on;\n"
-            "  server {\n    listen 127.0.0.1:%2 %5;\n%6    root %3;\n%4\n  }\n}\n")
-                                 .arg(dir_).arg(port_).arg(root, serverLines, listenOptions, listen6);
+            "  server {\n    listen 127.0.0.1:%2 %5;\n%6    root %3;\n%4\n  }\n"
+            "  server {\n    listen 127.0.0.1:%7;\n    access_log off;\n    location / { return 204; }\n  }\n}\n")
+                                 .arg(dir_)
+                                 .arg(port_)
+                                 .arg(root, serverLines, listenOptions, listen6, QString::number(barrierPort_));
         if (!writeFile(dir_ + QStringLiteral("/nginx.conf"), conf.toUtf8()))
             return false;
         process_ = std::make_unique<QProcess>();
@@ -99,9 +104,22 @@ public:
 
     quint16 port() const { return port_; }
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
-    // One line per request: request|status|range|if-range|body bytes.
+    // One line per request: request|status|range|if-range|body bytes. nginx
+    // writes a request's line once it has sent the answer, which may be
+    // after its client has read it; a request of its own to a second,
+    // unlogged port of the same single worker comes after every answer
+    // sent before, so the log read then holds each of them.
     QStringList accessLog() const
     {
+        if (process_ && process_->state() == QProcess::Running) {
+            QTcpSocket s;
+            s.connectToHost(QHostAddress::LocalHost, barrierPort_);
+            if (s.waitForConnected(5000)) {
+                s.write("GET / HTTP/1.0\r\n\r\n");
+                while (s.state() == QAbstractSocket::ConnectedState && s.waitForReadyRead(5000))
+                    s.readAll();
+            }
+        }
         return QString::fromUtf8(readFile(dir_ + QStringLiteral("/access.log"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
@@ -110,6 +128,7 @@ private:
     bool ipv6_ = false;
     QString dir_;
     quint16 port_ = 0;
+    quint16 barrierPort_ = 0;
     std::unique_ptr<QProcess> process_;
 };
 
