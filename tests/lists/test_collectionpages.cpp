@@ -313,10 +313,13 @@ TEST_F(CollectionPages, TheViewPageButtonsSendTheirPathAndForeignMarkupSendsNoth
     ASSERT_TRUE(testenv::waitFor([&] { return edited && QFile::exists(renamed); }, 30000));
     EXPECT_FALSE(QFile::exists(saved));
     EXPECT_TRUE(testenv::readFile(renamed).startsWith("Édited #1\r\nnew comment\r\n"));
+    // The name and the comment are written one after the other, and the view
+    // page is shown again after each: the page is waited for until it shows
+    // the new comment, not only once its file holds it (the second showing
+    // may not have begun yet, and would reload the page under the clicks).
     ASSERT_TRUE(testenv::waitFor([&] {
-        return testenv::readFile(lists().snippetView().PageFilePath(0)).contains("new comment")
-               && current().readyState() == platform::browser::ReadyComplete
-               && pageValue("document.querySelector('input[name=Z5CLOSE]') !== null").toBool();
+        return current().readyState() == platform::browser::ReadyComplete
+               && pageValue("document.body.innerText.includes('new comment') && document.querySelector('input[name=Z5CLOSE]') !== null").toBool();
     }, 20000));
     // Offscreen, nothing gives the window back its activation once the dialog is gone.
     window->window()->activateWindow();
