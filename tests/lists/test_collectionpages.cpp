@@ -274,11 +274,12 @@ TEST_F(CollectionPages, TheViewPageButtonsSendTheirPathAndForeignMarkupSendsNoth
     EXPECT_FALSE(QFile::exists(path)) << "a snippet file saved elsewhere moves";
     EXPECT_TRUE(testenv::readFile(saved).startsWith("saved\r\na comment\r\n"));
 
-    // The page of the saved file is shown; Close closes its tab.
+    // The page of the saved file is shown (the page itself, not only its
+    // file: the old page may still read as complete before the new one
+    // begins loading).
     ASSERT_TRUE(testenv::waitFor([&] {
-        return testenv::readFile(lists().snippetView().PageFilePath(0)).contains("saved.Z5S")
-               && current().readyState() == platform::browser::ReadyComplete
-               && pageValue("document.querySelector('input[name=Z5CLOSE]') !== null").toBool();
+        return current().readyState() == platform::browser::ReadyComplete
+               && pageValue("document.documentElement.outerHTML.includes('saved.Z5S') && document.querySelector('input[name=Z5CLOSE]') !== null").toBool();
     }, 20000));
     shot(QStringLiteral("snippet-view-saved.png"));
 
