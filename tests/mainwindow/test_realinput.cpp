@@ -510,28 +510,11 @@ TEST_F(RealInput, FrameDragsOfEveryEdgeAndCornerStopAtTheMinimumAndTheCloseButto
             const QPoint from(d.grab.x() >= 0 ? piece.left() + d.grab.x() : piece.right() + 1 + d.grab.x(),
                               d.grab.y() >= 0 ? piece.top() + d.grab.y() : piece.bottom() + 1 + d.grab.y());
             const QSize expected(d.shrink.x() ? minW : start.width(), d.shrink.y() ? minH : start.height());
-            const QPoint to = from + d.shrink;
-            x->moveTo(from);
-            testenv::XSession::pause(100);
-            x->buttonDown(1);
-            testenv::XSession::pause(1000);
-            for (int i = 1; i <= steps; ++i) {
-                x->moveTo(from + d.shrink * i / steps);
-                testenv::XSession::pause(steps == 3 ? 10 : 25);
-            }
-            // The window manager sizes the window from the first move after
-            // the program has handed it the press, which a busy program may
-            // do only after these moves: the held pointer goes on moving at
-            // the drag's end, as a hand would, until the window has followed.
-            int wiggle = 0;
-            waitProbe([&](const Probe& q) {
-                if (q.window.size() == expected)
-                    return true;
-                x->moveTo(to + QPoint(++wiggle % 2, 0));
-                return false;
-            }, 10000);
-            testenv::XSession::pause(500);
-            x->buttonUp(1);
+            // A busy program may hand the press to the window manager only
+            // after the drag's moves: the held pointer goes on moving at the
+            // drag's end until the window has followed.
+            x->drag(from, from + d.shrink, 1, steps, steps == 3 ? 10 : 25,
+                    [&] { return probe().window.size() == expected; });
             // Once the window is at its minimum it must stay there.
             waitProbe([&](const Probe& q) { return q.window.size() == expected; }, 10000);
             QTest::qWait(400);

@@ -28,6 +28,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <poll.h>
 #include <string>
@@ -116,7 +117,12 @@ public:
     // Moves the pointer to `to` with the button held, in steps. The press
     // and the release are held a while, as a hand holds them, so that a
     // busy program has taken the press before the pointer moves.
-    void drag(QPoint from, QPoint to, unsigned button = 1, int steps = 20, int stepMs = 15)
+    // With `followed`, the held pointer goes on moving by a pixel at the
+    // drag's end until it holds (ten seconds at most), as a hand would: a busy
+    // program may hand the press on to the window manager only after the
+    // drag's moves, which then carry nothing out.
+    void drag(QPoint from, QPoint to, unsigned button = 1, int steps = 20, int stepMs = 15,
+              const std::function<bool()>& followed = {})
     {
         moveTo(from);
         pause(100);
@@ -125,6 +131,15 @@ public:
         for (int i = 1; i <= steps; ++i) {
             moveTo(from + (to - from) * i / steps);
             pause(stepMs);
+        }
+        if (followed) {
+            int wiggle = 0;
+            waitUntil([&] {
+                if (followed())
+                    return true;
+                moveTo(to + QPoint(++wiggle % 2, 0));
+                return false;
+            }, 10000);
         }
         pause(500);
         buttonUp(button);
