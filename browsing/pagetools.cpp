@@ -2,6 +2,7 @@
 
 #include "core/connection.h"
 #include "core/fileclasses.h"
+#include "core/globals.h"
 #include "core/toldfailures.h"
 #include "core/shellnames.h"
 #include "platform/base/paths.h"
@@ -198,18 +199,19 @@ void PageTools::ViewPageSource()
         return;
     const QString path = SourceFilePath(GetTempFolder(), b->locationName());
     std::weak_ptr<bool> alive = alive_;
+    // A page that goes before it answers (its tab closed or cleared, or the
+    // window closing) answers nothing; the engine may still hand its
+    // question an empty answer as the page goes, which is not its source.
+    const std::weak_ptr<const void> page = b->tenancy();
     b->evaluateScript(QStringLiteral("document.documentElement ? document.documentElement.innerHTML : ''"),
-                      [this, alive, path](const QString& html) {
-                          if (alive.expired())
-                              return;
-                          const bool written =
-                              platform::textfile::writeAtomically(path, (html + QLatin1Char('\n')).toUtf8());
-                          // What is told shows from the event loop, not from
-                          // inside the engine's answer.
-                          QTimer::singleShot(0, qApp, [this, alive, path, written] {
-                              if (alive.expired())
+                      [this, alive, page, path](const QString& html) {
+                          // Taken up from the event loop, not from inside
+                          // the engine's answer, which may come while the
+                          // page is being destroyed.
+                          QTimer::singleShot(0, qApp, [this, alive, page, path, html] {
+                              if (alive.expired() || page.expired() || CloseRequested != 0)
                                   return;
-                              if (written)
+                              if (platform::textfile::writeAtomically(path, (html + QLatin1Char('\n')).toUtf8()))
                                   startProgram(EditorProgram(), {path});
                               else
                                   TellFileNotWritten(path);

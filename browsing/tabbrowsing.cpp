@@ -209,6 +209,8 @@ void TabBrowsing::ResetTab(int tab)
     const int b = m_.TabBrowserMap()[tab];
     UnlinkTabRelations(b);
     if (IBrowser* br = host_.browser(b)) {
+        // What waits for an answer of the page it showed ends.
+        br->endTenancy();
         br->setTag(kInitialTabState);
         br->navigate2(BlankPageUrl);
     }
@@ -430,12 +432,14 @@ void TabBrowsing::CloseTab(int tab, bool activateOpener)
 }
 
 // Browser 0 is never unloaded: when its tab goes it is hidden, stopped, sent
-// to the blank page and given a fresh record, so nothing keeps playing.
+// to the blank page and given a fresh record, so nothing keeps playing, and
+// what waits for an answer of its page ends as it would with the browser.
 void TabBrowsing::unloadClosedBrowser(int browser)
 {
     IBrowser* br = host_.browser(browser);
     if (browser < 1) {
         if (br) {
+            br->endTenancy();
             br->setVisible(false);
             br->stop();
             br->navigate2(BlankPageUrl);
@@ -595,6 +599,7 @@ void TabBrowsing::ClearTabs(bool all, int tab)
         if (t < 0 || t >= m_.TabCount())
             return;
         if (IBrowser* b = host_.browser(m_.TabBrowserMap()[t])) {
+            b->endTenancy();
             b->navigate2(BlankPageUrl);
             b->setTag(kInitialTabState);
         }

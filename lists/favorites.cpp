@@ -109,14 +109,26 @@ Favorites::~Favorites()
 
 bool Favorites::WriteUrlShortcut(const QString& address, const QString& path, bool withIcon)
 {
-    const QString icon = withIcon ? FindPageIconUrl(address) : QString();
-    return platform::textfile::writeAtomically(platform::paths::toLocal(path), ShortcutFileBytes(address, withIcon, icon));
+    QString icon;
+    if (withIcon) {
+        const std::optional<QString> found = FindPageIconUrl(AskedPage::OfCurrentTab(services_.Tabs()), address);
+        if (!found)
+            return false;
+        icon = *found;
+    }
+    return writeShortcut(path, ShortcutFileBytes(address, withIcon, icon));
 }
 
-QString Favorites::FindPageIconUrl(const QString& base)
+bool Favorites::writeShortcut(const QString& path, const QByteArray& bytes)
 {
-    const std::optional<QString> html =
-        AskPage(services_.Tabs().CurrentBrowser(), platform::browser::documentMarkupScript());
+    return platform::textfile::writeAtomically(platform::paths::toLocal(path), bytes);
+}
+
+std::optional<QString> Favorites::FindPageIconUrl(const AskedPage& page, const QString& base)
+{
+    const std::optional<QString> html = page.ask(platform::browser::documentMarkupScript());
+    if (page.gone())
+        return std::nullopt;
     return html ? PageIconUrlIn(*html, base) : QString();
 }
 
@@ -144,6 +156,7 @@ void Favorites::AddToFavorites(int16_t mode)
 
 void Favorites::AddSelectionLinksToFolder(int16_t mode)
 {
+    const AskedPage page = AskedPage::OfCurrentTab(services_.Tabs());
     QString folder;
     if (mode == 1) {
         folder = BrowseForFolderShell(dialogParent_,
@@ -157,10 +170,12 @@ void Favorites::AddSelectionLinksToFolder(int16_t mode)
     }
     if (folder.isEmpty())
         return;
-    const int n = links_.ExtractSelectionLinks();
+    const std::optional<int> n = links_.ExtractSelectionLinks(page);
+    if (!n)
+        return;
     const auto& rows = links_.scratch();
     QStringList notWritten;
-    for (int i = 0; i < n && i < static_cast<int>(rows.size()); ++i) {
+    for (int i = 0; i < *n && i < static_cast<int>(rows.size()); ++i) {
         const QString& address = rows[static_cast<size_t>(i)].columns[1];
         const QString path = folder + QLatin1Char('/') + shortcutFileName(rows[static_cast<size_t>(i)].columns[4], address);
         if (!WriteUrlShortcut(address, path, false))
@@ -172,14 +187,18 @@ void Favorites::AddSelectionLinksToFolder(int16_t mode)
 
 void Favorites::CreateDesktopShortcut()
 {
-    ITabsService& tabs = services_.Tabs();
-    const platform::browser::IBrowser* b = tabs.CurrentBrowser();
-    const QString address = b ? b->locationURL() : QString();
-    if (IsBlankPageUrl(address))
+    const AskedPage page = AskedPage::OfCurrentTab(services_.Tabs());
+    const QString& address = page.address();
+    if (page.gone() || IsBlankPageUrl(address))
         return;
     const QString desktop = GetSpecialFolder(5);
-    const QString path = desktop + QLatin1Char('/') + shortcutFileName(tabs.TabTitle(tabs.CurrentTab()), address);
-    if (desktop.isEmpty() || !WriteUrlShortcut(address, path, true))
+    const QString path = desktop + QLatin1Char('/') + shortcutFileName(page.title(), address);
+    if (desktop.isEmpty())
+        return TellFileNotWritten(path);
+    const std::optional<QString> icon = FindPageIconUrl(page, address);
+    if (!icon)
+        return;
+    if (!writeShortcut(path, ShortcutFileBytes(address, true, *icon)))
         TellFileNotWritten(path);
 }
 
@@ -194,25 +213,37 @@ void Favorites::SelectGroupFolder()
     w_.PendingUrl = folder;
 }
 
-QStringList Favorites::selectionLinkAddresses()
+std::optional<QStringList> Favorites::selectionLinkAddresses(const AskedPage& page)
 {
+    const std::optional<int> n = links_.ExtractSelectionLinks(page);
+    if (!n)
+        return std::nullopt;
     QStringList addresses;
-    const int n = links_.ExtractSelectionLinks();
-    for (int i = 0; i < n && i < static_cast<int>(links_.scratch().size()); ++i)
+    for (int i = 0; i < *n && i < static_cast<int>(links_.scratch().size()); ++i)
         addresses << links_.scratch()[static_cast<size_t>(i)].columns[1];
+    links_.scratch().clear();
     return addresses;
 }
 
 void Favorites::OpenGroupFolder(int16_t mode, const QString& folder)
 {
-    if (groupRunning_) {
-        waitingGroups_.push_back({mode, folder, mode == 1 ? selectionLinkAddresses() : QStringList()});
+    const AskedPage page = AskedPage::OfCurrentTab(services_.Tabs());
+    if (!groupRunning_) {
+        openGroup(mode, folder, [this, page] { return selectionLinkAddresses(page); });
         return;
     }
-    openGroup(mode, folder, std::nullopt);
+    std::optional<QStringList> links;
+    if (mode == 1 && !(links = selectionLinkAddresses(page)))
+        return;
+    // The group that opens may have ended while the page was asked.
+    if (!groupRunning_) {
+        openGroup(mode, folder, [links] { return links; });
+        return;
+    }
+    waitingGroups_.push_back({mode, folder, links.value_or(QStringList())});
 }
 
-void Favorites::openGroup(int16_t mode, const QString& folder, const std::optional<QStringList>& selectionLinks)
+void Favorites::openGroup(int16_t mode, const QString& folder, const SelectionLinks& selectionLinks)
 {
     ITabsService& tabs = services_.Tabs();
     GroupRun run;
@@ -229,12 +260,14 @@ void Favorites::openGroup(int16_t mode, const QString& folder, const std::option
     groupRunning_ = true;
     tabs.ClearGroupStop();
 
-    int firstNew = tabs.TabCount();
-    const int lastShown = tabs.LastFittingTab();
-
     QStringList addresses;
     if (mode == 1) {
-        addresses = selectionLinks ? *selectionLinks : selectionLinkAddresses();
+        const std::optional<QStringList> links = selectionLinks();
+        // The page went while it was asked; with the window closing, the
+        // groups waiting end as well.
+        if (!links)
+            return endGroup(mode, CloseRequested == 0);
+        addresses = *links;
     } else {
         QString dir = platform::paths::toLocal(folder);
         while (dir.size() > 1 && (dir.endsWith(QLatin1Char('/')) || dir.endsWith(QLatin1Char('\\'))))
@@ -248,6 +281,9 @@ void Favorites::openGroup(int16_t mode, const QString& folder, const std::option
     if (addresses.isEmpty())
         return endGroup(mode, true);
 
+    // The tabs as they are once the page has answered.
+    int firstNew = tabs.TabCount();
+    const int lastShown = tabs.LastFittingTab();
     w_.Layout.SetSingleView();
     int t = tabs.TabCount() - 1;
     tabs.SetUserClickState(0);
@@ -329,5 +365,6 @@ void Favorites::endGroup(int16_t mode, bool next)
         return;
     const WaitingGroup waiting = std::move(waitingGroups_.front());
     waitingGroups_.pop_front();
-    openGroup(waiting.mode, waiting.folder, waiting.selectionLinks);
+    openGroup(waiting.mode, waiting.folder,
+              [links = waiting.selectionLinks]() -> std::optional<QStringList> { return links; });
 }

@@ -13,11 +13,13 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QWidget;
 
+class AskedPage;
 class PageLinks;
 class ServiceSet;
 class WindowLayout;
@@ -53,14 +55,20 @@ public:
     Favorites(const Favorites&) = delete;
     Favorites& operator=(const Favorites&) = delete;
 
-    // False when the file could not be written.
+    // False when the file could not be written, or with the icon when the
+    // current tab's page, asked for it, went meanwhile.
     bool WriteUrlShortcut(const QString& address, const QString& path, bool withIcon);
-    // The icon address of the current page.
-    QString FindPageIconUrl(const QString& base);
+    // The icon address of the page ("" when its markup cannot be read);
+    // nullopt when the page went while it was asked.
+    std::optional<QString> FindPageIconUrl(const AskedPage& page, const QString& base);
     // mode 1 into the Favorites folder, 2 into a folder the user picks.
     void AddToFavorites(int16_t mode);
-    // mode 1 the Favorites folder, 2 any folder.
+    // mode 1 the Favorites folder, 2 any folder. The links are those of the
+    // page shown when the command is given; when it goes while it is
+    // asked, no shortcut is written.
     void AddSelectionLinksToFolder(int16_t mode);
+    // The page shown, with its icon; nothing when it goes while it is asked
+    // for the icon.
     void CreateDesktopShortcut();
     void SelectGroupFolder();
     // mode 1 the selection's links, any other the shortcuts of folder. The
@@ -68,7 +76,8 @@ public:
     // from the tab's load or its time-out as the tabs report it: nothing
     // waits inside this call. A group asked for while another opens
     // follows it, with the selection's links as they were when it was
-    // asked for.
+    // asked for. Those are the links of the page shown then; when that
+    // page goes while it is asked, nothing opens.
     void OpenGroupFolder(int16_t mode, const QString& folder);
 
 private:
@@ -82,11 +91,15 @@ private:
         bool pastShown = false; // loading the tabs after lastShown
         bool loadRest = false;  // those load too (the option)
     };
-    // selectionLinks: a waiting mode-1 group's links, read when it was asked
-    // for; none, the selection's now.
-    void openGroup(int16_t mode, const QString& folder, const std::optional<QStringList>& selectionLinks);
-    // The addresses of the links in the current page's selection.
-    QStringList selectionLinkAddresses();
+    // The links of a selection group (mode 1): asked of its page, or as a
+    // waiting group kept them; nullopt when the page went while it was
+    // asked.
+    using SelectionLinks = std::function<std::optional<QStringList>()>;
+    void openGroup(int16_t mode, const QString& folder, const SelectionLinks& selectionLinks);
+    // The addresses of the links in the page's selection; nullopt when the
+    // page went while it was asked.
+    std::optional<QStringList> selectionLinkAddresses(const AskedPage& page);
+    bool writeShortcut(const QString& path, const QByteArray& bytes);
     // The next page of the group loads; the group ends after the last.
     void loadGroupTab(GroupRun run);
     // next: the group ended as it should (not stopped); a waiting group starts.

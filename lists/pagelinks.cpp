@@ -51,9 +51,12 @@ PageLinks::PageLinks(ITimerRequests& timerRequests, ServiceSet& services, ListSt
 {
 }
 
-QString PageLinks::SelectionHtml() const
+std::optional<QString> PageLinks::SelectionHtml(const AskedPage& page) const
 {
-    return AskPage(services_.Tabs().CurrentBrowser(), platform::browser::selectionHtmlScript()).value_or(QString());
+    const std::optional<QString> html = page.ask(platform::browser::selectionHtmlScript());
+    if (page.gone())
+        return std::nullopt;
+    return html.value_or(QString());
 }
 
 void PageLinks::runInTurn(std::function<void()> command)
@@ -74,34 +77,43 @@ void PageLinks::runInTurn(std::function<void()> command)
 
 void PageLinks::AddPageLinksToList(ListKind kind, int16_t mode, int16_t filter)
 {
-    runInTurn([this, kind, mode, filter] { addPageLinks(kind, mode, filter); });
+    runInTurn([this, page = AskedPage::OfCurrentTab(services_.Tabs()), kind, mode, filter] {
+        addPageLinks(page, kind, mode, filter);
+    });
 }
 
-void PageLinks::addPageLinks(ListKind kind, int16_t mode, int16_t filter)
+void PageLinks::addPageLinks(const AskedPage& page, ListKind kind, int16_t mode, int16_t filter)
 {
+    if (page.gone())
+        return;
     if (IsListKind(kind))
         ops_.LoadItemsIntoListView_Start(kind);
-    CollectPageLinks(kind, mode, filter);
+    const bool collected = CollectPageLinks(page, kind, mode, filter);
     if (IsListKind(kind))
         ops_.LoadItemsIntoListView_Final(kind);
+    // A page that went while it was asked brings no list forward.
+    if (!collected)
+        return;
     states_.ChooseList(kind);
     timerRequests_.OpenCurrentListNext();
 }
 
-void PageLinks::CollectPageLinks(ListKind kind, int16_t mode, int16_t filter)
+bool PageLinks::CollectPageLinks(const AskedPage& page, ListKind kind, int16_t mode, int16_t filter)
 {
+    // One question gathers the page and its frames; a page that cannot
+    // answer (its answer not whole, or too late) gives nothing.
+    const std::optional<QString> answer = page.ask(platform::browser::pageLinksScript(mode));
+    if (page.gone())
+        return false;
     known_.reset();
     pending_.clear();
-    // One question gathers the page and its frames; a page that cannot
-    // answer (gone, or its answer not whole) gives nothing.
-    const std::optional<QString> answer =
-        AskPage(services_.Tabs().CurrentBrowser(), platform::browser::pageLinksScript(mode));
     const auto documents = answer ? platform::browser::readPageLinks(*answer) : std::nullopt;
     if (documents)
         for (const DocumentLinks& d : *documents)
             CollectDocumentLinks(d, mode, kind, filter);
     flushRows(kind);
     known_.reset();
+    return true;
 }
 
 void PageLinks::CollectDocumentLinks(const DocumentLinks& document, int16_t mode, ListKind kind, int16_t filter)
@@ -221,22 +233,30 @@ void PageLinks::flushRows(ListKind kind)
 
 void PageLinks::AddClipboardLinksToList(ListKind kind)
 {
-    runInTurn([this, kind] { addLinksOnPage(kind); });
+    ITabsService& tabs = services_.Tabs();
+    if (tabs.IsCurrentTabBlank())
+        return;
+    runInTurn([this, page = AskedPage::OfCurrentTab(tabs), kind] { addLinksOnPage(page, kind); });
 }
 
-void PageLinks::addLinksOnPage(ListKind kind)
+void PageLinks::addLinksOnPage(const AskedPage& page, ListKind kind)
 {
-    if (services_.Tabs().IsCurrentTabBlank())
+    if (page.gone())
         return;
     ShowWaitWindow(true, GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9019"),
                                        QStringLiteral("In progress ....")));
     // The wait window shows once the window system has had its events; the
     // collection that follows holds the thread. The user's input waits.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (SelectionHtml().trimmed().isEmpty())
-        CollectPageLinks(ListKind::None, 1, 0);
-    else
-        ExtractSelectionLinks();
+    const std::optional<QString> selection = SelectionHtml(page);
+    const bool collected = selection
+                           && (selection->trimmed().isEmpty() ? CollectPageLinks(page, ListKind::None, 1, 0)
+                                                              : linksOfSelection(page, *selection).has_value());
+    if (!collected) {
+        // The page went while it was asked: nothing is added.
+        ShowWaitWindow(false, QString());
+        return;
+    }
     ops_.LoadItemsIntoListView_Start(kind);
     std::vector<ListRow> added;
     added.reserve(scratch_.size());
@@ -272,12 +292,18 @@ void PageLinks::addLinksOnPage(ListKind kind)
     timerRequests_.OpenCurrentListNext();
 }
 
-int PageLinks::ExtractSelectionLinks()
+std::optional<int> PageLinks::ExtractSelectionLinks(const AskedPage& page)
 {
-    QString html = SelectionHtml();
+    const std::optional<QString> html = SelectionHtml(page);
+    return html ? linksOfSelection(page, *html) : std::nullopt;
+}
+
+std::optional<int> PageLinks::linksOfSelection(const AskedPage& page, QString html)
+{
     if (html.trimmed().isEmpty())
         return 0;
-    CollectPageLinks(ListKind::None, 1, 0);
+    if (!CollectPageLinks(page, ListKind::None, 1, 0))
+        return std::nullopt;
     if (scratch_.empty())
         return 0;
     html.replace(QLatin1Char('"'), QLatin1Char('\''));

@@ -20,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+class AskedPage;
 class ListOperations;
 class ListStates;
 class ListStores;
@@ -32,24 +33,27 @@ public:
 
     // kind: a list, or None for the scratch list; mode 1 A, AREA and IMG,
     // 2 A and AREA, 3 IMG; filter for the download list: 1 any file link,
-    // 2 archives only.
+    // 2 archives only. The page is the current tab's when the command is
+    // given.
     void AddPageLinksToList(ListKind kind, int16_t mode, int16_t filter);
-    void CollectPageLinks(ListKind kind, int16_t mode, int16_t filter);
+    // False when the page went while it was asked: nothing is collected.
+    bool CollectPageLinks(const AskedPage& page, ListKind kind, int16_t mode, int16_t filter);
     void CollectDocumentLinks(const platform::browser::DocumentLinks& document, int16_t mode, ListKind kind,
                               int16_t filter);
     void FilterLinkForList(const QList<platform::browser::PageLink>& elements, ListKind kind, int16_t filter);
     void AddLinkItem(ListKind kind, QString address, QString text);
     void AddClipboardLinksToList(ListKind kind);
     // Leaves the page links the selection holds in the scratch list and
-    // answers how many; the caller empties the list.
-    int ExtractSelectionLinks();
+    // answers how many; the caller empties the list. nullopt when the page
+    // went while it was asked: nothing is left.
+    std::optional<int> ExtractSelectionLinks(const AskedPage& page);
 
     // The scratch list (ListKind::None).
     std::vector<platform::forms::ListRow>& scratch() { return scratch_; }
 
-    // The current page's selection as markup ("" none), read through the
-    // page bridge.
-    QString SelectionHtml() const;
+    // The page's selection as markup ("" none, or no answer), read through
+    // the page bridge; nullopt when the page went while it was asked.
+    std::optional<QString> SelectionHtml(const AskedPage& page) const;
 
 private:
     // The collections run events while their wait window comes up and wait
@@ -57,8 +61,10 @@ private:
     // meanwhile (a second click) is kept and runs once the running one has
     // ended, in the order asked, never inside it.
     void runInTurn(std::function<void()> command);
-    void addPageLinks(ListKind kind, int16_t mode, int16_t filter);
-    void addLinksOnPage(ListKind kind);
+    void addPageLinks(const AskedPage& page, ListKind kind, int16_t mode, int16_t filter);
+    void addLinksOnPage(const AskedPage& page, ListKind kind);
+    // The links of the selection's markup html, as ExtractSelectionLinks.
+    std::optional<int> linksOfSelection(const AskedPage& page, QString html);
     // Rows made by AddLinkItem wait here until the collection ends and go
     // into their list in one step.
     void flushRows(ListKind kind);

@@ -1,15 +1,43 @@
 #pragma once
 
-// A question to the page of a browser answered while the caller waits:
-// the answer comes on the event loop, which runs meanwhile, up to a bound.
+// The page a command asks: questions to it are answered on the event loop,
+// which runs meanwhile (the user's input too), up to a bound.
 
 #include "platform/win/ibrowser.h"
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
-// The whole text answer of the script (IBrowser::evaluateWhole); nullopt
-// without a browser, when it cannot arrive whole or not within limitMs.
-// Never inside a callback of the web engine.
-std::optional<QString> AskPage(platform::browser::IBrowser* browser, const QString& script, int limitMs = 15000);
+class ITabCommands;
+
+// The current tab's page as a command found it when it started: its
+// browser, address and title, taken once. Every question of the command
+// goes to that browser and what the command writes comes from these,
+// whatever tab is current by the time an answer comes. The page is gone
+// once its tab lets the browser go (the tab closed or was cleared) or the
+// window closes: a wait for an answer then ends at once, answering nothing,
+// and the command ends without writing or opening anything.
+class AskedPage {
+public:
+    // Gone from the start when there is no current browser or the window
+    // is closing.
+    static AskedPage OfCurrentTab(const ITabCommands& tabs);
+
+    bool gone() const;
+    // The whole text answer of the script (IBrowser::evaluateWhole);
+    // nullopt when the page is gone or went during the wait, or when the
+    // answer cannot arrive whole within limitMs. Never inside a callback of
+    // the web engine.
+    std::optional<QString> ask(const QString& script, int limitMs = 15000) const;
+
+    const QString& address() const { return address_; }
+    const QString& title() const { return title_; }
+
+private:
+    platform::browser::IBrowser* browser_ = nullptr;
+    std::weak_ptr<const void> tenancy_;
+    QString address_;
+    QString title_;
+};

@@ -8,8 +8,8 @@
 #include "lists/listoperations.h"
 #include "lists/liststores.h"
 #include "lists/pagelinks.h"
+#include "lists/pagequery.h"
 #include "platform/base/textfile.h"
-#include "platform/win/ibrowser.h"
 
 #include <QDir>
 #include <QFile>
@@ -193,10 +193,11 @@ QString WebSnippets::CollectionFolder()
     return GetSpecialFolder(4) + QStringLiteral("/Z5 Collection");
 }
 
-void WebSnippets::AbsolutizeSnippetLinks(QString& html)
+bool WebSnippets::AbsolutizeSnippetLinks(const AskedPage& page, QString& html)
 {
     const qsizetype bodyPos = html.indexOf(QLatin1String("<BODY"));
-    links_.CollectPageLinks(ListKind::None, 1, 0);
+    if (!links_.CollectPageLinks(page, ListKind::None, 1, 0))
+        return false;
     std::vector<platform::forms::ListRow>& rows = links_.scratch();
     const qsizetype n = static_cast<qsizetype>(rows.size());
     const auto address = [&rows](qsizetype r) -> const QString& { return rows[static_cast<size_t>(r)].columns[1]; };
@@ -244,26 +245,32 @@ void WebSnippets::AbsolutizeSnippetLinks(QString& html)
         }
     }
     rows.clear();
+    return true;
 }
 
 void WebSnippets::CaptureSelectionAsSnippet()
 {
     ITabsService& tabs = services_.Tabs();
-    QString html = links_.SelectionHtml();
+    const AskedPage page = AskedPage::OfCurrentTab(tabs);
+    const QString pressed = tabs.ClickedElementHtml();
+    const std::optional<QString> selection = links_.SelectionHtml(page);
+    if (!selection)
+        return;
+    QString html = *selection;
     if (!html.isEmpty())
         html = NormalizeSnippetHtml(html);
     else
-        html = QStringLiteral("<HTML><BODY>") + tabs.ClickedElementHtml() + QStringLiteral("</BODY></HTML>");
+        html = QStringLiteral("<HTML><BODY>") + pressed + QStringLiteral("</BODY></HTML>");
     html.remove(QChar(0));
     html.replace(QLatin1Char('"'), QLatin1Char('\''));
-    AbsolutizeSnippetLinks(html);
+    if (!AbsolutizeSnippetLinks(page, html))
+        return;
     QString caption = html;
     ExtractSnippetCaption(caption);
-    const platform::browser::IBrowser* b = tabs.CurrentBrowser();
-    const QString source = b ? b->locationURL() : QString();
+    const QString source = page.address();
     QString name = caption;
     if (name.isEmpty())
-        name = tabs.TabTitle(tabs.CurrentTab());
+        name = page.title();
     if (name.isEmpty())
         name = source;
     name = MakeSafeFileName(name);

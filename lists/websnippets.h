@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+class AskedPage;
 class ListOperations;
 class ListStores;
 class PageLinks;
@@ -46,11 +47,13 @@ public:
                 PageLinks& links);
 
     // "Add Web Snippet": the current tab's selection into the collection
-    // folder and list 4.
+    // folder and list 4. The selection, its links, the source address and
+    // the tab's title all come from the page shown when the command is
+    // given; when that page goes while it is asked, nothing is written.
     void CaptureSelectionAsSnippet();
-    // Relative HREF and SRC values made absolute by the current page's
-    // links.
-    void AbsolutizeSnippetLinks(QString& html);
+    // Relative HREF and SRC values made absolute by the page's links; false
+    // when the page went while it was asked (html is left as it was).
+    bool AbsolutizeSnippetLinks(const AskedPage& page, QString& html);
     void RewriteSnippetFile(const QString& oldPath, QString& newPath, const QString& name, const QString& comment,
                             bool replaceComment, bool move);
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace platform::browser {
@@ -183,8 +184,17 @@ public:
 
     BrowserEvents& browserEvents() { return events_; }
 
+    // A mark of the page the browser serves its tab with: it lapses when the
+    // browser is destroyed or its tab gives it up (endTenancy), so work that
+    // waits for an answer of the page can tell that the page went meanwhile.
+    std::weak_ptr<const void> tenancy() const { return tenancy_; }
+    // The tab let the browser go (it closed, or went back to the blank
+    // page): marks taken before lapse, the browser itself stays.
+    void endTenancy() { tenancy_ = std::make_shared<const char>(); }
+
 private:
     BrowserEvents events_;
+    std::shared_ptr<const void> tenancy_ = std::make_shared<const char>();
 };
 
 // The one canonical text of an address, used wherever addresses are compared

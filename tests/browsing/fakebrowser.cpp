@@ -1,6 +1,36 @@
 #include "tests/browsing/fakebrowser.h"
 
+#include <QTimer>
+
+#include <utility>
+
 namespace platform::browser {
+
+FakeBrowser::~FakeBrowser()
+{
+    answers_.reset();
+    for (auto& done : std::exchange(openQuestions_, {}))
+        if (done)
+            done(QString());
+}
+
+void FakeBrowser::evaluateScript(const QString& script, std::function<void(const QString&)> done)
+{
+    scripts << script;
+    if (asked)
+        asked(static_cast<int>(scripts.size()));
+    if (!answerAfterMs) {
+        if (done)
+            done(scriptAnswer ? scriptAnswer(script) : QString());
+        return;
+    }
+    const size_t slot = openQuestions_.size();
+    openQuestions_.push_back(std::move(done));
+    QTimer::singleShot(*answerAfterMs, answers_.get(), [this, slot, script] {
+        if (auto answer = std::exchange(openQuestions_[slot], nullptr))
+            answer(scriptAnswer ? scriptAnswer(script) : QString());
+    });
+}
 
 void FakeBrowser::navigate2(const QString& url)
 {

@@ -5,14 +5,21 @@
 
 #include "platform/win/ibrowser.h"
 
+#include <QObject>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace platform::browser {
 
 class FakeBrowser : public IBrowser {
 public:
+    // The questions still open are answered with nothing, as the engine
+    // answers them when a page goes.
+    ~FakeBrowser() override;
+
     // Records the address; the location follows it at once and the state is
     // complete, unless holdNavigation is set (the test completes it).
     void navigate2(const QString& url) override;
@@ -29,13 +36,10 @@ public:
     bool silent() const override { return silentFlag; }
     void setSilent(bool s) override { silentFlag = s; }
     void runScript(const QString& script) override { scripts << script; }
-    // Records the script and answers at once with scriptAnswer's text.
-    void evaluateScript(const QString& script, std::function<void(const QString&)> done) override
-    {
-        scripts << script;
-        if (done)
-            done(scriptAnswer ? scriptAnswer(script) : QString());
-    }
+    // Records the script and answers with scriptAnswer's text: at once, or
+    // with answerAfterMs set that long later, from the event loop, as a busy
+    // page does.
+    void evaluateScript(const QString& script, std::function<void(const QString&)> done) override;
     // The page's documents: none readable with unreadableFrame, else
     // documents when set, else the location alone.
     void documentAddresses(std::function<void(const std::optional<QStringList>&)> done) override
@@ -82,11 +86,19 @@ public:
     int releases = 0;
     QStringList scripts;
     std::function<QString(const QString& script)> scriptAnswer;
+    std::optional<int> answerAfterMs;
+    // Told the number of each question (from 1) as it is asked.
+    std::function<void(int question)> asked;
     std::optional<QStringList> documents;
     bool unreadableFrame = false;
     int commandStatus = CmdSupported | CmdEnabled;
     double left = 0, top = 0, width = 0, height = 0;
     QString noticeText;
+
+private:
+    std::vector<std::function<void(const QString&)>> openQuestions_;
+    // The late answers' timers go with the browser.
+    std::unique_ptr<QObject> answers_ = std::make_unique<QObject>();
 };
 
 } // namespace platform::browser

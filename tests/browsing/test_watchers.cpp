@@ -6,6 +6,7 @@
 #include "browsing/pagetools.h"
 #include "browsing/tabstaterecord.h"
 #include "browsing/tabwatchers.h"
+#include "core/globals.h"
 #include "core/shellnames.h"
 #include "platform/base/paths.h"
 #include "platform/base/registry.h"
@@ -21,6 +22,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -396,6 +399,57 @@ TEST(PageTools, PageSourceIsWrittenAsUtf8UnderTheTitleAndOpenedWithAnArgumentLis
     EXPECT_EQ(started[0].mid(1), QStringList{path});
     EXPECT_EQ(started[0][0], PageTools::EditorProgram());
     EXPECT_EQ(testenv::readFile(path), QByteArray("<head></head><body>Gr\xc3\xbc\xc3\x9f" "e \xe2\x9c\x93</body>\n"));
+}
+
+// The source of a busy page is written and opened once it arrives, while
+// the page is still its tab's: another tab chosen meanwhile changes
+// nothing, but the page's tab closed or cleared, or the window closing,
+// leave no file and start no editor, though the page answers its question
+// with nothing as it goes.
+TEST(PageTools, ThePageSourceIsThatOfThePageAskedOrNothingWhenItWentMeanwhile)
+{
+    const struct {
+        const char* what;
+        int askedTab; // the current tab when the source is asked for
+        std::function<void(TabsFixture&)> meanwhile;
+        bool written;
+    } cases[] = {
+        {"another tab chosen", 1, [](TabsFixture& f) { f.tabs->SelectTab(0); }, true},
+        {"its tab closed", 1, [](TabsFixture& f) { f.tabs->CloseTab(1, false); }, false},
+        {"the first tab, on the browser that stays, closed", 0, [](TabsFixture& f) { f.tabs->CloseTab(0, false); }, false},
+        {"its tab cleared", 1, [](TabsFixture& f) { f.tabs->ClearTabs(false, 1); }, false},
+        {"the window closing", 1, [](TabsFixture&) { CloseRequested = -1; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TabsFixture f;
+        PageTools tools(*f.tabs);
+        QStringList started;
+        tools.startProgram = [&](const QString&, const QStringList& args) {
+            started << args;
+            return true;
+        };
+        f.open({QStringLiteral("http://h/second")});
+        f.tabBrowser(0)->navigate2(QStringLiteral("http://h/first"));
+        f.tabs->SelectTab(c.askedTab);
+        FakeBrowser& asked = *f.tabBrowser(c.askedTab);
+        asked.title = QStringLiteral("Busy page");
+        asked.answerAfterMs = 50;
+        asked.scriptAnswer = [](const QString&) { return QStringLiteral("<body>busy</body>"); };
+        const QString path = QDir(GetTempFolder()).filePath(QStringLiteral("Busy page.txt"));
+        QFile::remove(path);
+        asked.asked = [&](int) { QTimer::singleShot(0, [&] { c.meanwhile(f); }); };
+        tools.ViewPageSource();
+        QTest::qWait(300);
+        CloseRequested = 0;
+        if (c.written) {
+            EXPECT_EQ(started, QStringList{path});
+            EXPECT_EQ(testenv::readFile(path), QByteArray("<body>busy</body>\n"));
+        } else {
+            EXPECT_TRUE(started.isEmpty()) << started.join(QLatin1Char('|')).toStdString();
+            EXPECT_FALSE(QFile::exists(path));
+        }
+    }
 }
 
 // With no editor to be found, the editor of the page source and of a list

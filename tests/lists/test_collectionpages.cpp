@@ -10,6 +10,7 @@
 #include "lists/listsservice.h"
 #include "lists/liststores.h"
 #include "lists/pagelinks.h"
+#include "lists/pagequery.h"
 #include "lists/snippetview.h"
 #include "lists/websnippets.h"
 #include "mainwindow/frmexplorer.h"
@@ -24,11 +25,13 @@
 #include "qtprinters.h"
 #include "testenv.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -148,7 +151,7 @@ TEST_F(CollectionPages, LinksOfThePageAndTwoLevelsOfFramesInDocumentOrder)
                == "complete";
     }));
     const QString base = server.address("/d/");
-    lists().pageLinks().CollectPageLinks(ListKind::None, 1, 0);
+    ASSERT_TRUE(lists().pageLinks().CollectPageLinks(AskedPage::OfCurrentTab(services.Tabs()), ListKind::None, 1, 0));
     EXPECT_EQ(scratchAddresses(),
               (QStringList{base + "up.mp3", base + "s/play?f=a%20b.mp3", "javascript:void(0)", "file:///music/f.mp3",
                            "ftp://ftp.example/pub/g.mp3", base + "s/area.html", base + "s/img/p.gif", base + "s/f1.mp3",
@@ -218,6 +221,91 @@ TEST_F(CollectionPages, ASelectionDraggedWithTheMouseIsCapturedAsASnippet)
     EXPECT_TRUE(html.endsWith("</BODY></HTML>")) << html.toStdString();
     EXPECT_EQ(lists().stores()[ListKind::WebSnippet].count(), 2);
     EXPECT_EQ(lists().stores()[ListKind::WebSnippet].text(2), QStringLiteral("Drag over these words home(1)"));
+}
+
+// A snippet of a busy page: the page thinks a while before it answers, and
+// meanwhile the user chooses the other tab, closes the page's tab (on a
+// browser of its own, or on the first browser, which stays for the tab
+// left) or closes the window. The snippet is the busy page's, with its
+// address and its own links, or there is none, then or later.
+TEST_F(CollectionPages, ASnippetOfABusyPageIsThatPagesOrNoneWhenItsTabOrTheWindowGoesMeanwhile)
+{
+    const QString docs = testenv::freshDir(QStringLiteral("docs"));
+    const QString folder = docs + QStringLiteral("/Z5 Collection");
+    server.serve("/a.html", "<html><head><title>Page A</title></head><body>"
+                            "<p id='s'>Words of A <a href='rel.html'>A</a></p></body></html>");
+    other.serve("/b.html", "<html><head><title>Page B</title>"
+                           "<script>function busy(ms){var end=Date.now()+ms;while(Date.now()<end){}}</script></head>"
+                           "<body><p id='s'>Words of B <a href='rel.html'>B</a></p></body></html>");
+    const QString busyAddress = other.address("/b.html");
+    enum class Meanwhile { OtherTabChosen, TabClosed, WindowClosed };
+    const struct {
+        const char* what;
+        bool busyInFirstTab;
+        Meanwhile meanwhile;
+    } cases[] = {
+        {"the other tab chosen", false, Meanwhile::OtherTabChosen},
+        {"its tab closed", false, Meanwhile::TabClosed},
+        {"its tab, on the first browser, closed", true, Meanwhile::TabClosed},
+        {"the window closed", false, Meanwhile::WindowClosed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (&c != cases) {
+            window = nullptr;
+            program.reset();
+            program = testenv::showProgram(services);
+            ASSERT_TRUE(program);
+            window = &program->window();
+        }
+        const int busyTab = c.busyInFirstTab ? 0 : 1;
+        ASSERT_TRUE(load(c.busyInFirstTab ? busyAddress : server.address("/a.html")));
+        const QString second = c.busyInFirstTab ? server.address("/a.html") : busyAddress;
+        services.Tabs().NavigateInNewTab(second);
+        ASSERT_TRUE(testenv::waitFor([&] {
+            const platform::browser::IBrowser* b = services.Tabs().Browser(services.Tabs().TabBrowserMap(1));
+            return services.Tabs().TabCount() == 2 && b && b->readyState() == platform::browser::ReadyComplete
+                   && b->locationURL() == second;
+        }, 20000));
+        services.Tabs().GoToTab(static_cast<int16_t>(busyTab));
+        ASSERT_TRUE(testenv::waitFor([&] { return services.Tabs().CurrentTab() == busyTab; }));
+        ASSERT_EQ(pageValue("window.getSelection().selectAllChildren(document.getElementById('s'));"
+                            "String(window.getSelection())").toString(),
+                  QStringLiteral("Words of B B"));
+
+        // The page's own script keeps it busy; the snippet's questions wait behind it.
+        const QDeadlineTimer busyEnds(4000);
+        current().page()->runJavaScript(QStringLiteral("busy(4000)"));
+        bool happened = false;
+        QTimer::singleShot(300, [&] {
+            switch (c.meanwhile) {
+            case Meanwhile::OtherTabChosen: services.Tabs().GoToTab(static_cast<int16_t>(1 - busyTab)); break;
+            case Meanwhile::TabClosed: services.Tabs().CloseTab(static_cast<int16_t>(busyTab), false); break;
+            case Meanwhile::WindowClosed: window->Form_Unload(); break;
+            }
+            happened = true;
+        });
+        {
+            const testenv::DocumentsAt documents(docs);
+            lists().CaptureSelectionAsSnippet();
+            ASSERT_TRUE(happened) << "the page answered before anything happened";
+            // A late answer writes nothing either.
+            QTest::qWait(static_cast<int>(busyEnds.remainingTime()) + 500);
+        }
+        const QStringList files = QDir(folder).entryList(QDir::Files);
+        if (c.meanwhile != Meanwhile::OtherTabChosen) {
+            EXPECT_TRUE(files.isEmpty()) << files.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(lists().stores()[ListKind::WebSnippet].count(), 0);
+            continue;
+        }
+        ASSERT_EQ(files, QStringList{QStringLiteral("Words of B B.Z5S")});
+        const QStringList lines = QString::fromUtf8(testenv::readFile(folder + QLatin1Char('/') + files[0])).split("\r\n");
+        ASSERT_GE(lines.size(), 5);
+        EXPECT_EQ(lines[2], busyAddress);
+        const QString html = lines.mid(4).join(QString());
+        EXPECT_TRUE(html.contains("<a href='" + other.address("/rel.html") + "'>B</a>")) << html.toStdString();
+        QDir(folder).removeRecursively();
+    }
 }
 
 TEST_F(CollectionPages, TheViewPageButtonsSendTheirPathAndForeignMarkupSendsNothing)

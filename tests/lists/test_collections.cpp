@@ -6,6 +6,7 @@
 #include "core/shellnames.h"
 #include "lists/favorites.h"
 #include "lists/pagelinks.h"
+#include "lists/pagequery.h"
 #include "lists/snippetview.h"
 #include "lists/websnippets.h"
 #include "platform/win/pagequeries.h"
@@ -335,14 +336,14 @@ TEST_F(Collections, SelectionLinksAreThoseItsMarkupNames)
                            {"A", "http://site/d.html", "d"}}}});
     selection = QStringLiteral("<HTML><BODY><a href=\"../b.html\">b</a><a href='a.html'>a</a>"
                                "<a href=\"c.html#top\">c</a><a href=''>e</a></BODY></HTML>");
-    EXPECT_EQ(lists->pageLinks().ExtractSelectionLinks(), 2);
+    EXPECT_EQ(lists->pageLinks().ExtractSelectionLinks(AskedPage::OfCurrentTab(fakes)), 2);
     QStringList kept;
     for (const auto& r : lists->pageLinks().scratch())
         kept << r.columns[1];
     EXPECT_EQ(kept, (QStringList{"http://site/x/y/z/a.html", "http://site/x/y/b.html"}));
     lists->pageLinks().scratch().clear();
     selection.clear();
-    EXPECT_EQ(lists->pageLinks().ExtractSelectionLinks(), 0);
+    EXPECT_EQ(lists->pageLinks().ExtractSelectionLinks(AskedPage::OfCurrentTab(fakes)), 0);
 }
 
 TEST_F(Collections, CaptureWritesTheFileAndTheRowAndNumbersASecondCapture)
@@ -389,7 +390,7 @@ TEST_F(Collections, AbsoluteLinksReplaceOnlyAttributesOfTheSameValue)
     links = linksAnswer({{page.location, {{"IMG", "http://site/x/img/a.gif", ""}, {"A", "http://site/", "home"}}}});
     QString html = QStringLiteral("<HTML><BODY><IMG SRC='../img/a.gif'> img/a.gif <a href='../img/a.gif'>i</a>"
                                   "<a href='/'>home</a></BODY></HTML>");
-    lists->snippets().AbsolutizeSnippetLinks(html);
+    EXPECT_TRUE(lists->snippets().AbsolutizeSnippetLinks(AskedPage::OfCurrentTab(fakes), html));
     EXPECT_EQ(html, QStringLiteral("<HTML><BODY><IMG SRC='http://site/x/img/a.gif'> img/a.gif "
                                    "<a href='http://site/x/img/a.gif'>i</a><a href='http://site/'>home</a></BODY></HTML>"));
     EXPECT_TRUE(lists->pageLinks().scratch().empty());
@@ -911,5 +912,210 @@ TEST_F(Collections, ShortcutsThatCannotBeWrittenAreToldWithTheirPaths)
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(testenv::readFile(desktop + QStringLiteral("/The Title.url")).startsWith("[InternetShortcut]\r\nURL=http://site/x/y/z/page.html\r\n"));
 }
+
+// ---- Commands that ask a page that answers late -----------------------------
+
+enum class PageCommand { Snippet, LinksOnPage, AudioLinks, LinksToFolder, OpenSelectedLinks, DesktopShortcut };
+enum class Meanwhile { TabSwitched, TabClosed, WindowClosed };
+
+struct LateCase {
+    PageCommand command;
+    int question; // the question during whose wait it happens
+    Meanwhile meanwhile;
+};
+
+std::string caseName(const testing::TestParamInfo<LateCase>& info)
+{
+    static const char* const commands[] = {"Snippet", "LinksOnPage", "AudioLinks", "LinksToFolder",
+                                           "OpenSelectedLinks", "DesktopShortcut"};
+    static const char* const meanwhile[] = {"TabSwitched", "TabClosed", "WindowClosed"};
+    return std::string(commands[static_cast<int>(info.param.command)]) + "_AtQuestion"
+           + std::to_string(info.param.question) + "_" + meanwhile[static_cast<int>(info.param.meanwhile)];
+}
+
+// Every command that asks the page, with the number of questions it asks.
+std::vector<LateCase> lateCases()
+{
+    const std::pair<PageCommand, int> commands[] = {
+        {PageCommand::Snippet, 2},       {PageCommand::LinksOnPage, 2},       {PageCommand::AudioLinks, 1},
+        {PageCommand::LinksToFolder, 2}, {PageCommand::OpenSelectedLinks, 2}, {PageCommand::DesktopShortcut, 1},
+    };
+    std::vector<LateCase> out;
+    for (const auto& [command, questions] : commands)
+        for (int q = 1; q <= questions; ++q)
+            for (Meanwhile m : {Meanwhile::TabSwitched, Meanwhile::TabClosed, Meanwhile::WindowClosed})
+                out.push_back({command, q, m});
+    return out;
+}
+
+std::function<QString(const QString&)> pageAnswers(const QString& selection, const QString& links, const QString& markup)
+{
+    return [=](const QString& script) {
+        if (script.contains(QLatin1String("getSelection")))
+            return selection;
+        if (script.contains(QLatin1String("getElementsByTagName")))
+            return links;
+        return markup;
+    };
+}
+
+// Tab 1 shows page A; tab 2, the current one, page B of another site, busy.
+// Each command that asks the page starts on B, and while it waits for one
+// of B's answers the user switches to tab 1, closes tab 2 or closes the
+// window. After a switch, what the command makes is B's, every question
+// asked of B; after a close it makes nothing at all.
+class PagesAskedLate : public ListsWindow, public testing::WithParamInterface<LateCase> {
+protected:
+    void SetUp() override
+    {
+        ListsWindow::SetUp();
+        const QString selectionOf = QStringLiteral("<HTML><BODY><p>Words of %1</p><a href=\"rel.html\">%1</a></BODY></HTML>");
+        a.location = QStringLiteral("http://site/a/page-a.html");
+        a.state = platform::browser::ReadyComplete;
+        a.scriptAnswer = pageAnswers(selectionOf.arg(QLatin1Char('A')),
+                                     linksAnswer({{a.location, {{"A", "http://site/a/rel.html", "A"}, {"A", "http://site/a/a.mp3", "a"}}}}),
+                                     QStringLiteral("<link rel=\"shortcut icon\" href=\"http://site/a.ico\">"));
+        // Busy: each answer comes a while after its question.
+        b = std::make_unique<FakeBrowser>();
+        b->answerAfterMs = 50;
+        b->location = QStringLiteral("http://other.site/b/page-b.html");
+        b->state = platform::browser::ReadyComplete;
+        b->scriptAnswer = pageAnswers(selectionOf.arg(QLatin1Char('B')),
+                                      linksAnswer({{b->location, {{"A", "http://other.site/b/rel.html", "B"}, {"A", "http://other.site/b/b.mp3", "b"}}}}),
+                                      QStringLiteral("<link rel=\"shortcut icon\" href=\"http://other.site/b.ico\">"));
+        fakes.tabBrowsers = {0, 1};
+        fakes.browsers[0] = &a;
+        fakes.browsers[1] = b.get();
+        fakes.tabTitles = QStringList{QStringLiteral("Page A"), QStringLiteral("Page B")};
+        fakes.currentTab = 1;
+        fakes.currentBrowser = b.get();
+        fakes.currentTabBlank = false;
+        fakes.clickedElementHtml = QStringLiteral("<b>pressed in B</b>");
+        fakes.makeBrowser = [this](int16_t) {
+            opened.push_back(std::make_unique<FakeBrowser>());
+            return opened.back().get();
+        };
+        folder = testenv::freshDir(QStringLiteral("links folder"));
+        platform::prompt::setResponder([this](const platform::prompt::Prompt& p) {
+            platform::prompt::Answer answer;
+            answer.accepted = p.kind == QLatin1String("folder");
+            answer.text = folder;
+            return answer;
+        });
+        documents = testenv::freshDir(QStringLiteral("documents"));
+        desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        ASSERT_TRUE(QDir().mkpath(desktop));
+    }
+
+    void TearDown() override
+    {
+        ListsWindow::TearDown();
+        CloseRequested = 0;
+        GroupOpening = 0;
+    }
+
+    void run(PageCommand command)
+    {
+        switch (command) {
+        case PageCommand::Snippet: lists->CaptureSelectionAsSnippet(); break;
+        case PageCommand::LinksOnPage: lists->AddClipboardLinksToList(ListKind::Link); break;
+        case PageCommand::AudioLinks: lists->AddPageLinksToList(ListKind::Audio, 2, 0); break;
+        case PageCommand::LinksToFolder: lists->AddSelectionLinksToFolder(2); break;
+        case PageCommand::OpenSelectedLinks: lists->OpenGroupFolder(1, QString()); break;
+        case PageCommand::DesktopShortcut: lists->CreateDesktopShortcut(); break;
+        }
+    }
+
+    void happen(Meanwhile what)
+    {
+        switch (what) {
+        case Meanwhile::TabSwitched:
+            fakes.currentTab = 0;
+            fakes.currentBrowser = &a;
+            fakes.clickedElementHtml = QStringLiteral("<b>pressed in A</b>");
+            break;
+        case Meanwhile::TabClosed:
+            fakes.tabBrowsers = {0};
+            fakes.browsers.remove(1);
+            fakes.tabTitles = QStringList{QStringLiteral("Page A")};
+            fakes.currentTab = 0;
+            fakes.currentBrowser = &a;
+            b.reset();
+            break;
+        case Meanwhile::WindowClosed: window->Form_Unload(); break;
+        }
+    }
+
+    // Everything the commands may make: list rows, snippet and shortcut
+    // files, tabs opened.
+    QStringList made()
+    {
+        QStringList out;
+        for (ListKind k : {ListKind::Audio, ListKind::Link, ListKind::WebSnippet})
+            for (int i = 1; i <= rows(k).count(); ++i)
+                out << QStringLiteral("list %1 row: %2").arg(ListKindNumber(k)).arg(rows(k).text(i));
+        const QDir collection(documents + QStringLiteral("/Z5 Collection"));
+        for (const QString& f : collection.entryList(QDir::Files)) {
+            const QStringList lines = QString::fromUtf8(testenv::readFile(collection.filePath(f))).split(QStringLiteral("\r\n"));
+            out << QStringLiteral("snippet from %1: %2").arg(lines.value(2), lines.value(4));
+        }
+        for (const QString& dir : {folder, desktop})
+            for (const QString& f : QDir(dir).entryList(QDir::Files | QDir::Hidden))
+                out << QStringLiteral("shortcut %1: %2").arg(f, QString::fromUtf8(testenv::readFile(dir + QLatin1Char('/') + f)).simplified());
+        for (const auto& tab : opened)
+            out << QStringLiteral("tab opened: ") + tab->navigated.join(QLatin1Char(' '));
+        return out;
+    }
+
+    // What the command makes from page B.
+    static QStringList madeFromB(PageCommand command)
+    {
+        switch (command) {
+        case PageCommand::Snippet:
+            return {QStringLiteral("list 4 row: Words of B B"),
+                    QStringLiteral("snippet from http://other.site/b/page-b.html: <HTML><BODY><p>Words of B</p>"
+                                   "<a href='http://other.site/b/rel.html'>B</a></BODY></HTML>")};
+        case PageCommand::LinksOnPage: return {QStringLiteral("list 5 row: B")};
+        case PageCommand::AudioLinks: return {QStringLiteral("list 1 row: b.mp3")};
+        case PageCommand::LinksToFolder:
+            return {QStringLiteral("shortcut B.url: [InternetShortcut] URL=http://other.site/b/rel.html")};
+        case PageCommand::OpenSelectedLinks: return {QStringLiteral("tab opened: http://other.site/b/rel.html")};
+        case PageCommand::DesktopShortcut:
+            return {QStringLiteral("shortcut Page B.url: [InternetShortcut] URL=http://other.site/b/page-b.html "
+                                   "IconFile=http://other.site/b.ico IconIndex=1")};
+        }
+        return {};
+    }
+
+    FakeBrowser a;
+    std::unique_ptr<FakeBrowser> b;
+    std::vector<std::unique_ptr<FakeBrowser>> opened;
+    QString folder, documents, desktop;
+};
+
+TEST_P(PagesAskedLate, WhatTheCommandMakesIsTheStartingPagesOrNothing)
+{
+    const LateCase c = GetParam();
+    const testenv::DocumentsAt documentsFolder(documents);
+    bool happened = false;
+    b->asked = [&](int question) {
+        if (question == c.question)
+            QTimer::singleShot(0, [&] {
+                happen(c.meanwhile);
+                happened = true;
+            });
+    };
+    run(c.command);
+    EXPECT_TRUE(happened) << "the command never waited for its question " << c.question;
+    // Nothing comes later either.
+    QTest::qWait(200);
+    EXPECT_EQ(made(), c.meanwhile == Meanwhile::TabSwitched ? madeFromB(c.command) : QStringList());
+    if (c.meanwhile != Meanwhile::TabSwitched) {
+        EXPECT_EQ(GroupOpening, 0) << "a group is left opening";
+    }
+    EXPECT_TRUE(lists->pageLinks().scratch().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCommand, PagesAskedLate, testing::ValuesIn(lateCases()), caseName);
 
 } // namespace
