@@ -15,6 +15,9 @@ constexpr uint32_t kButtonDown = platform::winproc::WM_RBUTTONDOWN; // 516
 constexpr uint32_t kMove = platform::winproc::WM_MOUSEMOVE;         // 512
 constexpr uint32_t kButtonUp = platform::winproc::WM_RBUTTONUP;     // 517
 
+// The notifications after a stroke of which the moves are swallowed.
+constexpr int32_t kQuietAfterStroke = 10;
+
 // Whether more of the points lie above the straight line from the first to
 // the last point than below it. The line's y is (y1 - yN) * (x - x1) as a
 // 32-bit product, divided by (x1 - xN), plus y1: in that order, so that a
@@ -109,6 +112,15 @@ void clsMouseGestures::HookProc(int32_t /*nCode*/, uintptr_t wParam, intptr_t lP
             return;
         }
     }
+    // A stroke ends with the release of its own button. A stroke whose
+    // release the program never saw (it came while another program had
+    // the focus) ends with no gesture when the next input shows the button
+    // up, or pressed anew: that input goes on as it is, a click to its page.
+    if (rightDown && (buttonDown ? wParam == kButtonDown : wParam != kButtonUp)) {
+        abandonStroke();
+        if (!buttonDown)
+            return;
+    }
     if (buttonDown) {
         if (!rightDown) {
             rightDown = true;
@@ -120,7 +132,7 @@ void clsMouseGestures::HookProc(int32_t /*nCode*/, uintptr_t wParam, intptr_t lP
         rightDown = false;
         idleCount = 0;
         msg = kButtonUp;
-    } else if (idleCount < 10) {
+    } else if (idleCount < kQuietAfterStroke) {
         ++idleCount;
         // The notifications after a stroke are swallowed, but never a
         // button: a click made then still reaches its page or control.
@@ -128,6 +140,14 @@ void clsMouseGestures::HookProc(int32_t /*nCode*/, uintptr_t wParam, intptr_t lP
         return;
     }
     bConsume = handleGestureMessage(msg);
+}
+
+void clsMouseGestures::abandonStroke()
+{
+    rightDown = false;
+    tracking = false;
+    points.clear();
+    idleCount = kQuietAfterStroke;
 }
 
 bool clsMouseGestures::handleGestureMessage(uint32_t msg)

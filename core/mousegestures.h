@@ -50,6 +50,8 @@ Q_SIGNALS:
 
 private:
     bool handleGestureMessage(uint32_t msg);
+    // Ends the stroke under way with no gesture and nothing swallowed after it.
+    void abandonStroke();
     bool evaluate();
 
     int32_t gestureTypes = 4095;

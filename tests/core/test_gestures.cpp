@@ -72,6 +72,8 @@ TEST(MouseGestures, ClassificationOfPaths)
 
 namespace {
 
+constexpr uintptr_t kMove = 0x200, kLeftDown = 0x201, kRightDown = 0x204, kRightUp = 0x205;
+
 // Feeds the hook entry as the input state stands at each notification.
 struct Driver {
     clsMouseGestures g;
@@ -85,22 +87,23 @@ struct Driver {
                              ok = accept;
                          });
     }
-    bool step(bool rightDown, QPoint pos)
+    // message: the notification's mouse message (a move unless given).
+    bool step(bool rightDown, QPoint pos, uintptr_t message = kMove)
     {
         inputstate::setDown(inputstate::VK_RBUTTON, rightDown);
         inputstate::setCursorPos(pos);
         bool consume = false;
-        g.HookProc(0, 0x200, 0, consume);
+        g.HookProc(0, message, 0, consume);
         return consume;
     }
     // A stroke from the first to the last point; the answer of the release.
     bool stroke(std::initializer_list<QPoint> points)
     {
-        bool consumed = false;
+        bool consumed = step(true, *points.begin(), kRightDown);
         for (const QPoint& p : points)
-            consumed = step(true, p);
+            consumed = step(true, p) || consumed;
         EXPECT_FALSE(consumed) << "presses and moves pass";
-        return step(false, *(points.end() - 1));
+        return step(false, *(points.end() - 1), kRightUp);
     }
     void idle()
     {
@@ -171,28 +174,60 @@ TEST(MouseGestures, ButtonsAfterAStrokeAndInputOutsideTheAreaPassUntouched)
     QWidget page;
     QWidget frame;
     d.g.SetArea([&page](const QWidget* w) { return w == &page; });
-    const auto notify = [&](bool rightDown, QPoint pos, QWidget* over) {
+    const auto notify = [&](bool rightDown, QPoint pos, QWidget* over, uintptr_t message = kMove) {
         platform::inputstate::setDown(platform::inputstate::VK_RBUTTON, rightDown);
         platform::inputstate::setCursorPos(pos);
         platform::threadhooks::MouseHookInfo info;
         info.pt = pos;
         info.window = over;
         bool c = false;
-        d.g.HookProc(0, 0x200, reinterpret_cast<intptr_t>(&info), c);
+        d.g.HookProc(0, message, reinterpret_cast<intptr_t>(&info), c);
         return c;
     };
-    EXPECT_FALSE(notify(true, {300, 100}, &frame));
+    EXPECT_FALSE(notify(true, {300, 100}, &frame, kRightDown));
     EXPECT_FALSE(notify(true, {100, 100}, &page)) << "the stroke stays outside though it crosses the page";
-    EXPECT_FALSE(notify(false, {100, 100}, &page));
+    EXPECT_FALSE(notify(false, {100, 100}, &page, kRightUp));
     EXPECT_TRUE(d.raised.empty());
     for (int i = 0; i < 12; ++i)
         EXPECT_FALSE(notify(false, {i, i}, &frame)) << i;
     // Begun in the area, it is a stroke.
-    EXPECT_FALSE(notify(true, {300, 100}, &page));
+    EXPECT_FALSE(notify(true, {300, 100}, &page, kRightDown));
     EXPECT_FALSE(notify(true, {100, 100}, &frame));
-    EXPECT_TRUE(notify(false, {100, 100}, &frame));
+    EXPECT_TRUE(notify(false, {100, 100}, &frame, kRightUp));
     ASSERT_EQ(d.raised.size(), 1u);
     EXPECT_EQ(d.raised[0][0], 8);
+}
+
+// A stroke whose release the program never saw (the button was let go
+// while another program had the focus) ends with no gesture at the next
+// input that shows the button up: that input, a click above all, passes on
+// untouched and nothing after it is swallowed. A new press of the button
+// starts a stroke of its own.
+TEST(MouseGestures, AStrokeWhoseReleaseWasMissedEndsWithNoGesture)
+{
+    ActiveWindow win;
+    Driver d;
+    d.idle();
+    const struct {
+        const char* what;
+        uintptr_t message;
+    } next[] = {{"a left press", kLeftDown}, {"a left release", 0x202}, {"a move", kMove}, {"a wheel turn", 0x20A}};
+    for (const auto& n : next) {
+        SCOPED_TRACE(n.what);
+        EXPECT_FALSE(d.step(true, {100, 100}, kRightDown));
+        EXPECT_FALSE(d.step(true, {100, 140}));
+        EXPECT_FALSE(d.step(false, {400, 350}, n.message)) << "the input after the missed release is swallowed";
+        EXPECT_TRUE(d.raised.empty());
+        EXPECT_FALSE(d.g.Tracking());
+        EXPECT_FALSE(d.step(false, {410, 360})) << "a move after it is swallowed";
+    }
+    // Pressed again where the last release was missed: the stroke runs from
+    // the new press.
+    EXPECT_FALSE(d.step(true, {100, 100}, kRightDown));
+    EXPECT_FALSE(d.step(true, {100, 140}));
+    EXPECT_TRUE(d.stroke({{300, 100}, {250, 102}, {150, 101}, {100, 100}}));
+    ASSERT_EQ(d.raised.size(), 1u);
+    EXPECT_EQ(d.raised[0], (std::array<int32_t, 5>{8, 300, 100, 100, 100}));
 }
 
 TEST(KeyHandle, ReportsCtrlAndAltCombinations)

@@ -3330,6 +3330,80 @@ TEST_F(RealInput, DragsFromAnotherProgramOntoTheWebSnippetList)
     EXPECT_EQ(server.requestsFor("/dragged-a.html") + server.requestsFor("/dragged-b.mp3"), 0) << "nothing fetched";
 }
 
+// Mouse gestures on the page (on by default). The right button is pressed
+// on the page and held, another program's window takes the focus, and the
+// button is let go there: the program never sees the release. Back on the
+// page, a left click far from the press reaches the page and runs no
+// gesture. Then the four straight strokes still do what they do: up
+// reloads, left goes back, right forward, down opens a new tab.
+TEST_F(RealInput, AGestureWhoseReleaseWasMissedDoesNothingAndTheStraightStrokesStillAct)
+{
+    testenv::HttpServer server;
+    // A left press on the page, outside its link, is told to the server.
+    server.serve("/one.html", "<html><head><title>One</title></head>"
+                              "<body style='margin:0;height:100vh;background:#eeeeee' onmousedown=\"if(event.button===0"
+                              "&&event.target.tagName!=='A')fetch('/clicked?'+Date.now())\">"
+                              "<a href='/two.html' style='display:block;height:60px;background:#ccddee'>two</a>"
+                              "</body></html>");
+    server.serve("/two.html", "<html><head><title>Two</title></head><body style='background:#ddeedd'><p>two</p></body></html>");
+    server.serve("/clicked", "");
+    ASSERT_TRUE(start({server.address("/one.html")}));
+    const QString box = QStringLiteral("WBTextBox(0)");
+    const auto shows = [&](const char* path) {
+        return waitProbe([&](const Probe& q) { return q.texts.value(box) == server.address(QLatin1String(path)); }, 20000)
+                   .texts.value(box)
+               == server.address(QLatin1String(path));
+    };
+    ASSERT_TRUE(shows("/one.html"));
+    Probe p = probe();
+    const QRect page = p.controls.at(QStringLiteral("PicHolder(0)")).translated(p.window.topLeft());
+    const QPoint press = page.topLeft() + QPoint(40, 100);
+    const QPoint click = press + QPoint(300, 250);
+    ASSERT_TRUE(page.contains(click)) << "the page area " << testing::PrintToString(page) << " is too small";
+
+    {
+        x->moveTo(press);
+        testenv::XSession::pause(200);
+        x->buttonDown(3);
+        testenv::XSession::pause(500);
+        x->moveTo(press + QPoint(0, 40));
+        testenv::XSession::pause(300);
+        DragSource other(*x, {QStringLiteral("--text"), QStringLiteral("another program")});
+        ASSERT_TRUE(other.window()) << "the other program's window never showed";
+        ASSERT_TRUE(waitProbe([](const Probe& q) { return q.focus.isEmpty(); }, 10000).focus.isEmpty())
+            << "the other program's window never took the focus";
+        x->buttonUp(3);
+        testenv::XSession::pause(500);
+        x->moveTo(click + QPoint(-20, -20));
+        testenv::XSession::pause(300);
+        x->click(click);
+        EXPECT_TRUE(testenv::waitFor([&] { return server.requestsFor("/clicked") == 1; }, 10000))
+            << "the click never reached the page";
+    }
+    QTest::qWait(1000);
+    p = probe();
+    EXPECT_EQ(p.tabCount(), 1);
+    EXPECT_EQ(p.texts.value(box), server.address("/one.html")) << "a gesture's action ran";
+    EXPECT_EQ(server.requestsFor("/clicked"), 1);
+    keepShot(stableGrab(), QStringLiteral("realinput-gesture-missed-release.png"));
+
+    // The straight strokes, drawn in the middle of the page.
+    const QPoint middle = page.center();
+    const int loads = server.requestsFor("/one.html");
+    x->drag(middle + QPoint(0, 100), middle - QPoint(0, 100), 3);
+    EXPECT_TRUE(testenv::waitFor([&] { return server.requestsFor("/one.html") == loads + 1; }, 20000)) << "up reloads";
+    ASSERT_TRUE(shows("/one.html"));
+    x->click(page.topLeft() + QPoint(100, 30));
+    ASSERT_TRUE(shows("/two.html")) << "the link was followed";
+    x->drag(middle + QPoint(150, 0), middle - QPoint(150, 0), 3);
+    EXPECT_TRUE(shows("/one.html")) << "left goes back";
+    x->drag(middle - QPoint(150, 0), middle + QPoint(150, 0), 3);
+    EXPECT_TRUE(shows("/two.html")) << "right goes forward";
+    x->drag(middle - QPoint(0, 100), middle + QPoint(0, 100), 3);
+    EXPECT_EQ(waitProbe([](const Probe& q) { return q.tabCount() == 2; }).tabCount(), 2) << "down opens a tab";
+    EXPECT_EQ(server.requestsFor("/clicked"), 1) << "no stroke was taken for a click";
+}
+
 // A named pipe chosen as a playlist, from the playlist menu's picker, from
 // File > Open and on the command line: nothing waits for a writer, the
 // window answers, and a message names the pipe each time.
