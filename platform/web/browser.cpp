@@ -645,10 +645,12 @@ void Browser::printPage()
     namespace prompt = platform::prompt;
     // The dialog is modal, and the browser may go while it is open (a page
     // that closes its tab): the dialog belongs to the window, not to the
-    // view, and only guarded pointers are used after it.
+    // view, and only guarded pointers are used after it. A browser its tab
+    // let go meanwhile prints nothing.
     QPointer<QWebEngineView> view = this->view();
     QPointer<QWebEnginePage> page(page_);
     QPointer<QWidget> window = view->window();
+    const std::weak_ptr<const void> shown = tenancy();
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     const prompt::Answer answer = prompt::ask({QStringLiteral("print"), page_->title(), page_->url().toString(), {}, {}},
                                               [window, printer] {
@@ -657,7 +659,7 @@ void Browser::printPage()
                                                   a.accepted = dialog.exec() == QDialog::Accepted;
                                                   return a;
                                               });
-    if (!answer.accepted || !view || !page)
+    if (!answer.accepted || !view || !page || shown.expired())
         return;
     if (!answer.text.isEmpty()) {
         page->printToPdf(answer.text);
@@ -682,7 +684,9 @@ void Browser::savePage(const QString& title)
         name += QStringLiteral(".html");
     // The dialog is modal, and the browser may go while it is open: the
     // picker belongs to the view's window, and the page is held by a guard.
+    // A browser its tab let go meanwhile saves nothing.
     const QPointer<QWebEnginePage> page(page_);
+    const std::weak_ptr<const void> shown = tenancy();
     QWidget* parent = view();
     filedialogs::FileRequest request;
     request.title = title;
@@ -690,7 +694,7 @@ void Browser::savePage(const QString& title)
     request.filter = QStringLiteral("Web page|*.htm;*.html");
     request.flags = filedialogs::OverwritePrompt | filedialogs::PathMustExist;
     const QString path = filedialogs::saveFile(parent, request);
-    if (!path.isEmpty() && page)
+    if (!path.isEmpty() && page && !shown.expired())
         page->save(path, QWebEngineDownloadRequest::SingleHtmlSaveFormat);
 }
 

@@ -13,7 +13,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -263,6 +266,50 @@ TEST(BrowserControl, SavePageSuggestsTheTitleOrTheAddressWithOneExtension)
         ASSERT_TRUE(b.load(0, server.address(QString::fromLatin1(c.path))));
         b.at(0).savePage(QStringLiteral("Save Page As"));
         EXPECT_EQ(asked.join(QLatin1Char('|')).toStdString(), c.suggested.toStdString());
+    }
+    platform::prompt::setResponder({});
+}
+
+// The first tab's browser stays when its tab closes: it is sent to the
+// blank page and its tab lets it go. A page saved or printed from a dialog
+// answered after that writes nothing, neither the page asked for nor the
+// blank one; answered before, it writes the page.
+TEST(BrowserControl, ASaveOrPrintAnsweredAfterTheTabLetItsBrowserGoWritesNothing)
+{
+    testenv::HttpServer server;
+    server.serve("/a.html", "<html><head><title>Kept</title></head><body>alpha bravo</body></html>");
+    const QString dir = testenv::freshDir(QStringLiteral("let go"));
+    const struct {
+        const char* what;
+        const char* kind;
+        QString file;
+        std::function<void(browser::Browser&)> open;
+    } cases[] = {
+        {"Save Page As", "save", dir + QStringLiteral("/page.html"),
+         [](browser::Browser& w) { w.savePage(QStringLiteral("Save Page As")); }},
+        {"Print", "print", dir + QStringLiteral("/page.pdf"), [](browser::Browser& w) { w.printPage(); }},
+    };
+    Browsers b;
+    b.array.create(0);
+    for (const bool letGo : {true, false})
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (letGo ? ", the browser let go" : ", the browser kept"));
+        ASSERT_TRUE(b.load(0, server.address("/a.html")));
+        QFile::remove(c.file);
+        platform::prompt::setResponder([&](const platform::prompt::Prompt& p) -> std::optional<platform::prompt::Answer> {
+            if (p.kind != QLatin1String(c.kind))
+                return platform::prompt::Answer{};
+            if (letGo)
+                b.at(0).endTenancy();
+            return platform::prompt::Answer{true, 0, c.file};
+        });
+        c.open(b.at(0));
+        if (letGo) {
+            QTest::qWait(2000);
+            EXPECT_FALSE(QFile::exists(c.file));
+        } else {
+            EXPECT_TRUE(testenv::waitFor([&] { return QFileInfo(c.file).size() > 0; }, 30000));
+        }
     }
     platform::prompt::setResponder({});
 }
