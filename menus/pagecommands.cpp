@@ -1,5 +1,6 @@
 #include "menus/pagecommands.h"
 
+#include "core/globals.h"
 #include "core/messagebox.h"
 #include "platform/web/browser.h"
 #include "platform/win/prompt.h"
@@ -60,6 +61,7 @@ QString propertiesText(const QString& title, const QString& address, qint64 size
 void askAndPreview(IBrowser* b)
 {
     const QPointer<QWebEnginePage> page(pageOf(b));
+    const std::weak_ptr<const void> shown = b->tenancy();
     const prompt::Answer a = prompt::ask(
         {QStringLiteral("print"), QStringLiteral("Print Preview"), {}, {}, {}},
         [] {
@@ -71,8 +73,8 @@ void askAndPreview(IBrowser* b)
             return prompt::Answer{true, 0, printer.outputFileName()};
         });
     // The page is held by a guard across the dialog, which lets timers run
-    // that may close its tab.
-    if (a.accepted && !a.text.isEmpty() && page)
+    // that may close its tab; a browser its tab let go prints nothing.
+    if (a.accepted && !a.text.isEmpty() && page && !shown.expired())
         page->printToPdf(a.text);
 }
 
@@ -117,12 +119,19 @@ void Run(IBrowser* b, PageCommand command)
             break;
         }
         // The message is modal: it shows from the event loop, not from
-        // inside the engine's answer, and with texts taken now.
+        // inside the engine's answer, and with texts taken now. A page that
+        // goes before it answers (its tab closed or cleared, the window
+        // closing) shows nothing: the engine's empty answer then is not its
+        // size.
         const QString title = b->locationName();
         const QString address = b->locationURL();
-        page->toHtml([title, address](const QString& html) {
+        const std::weak_ptr<const void> shown = b->tenancy();
+        page->toHtml([title, address, shown](const QString& html) {
             const QString text = propertiesText(title, address, html.toUtf8().size());
-            QTimer::singleShot(0, qApp, [text] { ShowMessage(text, 1, 3); });
+            QTimer::singleShot(0, qApp, [text, shown] {
+                if (!shown.expired() && CloseRequested == 0)
+                    ShowMessage(text, 1, 3);
+            });
         });
         break;
     }

@@ -128,3 +128,43 @@ TEST_F(PageCommands, PrintSaveFindAndProperties)
     EXPECT_TRUE(shown.contains(server.address("/page.html"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains("bytes"));
 }
+
+// A page that goes while a command waits on it: the properties of a busy
+// page whose browser is destroyed, or let go by its tab, before it answers
+// show no message (the engine's empty answer is no size); a print preview
+// answered after the tab let the browser go writes no file.
+TEST_F(PageCommands, PropertiesAndPrintPreviewOfAPageThatWentMeanwhileShowAndWriteNothing)
+{
+    const QString pdf = testenv::freshDir("preview") + "/page.pdf";
+    QStringList asked;
+    bool letGo = true;
+    platform::prompt::setResponder([&](const platform::prompt::Prompt& p) -> std::optional<platform::prompt::Answer> {
+        asked << p.kind;
+        if (p.kind == "print") {
+            if (letGo)
+                browser->endTenancy();
+            return platform::prompt::Answer{true, 0, pdf};
+        }
+        return platform::prompt::Answer{true, 1, {}};
+    });
+    pagecommands::Run(browser.get(), PageCommand::PrintPreview);
+    QTest::qWait(2000);
+    EXPECT_FALSE(QFile::exists(pdf));
+    letGo = false;
+    pagecommands::Run(browser.get(), PageCommand::PrintPreview);
+    EXPECT_TRUE(testenv::waitFor([&] { return QFile(pdf).size() > 0; }, 30000)) << "kept, the page prints";
+
+    // Busy for a while: the properties' question waits behind the page's own script.
+    for (const bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "the browser destroyed" : "the browser let go");
+        asked.clear();
+        browser->page()->runJavaScript(QStringLiteral("var end=Date.now()+1500;while(Date.now()<end){}"));
+        pagecommands::Run(browser.get(), PageCommand::Properties);
+        if (destroyed)
+            browser.reset();
+        else
+            browser->endTenancy();
+        QTest::qWait(2500);
+        EXPECT_FALSE(asked.contains(QStringLiteral("message"))) << asked.join('|').toStdString();
+    }
+}
