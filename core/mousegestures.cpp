@@ -98,6 +98,16 @@ void clsMouseGestures::HookProc(int32_t /*nCode*/, uintptr_t wParam, intptr_t lP
         return;
     uint32_t msg = 0;
     const bool buttonDown = platform::inputstate::asyncKeyState(VK_RBUTTON) != 0;
+    // A stroke ends with the release of its own button. A stroke whose
+    // release the program never saw (it came while another program had
+    // the focus) ends with no gesture when the next input shows the button
+    // up, or pressed anew: that input goes on as it is, a click to its page,
+    // a press to be judged as any other.
+    if (rightDown && (buttonDown ? wParam == kButtonDown : wParam != kButtonUp)) {
+        abandonStroke();
+        if (!buttonDown)
+            return;
+    }
     if (pressOutside) {
         // A press outside the area is no stroke, up to its release.
         pressOutside = buttonDown;
@@ -111,15 +121,6 @@ void clsMouseGestures::HookProc(int32_t /*nCode*/, uintptr_t wParam, intptr_t lP
             pressOutside = buttonDown;
             return;
         }
-    }
-    // A stroke ends with the release of its own button. A stroke whose
-    // release the program never saw (it came while another program had
-    // the focus) ends with no gesture when the next input shows the button
-    // up, or pressed anew: that input goes on as it is, a click to its page.
-    if (rightDown && (buttonDown ? wParam == kButtonDown : wParam != kButtonUp)) {
-        abandonStroke();
-        if (!buttonDown)
-            return;
     }
     if (buttonDown) {
         if (!rightDown) {

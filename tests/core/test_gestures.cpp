@@ -196,6 +196,16 @@ TEST(MouseGestures, ButtonsAfterAStrokeAndInputOutsideTheAreaPassUntouched)
     EXPECT_TRUE(notify(false, {100, 100}, &frame, kRightUp));
     ASSERT_EQ(d.raised.size(), 1u);
     EXPECT_EQ(d.raised[0][0], 8);
+    d.idle();
+
+    // Begun in the area, its release missed, then pressed again outside it:
+    // the new press is no stroke either.
+    EXPECT_FALSE(notify(true, {300, 100}, &page, kRightDown));
+    EXPECT_FALSE(notify(true, {300, 300}, &page));
+    EXPECT_FALSE(notify(true, {300, 100}, &frame, kRightDown));
+    EXPECT_FALSE(notify(true, {100, 100}, &page));
+    EXPECT_FALSE(notify(false, {100, 100}, &page, kRightUp));
+    EXPECT_EQ(d.raised.size(), 1u);
 }
 
 // A stroke whose release the program never saw (the button was let go
