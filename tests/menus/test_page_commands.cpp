@@ -151,8 +151,11 @@ TEST_F(PageCommands, PropertiesAndPrintPreviewOfAPageThatWentMeanwhileShowAndWri
     QTest::qWait(2000);
     EXPECT_FALSE(QFile::exists(pdf));
     letGo = false;
+    bool printed = false;
+    QObject::connect(browser->page(), &QWebEnginePage::pdfPrintingFinished, browser->page(), [&printed] { printed = true; });
     pagecommands::Run(browser.get(), PageCommand::PrintPreview);
-    EXPECT_TRUE(testenv::waitFor([&] { return QFile(pdf).size() > 0; }, 30000)) << "kept, the page prints";
+    EXPECT_TRUE(testenv::waitFor([&] { return printed; }, 30000));
+    EXPECT_GT(QFile(pdf).size(), 0) << "kept, the page prints";
 
     // Busy for a while: the properties' question waits behind the page's own script.
     for (const bool destroyed : {false, true}) {

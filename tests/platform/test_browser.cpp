@@ -19,7 +19,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -291,10 +293,20 @@ TEST(BrowserControl, ASaveOrPrintAnsweredAfterTheTabLetItsBrowserGoWritesNothing
     };
     Browsers b;
     b.array.create(0);
+    // What the engine does for a kept page is followed to its end: a save
+    // is a download of the engine's, a print to a file has its signal.
+    QObject engineWork;
+    QPointer<QWebEngineDownloadRequest> saving;
+    QObject::connect(browser::sharedProfile(), &QWebEngineProfile::downloadRequested, &engineWork,
+                     [&saving](QWebEngineDownloadRequest* d) { saving = d; });
+    bool printed = false;
+    QObject::connect(b.at(0).page(), &QWebEnginePage::pdfPrintingFinished, &engineWork, [&printed] { printed = true; });
     for (const bool letGo : {true, false})
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.what) + (letGo ? ", the browser let go" : ", the browser kept"));
         ASSERT_TRUE(b.load(0, server.address("/a.html")));
+        saving.clear();
+        printed = false;
         QFile::remove(c.file);
         platform::prompt::setResponder([&](const platform::prompt::Prompt& p) -> std::optional<platform::prompt::Answer> {
             if (p.kind != QLatin1String(c.kind))
@@ -307,8 +319,10 @@ TEST(BrowserControl, ASaveOrPrintAnsweredAfterTheTabLetItsBrowserGoWritesNothing
         if (letGo) {
             QTest::qWait(2000);
             EXPECT_FALSE(QFile::exists(c.file));
+            EXPECT_FALSE(saving || printed) << "the engine was asked to write";
         } else {
-            EXPECT_TRUE(testenv::waitFor([&] { return QFileInfo(c.file).size() > 0; }, 30000));
+            EXPECT_TRUE(testenv::waitFor([&] { return printed || (saving && saving->isFinished()); }, 30000));
+            EXPECT_GT(QFileInfo(c.file).size(), 0);
         }
     }
     platform::prompt::setResponder({});
