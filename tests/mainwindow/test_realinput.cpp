@@ -621,6 +621,10 @@ TEST_F(RealInput, AMenuOpenedWithAltClosesForGoodHoweverItIsLeft)
     Probe p = probe();
     const QPoint address = p.centre(QStringLiteral("WBTextBox(0)"));
     const QPoint page = p.window.topLeft() + p.controls.at(QStringLiteral("PicHolder(0)")).center();
+    // The screen is compared before and after each menu: first the page
+    // shows, which a busy machine paints a while after it has come.
+    ASSERT_TRUE(testenv::XSession::waitUntil([&] { return x->grab().pixel(page) == qRgb(0xee, 0xee, 0xee); }, 30000))
+        << "the page was never painted";
 
     // Escape, with the focus nowhere in particular, in the address box and on the page.
     const struct {
