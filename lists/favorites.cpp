@@ -109,19 +109,20 @@ Favorites::~Favorites()
 
 bool Favorites::WriteUrlShortcut(const QString& address, const QString& path, bool withIcon)
 {
-    QString icon;
-    if (withIcon) {
-        const std::optional<QString> found = FindPageIconUrl(AskedPage::OfCurrentTab(services_.Tabs()), address);
-        if (!found)
-            return false;
-        icon = *found;
-    }
-    return writeShortcut(path, ShortcutFileBytes(address, withIcon, icon));
+    return writeShortcut(AskedPage::OfCurrentTab(services_.Tabs()), address, path, withIcon).value_or(false);
 }
 
-bool Favorites::writeShortcut(const QString& path, const QByteArray& bytes)
+std::optional<bool> Favorites::writeShortcut(const AskedPage& page, const QString& address, const QString& path,
+                                             bool withIcon)
 {
-    return platform::textfile::writeAtomically(platform::paths::toLocal(path), bytes);
+    QString icon;
+    if (withIcon) {
+        const std::optional<QString> found = FindPageIconUrl(page, address);
+        if (!found)
+            return std::nullopt;
+        icon = *found;
+    }
+    return platform::textfile::writeAtomically(platform::paths::toLocal(path), ShortcutFileBytes(address, withIcon, icon));
 }
 
 std::optional<QString> Favorites::FindPageIconUrl(const AskedPage& page, const QString& base)
@@ -195,10 +196,9 @@ void Favorites::CreateDesktopShortcut()
     const QString path = desktop + QLatin1Char('/') + shortcutFileName(page.title(), address);
     if (desktop.isEmpty())
         return TellFileNotWritten(path);
-    const std::optional<QString> icon = FindPageIconUrl(page, address);
-    if (!icon)
-        return;
-    if (!writeShortcut(path, ShortcutFileBytes(address, true, *icon)))
+    // Nothing is written or told when the page went while it was asked.
+    const std::optional<bool> written = writeShortcut(page, address, path, true);
+    if (written && !*written)
         TellFileNotWritten(path);
 }
 

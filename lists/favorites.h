@@ -99,7 +99,11 @@ private:
     // The addresses of the links in the page's selection; nullopt when the
     // page went while it was asked.
     std::optional<QStringList> selectionLinkAddresses(const AskedPage& page);
-    bool writeShortcut(const QString& path, const QByteArray& bytes);
+    // The shortcut to address at path, with the page's icon when withIcon:
+    // whether it was written; nullopt when the page, asked for its icon,
+    // went meanwhile (nothing is written).
+    std::optional<bool> writeShortcut(const AskedPage& page, const QString& address, const QString& path,
+                                      bool withIcon);
     // The next page of the group loads; the group ends after the last.
     void loadGroupTab(GroupRun run);
     // next: the group ended as it should (not stopped); a waiting group starts.
