@@ -5,13 +5,21 @@ DocumentSinks::DocumentSinks(ExplorerState& state, TabBrowsing& tabs) : st_(stat
 void DocumentSinks::attach(IBrowser* b)
 {
     auto& e = b->browserEvents();
-    e.documentMouseDown = [this](const QString& html) { ClickedElementHtml = html; };
+    e.documentMouseDown = [this, b](const QString& html) {
+        ClickedElementHtml = html;
+        ClickedPage = b->pageMark();
+    };
     e.documentDragStart = [this] {
         if (ListPaneReady && startListDrag)
             startListDrag();
     };
     e.windowScroll = [this] { tabs_.model().SetUserClickState(0); };
     e.documentEventsBound = [this](const QList<int>& frames) { BoundFrames = frames; };
+}
+
+QString DocumentSinks::ClickedElementHtmlIn(const IBrowser* browser) const
+{
+    return browser && browser->showsPage(ClickedPage) ? ClickedElementHtml : QString();
 }
 
 void DocumentSinks::detach(IBrowser* b)

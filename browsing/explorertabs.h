@@ -139,7 +139,7 @@ public:
     void SetProgressBrowser(int16_t browserIndex) override { tabs_.ProgressBrowser = browserIndex; }
     int16_t LastFittingTab() const override;
     void ReloadStatusFramesAtNextPoll() override { watchers_.ReloadStatusFramesAtNextPoll(); }
-    QString ClickedElementHtml() const override { return sinks_.ClickedElementHtml; }
+    QString ClickedElementHtml() const override { return sinks_.ClickedElementHtmlIn(tabs_.CurrentBrowser()); }
     // The page documents' events (the program wires the page drag to the lists).
     DocumentSinks& sinks() { return sinks_; }
     void RunPageKey(int16_t keyCode) override;

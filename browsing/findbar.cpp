@@ -46,6 +46,9 @@ void FindBar::place()
 
 void FindBar::open()
 {
+    const platform::browser::IBrowser* b = currentBrowser_();
+    if (!b || !b->showsPage(counted_))
+        result_->clear();
     place();
     show();
     raise();
@@ -56,6 +59,7 @@ void FindBar::open()
 void FindBar::close()
 {
     hide();
+    ++asked_;
     result_->clear();
     if (platform::browser::IBrowser* b = currentBrowser_())
         b->findText(QString(), false, {});
@@ -66,12 +70,22 @@ void FindBar::find(bool backward)
     platform::browser::IBrowser* b = currentBrowser_();
     if (!b)
         return;
-    QPointer<QLabel> result = result_;
-    b->findText(box_->text(), backward, [result](int matches) {
-        if (!result)
-            return;
-        result->setText(matches > 0 ? findText("03", "%1 matches").arg(matches) : findText("02", "Not found"));
+    const unsigned asked = ++asked_;
+    const std::weak_ptr<const void> page = b->pageMark();
+    const QPointer<FindBar> bar(this);
+    b->findText(box_->text(), backward, [bar, asked, page](int matches) {
+        if (bar)
+            bar->answer(asked, page, matches);
     });
+}
+
+void FindBar::answer(unsigned asked, const std::weak_ptr<const void>& page, int matches)
+{
+    const platform::browser::IBrowser* b = currentBrowser_();
+    if (asked != asked_ || !b || !b->showsPage(page))
+        return;
+    counted_ = page;
+    result_->setText(matches > 0 ? findText("03", "%1 matches").arg(matches) : findText("02", "Not found"));
 }
 
 QString FindBar::resultText() const

@@ -3,10 +3,15 @@
 // The find bar over the bottom of the page area: a text box whose Enter
 // finds the next match in the current page (Shift+Enter the one before),
 // the number of matches beside it, Escape closes it and clears the marks.
+// A count is only ever shown over the page it counts: an answer that comes
+// once another page is current (another tab, a new page in the tab) or
+// after the bar closed is dropped, and the bar opened over another page
+// shows no count until it is asked there.
 
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -35,7 +40,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Shows the count of the question numbered asked, of the page marked
+    // page, if it is still the last question and that page is current.
+    void answer(unsigned asked, const std::weak_ptr<const void>& page, int matches);
+
     std::function<platform::browser::IBrowser*()> currentBrowser_;
     QLineEdit* box_ = nullptr;
     QLabel* result_ = nullptr;
+    // The number of the last question; closing the bar counts as one.
+    unsigned asked_ = 0;
+    // The page whose count the bar shows.
+    std::weak_ptr<const void> counted_;
 };

@@ -260,7 +260,9 @@ public:
     // At its next poll the download status page shown reloads every frame
     // whose file is there (a list was handed over or resumed).
     virtual void ReloadStatusFramesAtNextPoll() = 0;
-    // The outerHTML of the element under the last press in the current page.
+    // The outerHTML of the element under the last press in the current page
+    // or one of its frames; "" when the last press was in another page
+    // (another tab's, or one the tab showed before).
     virtual QString ClickedElementHtml() const = 0;
 };
 

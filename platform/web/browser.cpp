@@ -306,6 +306,7 @@ Browser::Browser(forms::Form& form, const QString& name, int index, forms::Contr
             watchInput(w);
 
     QObject::connect(page_, &QWebEnginePage::loadStarted, v, [this] {
+        newPage();
         showNotice(QString());
         ready_ = ReadyLoading;
         loading_ = true;

@@ -189,12 +189,30 @@ public:
     // waits for an answer of the page can tell that the page went meanwhile.
     std::weak_ptr<const void> tenancy() const { return tenancy_; }
     // The tab let the browser go (it closed, or went back to the blank
-    // page): marks taken before lapse, the browser itself stays.
-    void endTenancy() { tenancy_ = std::make_shared<const char>(); }
+    // page): marks taken before lapse, the browser itself stays. So does
+    // the mark of its page.
+    void endTenancy()
+    {
+        tenancy_ = std::make_shared<const char>();
+        newPage();
+    }
+
+    // A mark of the page the browser shows: it lapses when another page
+    // starts loading in it (newPage), when its tab lets it go, and with the
+    // browser, so what was taken of one page is never taken for another's.
+    std::weak_ptr<const void> pageMark() const { return page_; }
+    // True while mark is that of the page this browser shows now.
+    bool showsPage(const std::weak_ptr<const void>& mark) const
+    {
+        return !mark.expired() && !mark.owner_before(page_) && !page_.owner_before(mark);
+    }
+    // Another page starts loading: marks of the page before lapse.
+    void newPage() { page_ = std::make_shared<const char>(); }
 
 private:
     BrowserEvents events_;
     std::shared_ptr<const void> tenancy_ = std::make_shared<const char>();
+    std::shared_ptr<const void> page_ = std::make_shared<const char>();
 };
 
 // The one canonical text of an address, used wherever addresses are compared

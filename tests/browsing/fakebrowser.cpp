@@ -35,6 +35,7 @@ void FakeBrowser::evaluateScript(const QString& script, std::function<void(const
 void FakeBrowser::navigate2(const QString& url)
 {
     navigated << url;
+    newPage();
     if (holdNavigation) {
         state = ReadyLoading;
         return;

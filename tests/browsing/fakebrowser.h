@@ -20,8 +20,9 @@ public:
     // answers them when a page goes.
     ~FakeBrowser() override;
 
-    // Records the address; the location follows it at once and the state is
-    // complete, unless holdNavigation is set (the test completes it).
+    // Records the address and starts a new page; the location follows it at
+    // once and the state is complete, unless holdNavigation is set (the
+    // test completes it).
     void navigate2(const QString& url) override;
     void stop() override { ++stops; }
     void refresh() override { ++refreshes; }

@@ -83,6 +83,32 @@ protected:
             },
             20000);
     }
+    // Tab n shows url, loaded.
+    bool tabShows(int tab, const QString& url)
+    {
+        return testenv::waitFor(
+            [&] {
+                const auto* b = services.Tabs().Browser(services.Tabs().TabBrowserMap(static_cast<int16_t>(tab)));
+                return services.Tabs().TabCount() > tab && b && b->readyState() == platform::browser::ReadyComplete
+                       && b->locationURL() == url;
+            },
+            20000);
+    }
+    // Tab n is the current tab.
+    bool goTo(int tab)
+    {
+        services.Tabs().GoToTab(static_cast<int16_t>(tab));
+        return testenv::waitFor([&] { return services.Tabs().CurrentTab() == tab; });
+    }
+    // A fresh window for the next case of a table.
+    void restart()
+    {
+        window = nullptr;
+        program.reset();
+        program = testenv::showProgram(services);
+        ASSERT_TRUE(program);
+        window = &program->window();
+    }
     // A value the page's own script computes.
     QVariant pageValue(const QString& script)
     {
@@ -252,23 +278,14 @@ TEST_F(CollectionPages, ASnippetOfABusyPageIsThatPagesOrNoneWhenItsTabOrTheWindo
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (&c != cases) {
-            window = nullptr;
-            program.reset();
-            program = testenv::showProgram(services);
-            ASSERT_TRUE(program);
-            window = &program->window();
+            ASSERT_NO_FATAL_FAILURE(restart());
         }
         const int busyTab = c.busyInFirstTab ? 0 : 1;
         ASSERT_TRUE(load(c.busyInFirstTab ? busyAddress : server.address("/a.html")));
         const QString second = c.busyInFirstTab ? server.address("/a.html") : busyAddress;
         services.Tabs().NavigateInNewTab(second);
-        ASSERT_TRUE(testenv::waitFor([&] {
-            const platform::browser::IBrowser* b = services.Tabs().Browser(services.Tabs().TabBrowserMap(1));
-            return services.Tabs().TabCount() == 2 && b && b->readyState() == platform::browser::ReadyComplete
-                   && b->locationURL() == second;
-        }, 20000));
-        services.Tabs().GoToTab(static_cast<int16_t>(busyTab));
-        ASSERT_TRUE(testenv::waitFor([&] { return services.Tabs().CurrentTab() == busyTab; }));
+        ASSERT_TRUE(tabShows(1, second));
+        ASSERT_TRUE(goTo(busyTab));
         ASSERT_EQ(pageValue("window.getSelection().selectAllChildren(document.getElementById('s'));"
                             "String(window.getSelection())").toString(),
                   QStringLiteral("Words of B B"));
@@ -304,6 +321,109 @@ TEST_F(CollectionPages, ASnippetOfABusyPageIsThatPagesOrNoneWhenItsTabOrTheWindo
         EXPECT_EQ(lines[2], busyAddress);
         const QString html = lines.mid(4).join(QString());
         EXPECT_TRUE(html.contains("<a href='" + other.address("/rel.html") + "'>B</a>")) << html.toStdString();
+        QDir(folder).removeRecursively();
+    }
+}
+
+// With nothing selected a snippet holds the element pressed last, but only
+// one pressed in the page it is taken from: once another page is current
+// (a new tab, a new page in the tab, another tab chosen, the pressed page's
+// tab closed) the snippet holds no element and is named after its page.
+TEST_F(CollectionPages, ASnippetFallsBackOnlyOnAnElementPressedInItsOwnPage)
+{
+    const QString docs = testenv::freshDir(QStringLiteral("docs"));
+    const QString folder = docs + QStringLiteral("/Z5 Collection");
+    for (const char* page : {"a", "b"}) {
+        const QByteArray name = QByteArray(page).toUpper();
+        server.serve(QStringLiteral("/%1.html").arg(QLatin1String(page)),
+                     "<html><head><title>Page " + name + "</title></head><body style='margin:0'>"
+                     "<p id='p' style='font-size:40px;margin:0'>Words of " + name + "</p>"
+                     "<p id='q' style='font-size:40px;margin:0'><a href='#q'>to q</a></p>"
+                     "<div style='height:3000px'></div></body></html>");
+    }
+    const QString a = server.address("/a.html");
+    const QString b = server.address("/b.html");
+    enum class Then { Nothing, NewTab, SameTab, InPageLink, OtherTabChosen, BackToItsTab, PressedTabClosed, FirstTabClosed };
+    const struct {
+        const char* what;
+        Then then;
+        const char* page; // where the snippet is taken
+        const char* name;
+        const char* body;
+    } cases[] = {
+        {"pressed on A, taken on A", Then::Nothing, "/a.html", "Words of A", "<p id='p' style='font-size:40px;margin:0'>Words of A</p>"},
+        {"pressed on A, followed an in-page link", Then::InPageLink, "/a.html#q", "to q", "<a href='#q'>to q</a>"},
+        {"pressed on A, chose tab B and A again", Then::BackToItsTab, "/a.html", "Words of A",
+         "<p id='p' style='font-size:40px;margin:0'>Words of A</p>"},
+        {"pressed on A, opened B in a new tab", Then::NewTab, "/b.html", "Page B", ""},
+        {"pressed on A, typed B in the same tab", Then::SameTab, "/b.html", "Page B", ""},
+        {"pressed on A, chose the tab of B", Then::OtherTabChosen, "/b.html", "Page B", ""},
+        {"pressed on B, closed its tab, taken on A", Then::PressedTabClosed, "/a.html", "Page A", ""},
+        {"pressed on A, closed its tab, the first, taken on B", Then::FirstTabClosed, "/b.html", "Page B", ""},
+    };
+    // A real press on the element, until the program has taken it.
+    const auto press = [&](const char* selector, const char* words) {
+        const DocumentSinks& sinks = program->tabs()->sinks();
+        const QPoint at = centre(QLatin1String(selector));
+        for (int attempt = 0; attempt < 20 && !sinks.ClickedElementHtml.contains(QLatin1String(words)); ++attempt) {
+            QTest::mouseClick(current().inputWidget(), Qt::LeftButton, {}, at);
+            testenv::waitFor([&] { return sinks.ClickedElementHtml.contains(QLatin1String(words)); }, 500);
+        }
+        return sinks.ClickedElementHtml.contains(QLatin1String(words));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (&c != cases) {
+            ASSERT_NO_FATAL_FAILURE(restart());
+        }
+        // Presses are taken while the snippet list shows.
+        lists().ChooseList(ListKind::WebSnippet);
+        lists().ShowCurrentList();
+        ASSERT_TRUE(load(a));
+        if (c.then == Then::OtherTabChosen || c.then == Then::BackToItsTab || c.then == Then::PressedTabClosed
+            || c.then == Then::FirstTabClosed) {
+            services.Tabs().NavigateInNewTab(b);
+            ASSERT_TRUE(tabShows(1, b));
+            ASSERT_TRUE(goTo(c.then == Then::PressedTabClosed ? 1 : 0));
+        }
+        if (c.then == Then::PressedTabClosed)
+            ASSERT_TRUE(press("#p", "Words of B"));
+        else
+            ASSERT_TRUE(press(c.then == Then::InPageLink ? "#q a" : "#p", c.then == Then::InPageLink ? "to q" : "Words of A"));
+        switch (c.then) {
+        case Then::Nothing: break;
+        case Then::InPageLink:
+            ASSERT_TRUE(testenv::waitFor([&] { return current().locationURL() == a + QStringLiteral("#q"); }));
+            break;
+        case Then::NewTab:
+            services.Tabs().NavigateInNewTab(b);
+            ASSERT_TRUE(tabShows(1, b));
+            ASSERT_TRUE(goTo(1));
+            break;
+        case Then::SameTab: ASSERT_TRUE(load(b)); break;
+        case Then::OtherTabChosen: ASSERT_TRUE(goTo(1)); break;
+        case Then::BackToItsTab:
+            ASSERT_TRUE(goTo(1));
+            ASSERT_TRUE(goTo(0));
+            break;
+        case Then::PressedTabClosed:
+        case Then::FirstTabClosed:
+            // The first tab's browser stays for the tab left.
+            services.Tabs().CloseTab(c.then == Then::PressedTabClosed ? 1 : 0, false);
+            ASSERT_TRUE(testenv::waitFor([&] { return services.Tabs().TabCount() == 1 && services.Tabs().CurrentTab() == 0; }));
+            ASSERT_TRUE(testenv::waitFor([&] { return current().readyState() == platform::browser::ReadyComplete; }));
+            break;
+        }
+        ASSERT_EQ(pageValue("String(window.getSelection())").toString(), QString()) << "the page holds a selection";
+        {
+            const testenv::DocumentsAt documents(docs);
+            lists().CaptureSelectionAsSnippet();
+        }
+        const QStringList files = QDir(folder).entryList(QDir::Files);
+        EXPECT_EQ(files, QStringList{QLatin1String(c.name) + QStringLiteral(".Z5S")});
+        const QStringList lines = QString::fromUtf8(testenv::readFile(folder + QLatin1Char('/') + files.value(0))).split("\r\n");
+        EXPECT_EQ(lines.value(2), server.address(QLatin1String(c.page)));
+        EXPECT_EQ(lines.mid(4).join(QString()), QStringLiteral("<HTML><BODY>%1</BODY></HTML>").arg(QLatin1String(c.body)));
         QDir(folder).removeRecursively();
     }
 }

@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <QWebEnginePage>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -356,4 +357,91 @@ TEST_F(RunningMenus, AFavouriteNavigatesAndHistoryListsTheVisitAndFindAsksForAWo
     QTest::keyClick(bar->box(), Qt::Key_Return);
     EXPECT_TRUE(testenv::waitFor([&] { return bar->resultText() == "1 matches"; }, 10000)) << bar->resultText().toStdString();
     screenPicture(window->window()).save(screenshotDir() + "/menu_findbar.png");
+}
+
+// The find bar counts the matches of the page it was asked on and shows
+// that count only over that page. Tab 1 shows page A, tab 2 page B, which
+// is kept busy so that its answer comes late; the other tab chosen before
+// or after the answer, the bar opened over A shows no count until it is
+// asked there.
+TEST_F(RunningMenus, AFindBarShowsACountOnlyOverThePageItCounts)
+{
+    testenv::HttpServer server;
+    server.serve("/a.html", "<html><head><title>A</title></head><body>page A</body></html>");
+    server.serve("/b.html", "<html><head><title>B</title>"
+                            "<script>function busy(ms){var end=Date.now()+ms;while(Date.now()<end){}}</script></head>"
+                            "<body>page BBB</body></html>");
+    enum class Switch { Never, DuringTheWait, AfterTheAnswer };
+    const struct {
+        const char* what;
+        Switch choose;
+    } cases[] = {
+        {"B stays current", Switch::Never},
+        {"A chosen while B thinks", Switch::DuringTheWait},
+        {"A chosen after B answered", Switch::AfterTheAnswer},
+    };
+    const auto shows = [&](int tab, const QString& url) {
+        return testenv::waitFor([&] {
+            const IBrowser* b = services.Tabs().Browser(services.Tabs().TabBrowserMap(static_cast<int16_t>(tab)));
+            return model().TabCount() > tab && b && b->readyState() == platform::browser::ReadyComplete
+                   && b->locationURL() == url;
+        }, 20000);
+    };
+    const auto findBar = [&]() -> FindBar* {
+        for (QWidget* w : window->PicHolder[0].widget()->findChildren<QWidget*>())
+            if (auto* found = dynamic_cast<FindBar*>(w))
+                return found;
+        return nullptr;
+    };
+    FindBar* bar = findBar();
+    ASSERT_TRUE(bar) << "no find bar";
+    // The first tick opens the blank page in the first tab.
+    ASSERT_TRUE(testenv::waitFor([&] { return window->Ticks().Current() == TimerStage::Housekeeping; }, 10000));
+    services.Tabs().NavigateCurrentTab(server.address("/a.html"));
+    ASSERT_TRUE(shows(0, server.address("/a.html")));
+    services.Tabs().NavigateInNewTab(server.address("/b.html"));
+    ASSERT_TRUE(shows(1, server.address("/b.html")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        services.Tabs().GoToTab(1);
+        ASSERT_TRUE(testenv::waitFor([&] { return model().CurrentTab() == 1; }));
+        auto* b = dynamic_cast<platform::browser::Browser*>(services.Tabs().CurrentBrowser());
+        ASSERT_TRUE(b);
+        program->tabs()->RunPageKey('F');
+        ASSERT_TRUE(testenv::waitFor([&] { return bar->isVisible(); }, 5000));
+        bar->box()->setText(QStringLiteral("BBB"));
+        // B's own script keeps it busy; its count comes once that ends.
+        bool busyEnded = false;
+        b->page()->runJavaScript(QStringLiteral("busy(1500)"), [&](const QVariant&) { busyEnded = true; });
+        QTest::qWait(200);
+        QTest::keyClick(bar->box(), Qt::Key_Return);
+        if (c.choose == Switch::DuringTheWait) {
+            QTest::qWait(200);
+            services.Tabs().GoToTab(0);
+        }
+        ASSERT_TRUE(testenv::waitFor([&] { return busyEnded; }, 10000));
+        if (c.choose == Switch::Never) {
+            EXPECT_TRUE(testenv::waitFor([&] { return bar->resultText() == "1 matches"; }, 10000))
+                << bar->resultText().toStdString();
+            bar->close();
+            continue;
+        }
+        if (c.choose == Switch::AfterTheAnswer) {
+            ASSERT_TRUE(testenv::waitFor([&] { return bar->resultText() == "1 matches"; }, 10000))
+                << bar->resultText().toStdString();
+            services.Tabs().GoToTab(0);
+        }
+        ASSERT_TRUE(testenv::waitFor([&] { return model().CurrentTab() == 0; }));
+        program->tabs()->RunPageKey('F');
+        ASSERT_TRUE(testenv::waitFor([&] { return bar->isVisible(); }, 5000));
+        // A late answer has had its time to come.
+        QTest::qWait(500);
+        EXPECT_EQ(bar->resultText().toStdString(), "");
+        screenPicture(window->window()).save(screenshotDir() + "/findbar_other_page.png");
+        // Asked on A, the bar shows A's count.
+        QTest::keyClick(bar->box(), Qt::Key_Return);
+        EXPECT_TRUE(testenv::waitFor([&] { return bar->resultText() == "Not found"; }, 10000))
+            << bar->resultText().toStdString();
+        bar->close();
+    }
 }
