@@ -28,6 +28,7 @@ FindBar::FindBar(QWidget* holder, std::function<platform::browser::IBrowser*()> 
     caption->setTextFormat(Qt::PlainText);
     box_ = new QLineEdit(this);
     result_ = new QLabel(this);
+    result_->setObjectName(QStringLiteral("FindResult"));
     result_->setTextFormat(Qt::PlainText);
     layout->addWidget(caption);
     layout->addWidget(box_, 1);

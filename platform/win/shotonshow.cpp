@@ -142,6 +142,10 @@ QByteArray probeAnswer()
                 continue;
             out += "(text)\t" + oneLine(controlName(*c)) + '\t' + oneLine(text) + '\n';
         }
+        // Named labels of the window's own bars that are no controls.
+        for (const QLabel* label : window->findChildren<QLabel*>())
+            if (!label->objectName().isEmpty() && label->isVisible())
+                out += "(label)\t" + oneLine(label->objectName()) + '\t' + oneLine(label->text()) + '\n';
     }
     // The other forms shown (the dialogs): their place on the screen and
     // their controls' pixels in them.

@@ -26,6 +26,7 @@
 #include "xsession.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -60,6 +61,7 @@ struct Probe {
     std::map<QString, QRect> controls;  // pixels of the window
     std::map<QString, bool> visible;
     QMap<QString, QString> texts;
+    QMap<QString, QString> labels;      // named labels that are no controls (the find bar's count)
     bool tracking = false;
     std::vector<QRect> popups;
     std::map<std::pair<int, int>, QRect> items; // (level, index): screen rectangle
@@ -113,6 +115,8 @@ Probe parseProbe(const QByteArray& answer)
             r.shown = f[1] == QLatin1String("1");
         else if (f[0] == QLatin1String("(text)") && f.size() == 3)
             r.texts[f[1]] = f[2];
+        else if (f[0] == QLatin1String("(label)") && f.size() == 3)
+            r.labels[f[1]] = f[2];
         else if (f[0] == QLatin1String("(menus)") && f.size() == 3)
             r.tracking = f[1] == QLatin1String("1");
         else if (f[0] == QLatin1String("(popup)") && f.size() == 2)
@@ -3406,6 +3410,92 @@ TEST_F(RealInput, AGestureWhoseReleaseWasMissedDoesNothingAndTheStraightStrokesS
     x->drag(middle - QPoint(0, 100), middle + QPoint(0, 100), 3);
     EXPECT_EQ(waitProbe([](const Probe& q) { return q.tabCount() == 2; }).tabCount(), 2) << "down opens a tab";
     EXPECT_EQ(server.requestsFor("/clicked"), 1) << "no stroke was taken for a click";
+}
+
+// What a snippet and the find bar take of a page is that page's alone,
+// under real input. With the web snippet list shown, a paragraph of page A
+// is pressed, Ctrl+N opens a tab and B's address is typed there: Add Web
+// Snippet on B holds no element of A. Then B is kept busy by a press, the
+// find bar asks it for "BBB" and tab 1 is clicked during the wait: the bar
+// opened over A shows no count of B's, then or once B has answered.
+TEST_F(RealInput, ASnippetAndTheFindBarTakeOnlyWhatIsOfTheirOwnPage)
+{
+    setUserSetting(QStringLiteral("DIS_PLAYLIST"), QStringLiteral("True"));
+    testenv::HttpServer server;
+    server.serve("/a.html", "<html><head><title>Page A</title></head><body style='margin:0;background:#eeeeee'>"
+                            "<p style='margin:0;height:160px;font-size:40px'>Words of A</p></body></html>");
+    server.serve("/b.html", "<html><head><title>Page B</title>"
+                            "<script>function busy(ms){var end=Date.now()+ms;while(Date.now()<end){}}</script></head>"
+                            "<body style='margin:0;background:#ddeedd'>"
+                            "<p style='margin:0;height:160px;font-size:40px' onmousedown='busy(4000)'>page BBB</p></body></html>");
+    const QString a = server.address("/a.html");
+    const QString b = server.address("/b.html");
+    const QString box = QStringLiteral("WBTextBox(0)");
+    const QString collection =
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Z5 Collection");
+    ASSERT_TRUE(start({a}));
+    Probe p = waitProbe([&](const Probe& q) { return q.texts.value(box) == a && q.loading.empty(); }, 30000);
+    ASSERT_EQ(p.texts.value(box).toStdString(), a.toStdString());
+
+    // The web snippet list in front: the kind button steps through the lists.
+    const QString snippetList = QStringLiteral("ListView(4)");
+    const auto inFront = [&](const Probe& q) {
+        return q.visible.count(snippetList) && q.visible.at(snippetList) && q.top.count(snippetList);
+    };
+    for (int i = 0; i < 6 && !inFront(p); ++i) {
+        x->click(p.centre(QStringLiteral("cmdPLControl(1)")));
+        p = waitProbe(inFront, 2000);
+    }
+    ASSERT_TRUE(inFront(p)) << "the web snippet list never came in front";
+    const QRect page = p.controls.at(QStringLiteral("PicHolder(0)")).translated(p.window.topLeft());
+    const QPoint paragraph = page.topLeft() + QPoint(120, 60);
+
+    // A's paragraph pressed: the first press brings the keyboard to the
+    // page, the second is taken.
+    for (int i = 0; i < 2; ++i) {
+        x->click(paragraph);
+        QTest::qWait(1000);
+    }
+    x->keys({XK_Control_L, XK_n});
+    p = waitProbe([&](const Probe& q) { return q.tabCount() == 2 && q.loading.empty(); }, 20000);
+    ASSERT_EQ(p.tabCount(), 2) << "Ctrl+N opened no tab";
+    x->click(p.centre(box));
+    p = waitProbe([&](const Probe& q) { return q.focus == box; }, 10000);
+    ASSERT_EQ(p.focus.toStdString(), box.toStdString()) << "a click put the keyboard in the address box";
+    x->keys({XK_Control_L, XK_a});
+    x->type(b);
+    x->keys({XK_Return});
+    p = waitProbe([&](const Probe& q) { return q.texts.value(box) == b && q.loading.empty(); }, 30000);
+    ASSERT_EQ(p.texts.value(box).toStdString(), b.toStdString()) << "page B never came";
+    x->click(p.centre(QStringLiteral("cmdPLControl(2)")));
+    ASSERT_TRUE(testenv::waitFor([&] { return QFile::exists(collection + QStringLiteral("/Page B.Z5S")); }, 20000))
+        << QDir(collection).entryList(QDir::Files).join(QLatin1Char('|')).toStdString();
+    const QStringList lines = QString::fromUtf8(testenv::readFile(collection + QStringLiteral("/Page B.Z5S"))).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.value(2), b);
+    EXPECT_EQ(lines.mid(4).join(QString()), QStringLiteral("<HTML><BODY></BODY></HTML>"));
+
+    // B busy, asked for BBB; tab 1 clicked while it thinks.
+    const QString count = QStringLiteral("FindResult");
+    x->click(paragraph);
+    const QDeadlineTimer busyEnds(4000);
+    x->keys({XK_Control_L, XK_f});
+    p = waitProbe([&](const Probe& q) { return q.labels.contains(count); }, 10000);
+    ASSERT_TRUE(p.labels.contains(count)) << "Ctrl+F showed no find bar";
+    x->type(QStringLiteral("BBB"));
+    x->keys({XK_Return});
+    x->click(p.centre(QStringLiteral("cmdTabNum(0)")));
+    p = waitProbe([&](const Probe& q) { return q.texts.value(box) == a; }, 10000);
+    ASSERT_EQ(p.texts.value(box).toStdString(), a.toStdString()) << "tab 1 never came";
+    x->keys({XK_Control_L, XK_f});
+    QTest::qWait(static_cast<int>(busyEnds.remainingTime()) + 1500);
+    p = probe();
+    ASSERT_TRUE(p.labels.contains(count)) << "Ctrl+F over A showed no find bar";
+    EXPECT_EQ(p.labels.value(count).toStdString(), "") << "B's count shows over A";
+    keepShot(stableGrab(), QStringLiteral("realinput-findbar-other-page.png"));
+    // Asked over A, the bar counts A's matches.
+    x->keys({XK_Return});
+    p = waitProbe([&](const Probe& q) { return q.labels.value(count) == QLatin1String("Not found"); }, 10000);
+    EXPECT_EQ(p.labels.value(count).toStdString(), "Not found");
 }
 
 // A named pipe chosen as a playlist, from the playlist menu's picker, from
