@@ -1,9 +1,9 @@
 #pragma once
 
 // The current page's document events: presses remember the element under
-// them and the page it belongs to (read by the snippet capture), drags in the page are cancelled and
-// handed to the side list pane when its lists are ready, and a scroll of
-// the page is not a click that may open a popup.
+// them and the page it belongs to (read by the snippet capture), drags in
+// the page are cancelled and handed to the side list pane when its lists
+// are ready, and a scroll of the page is not a click that may open a popup.
 
 #include "browsing/tabbrowsing.h"
 #include "mainwindow/explorerstate.h"
