@@ -93,6 +93,10 @@ IBrowser* ClickingBrowsers::watch(IBrowser* b)
                     HandleBrowserClick(*w, button == 1 ? 2 : 3);
             });
         };
+        b->browserEvents().pageMarkLapsed = [this] {
+            if (pageLeft)
+                pageLeft();
+        };
     }
     return b;
 }
@@ -111,6 +115,10 @@ ExplorerTabs::ExplorerTabs(frmExplorer& window, ServiceSet& services)
     wireAddressBox();
     wireAddressDropDown();
     findBar_ = new FindBar(window_.PicHolder[picholder::Body].widget(), [this] { return tabs_.CurrentBrowser(); });
+    browsers_.pageLeft = [this] {
+        if (FindBar* bar = findBar_.data())
+            bar->dropStaleCount();
+    };
     nav_.openListFile = [this](const QString& target) {
         if (target.right(4).toUpper() == QLatin1String(".Z5P")) {
             TogglePlayList(window_, SidePaneToggle::Show);
@@ -123,6 +131,7 @@ ExplorerTabs::ExplorerTabs(frmExplorer& window, ServiceSet& services)
 
 ExplorerTabs::~ExplorerTabs()
 {
+    browsers_.pageLeft = nullptr;
     if (QWidget* holder = window_.PicHolder[picholder::Body].widget())
         holder->removeEventFilter(this);
 }

@@ -23,16 +23,19 @@
 #include <QPointF>
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 
 class FindBar;
 class frmExplorer;
 
 // The browsers of the window, each press inside a page reported to the
-// window as a click in the browser area.
+// window as a click in the browser area, and each page a browser leaves
+// (its page mark lapses) to pageLeft.
 class ClickingBrowsers : public IBrowserHost {
 public:
     ClickingBrowsers(frmExplorer& window, platform::forms::Control* holder);
+    std::function<void()> pageLeft;
     IBrowser* loadBrowser(int index) override;
     bool unloadBrowser(int index) override { return array_.unloadBrowser(index); }
     IBrowser* browser(int index) const override { return array_.browser(index); }

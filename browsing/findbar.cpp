@@ -45,11 +45,16 @@ void FindBar::place()
     }
 }
 
-void FindBar::open()
+void FindBar::dropStaleCount()
 {
     const platform::browser::IBrowser* b = currentBrowser_();
     if (!b || !b->showsPage(counted_))
         result_->clear();
+}
+
+void FindBar::open()
+{
+    dropStaleCount();
     place();
     show();
     raise();
@@ -86,7 +91,12 @@ void FindBar::answer(unsigned asked, const std::weak_ptr<const void>& page, int 
     if (asked != asked_ || !b || !b->showsPage(page))
         return;
     counted_ = page;
-    result_->setText(matches > 0 ? findText("03", "%1 matches").arg(matches) : findText("02", "Not found"));
+    if (matches <= 0)
+        result_->setText(findText("02", "Not found"));
+    else if (matches == 1)
+        result_->setText(findText("04", "1 match"));
+    else
+        result_->setText(findText("03", "%1 matches").arg(matches));
 }
 
 QString FindBar::resultText() const

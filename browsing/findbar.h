@@ -5,8 +5,9 @@
 // the number of matches beside it, Escape closes it and clears the marks.
 // A count is only ever shown over the page it counts: an answer that comes
 // once another page is current (another tab, a new page in the tab) or
-// after the bar closed is dropped, and the bar opened over another page
-// shows no count until it is asked there.
+// after the bar closed is dropped, the count goes as soon as another page
+// starts loading in the tab (a reload too), and the bar opened over another
+// page shows no count until it is asked there.
 
 #include <QWidget>
 
@@ -32,6 +33,9 @@ public:
     void find(bool backward);
     // Keeps the bar along the holder's bottom edge.
     void place();
+    // The count goes unless it is of the current tab's page: called when
+    // the bar opens and whenever a browser leaves its page.
+    void dropStaleCount();
 
     QLineEdit* box() const { return box_; }
     QString resultText() const;

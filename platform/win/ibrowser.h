@@ -93,6 +93,9 @@ struct BrowserEvents {
     std::function<void()> pageProcessEnded;
     // A page of this browser, or a window it opened, asked for a download.
     std::function<void(const FileDownloadRequest& request)> fileDownload;
+    // The mark of the page shown lapsed (see IBrowser::pageMark): another
+    // page starts loading, or the tab let the browser go.
+    std::function<void()> pageMarkLapsed;
 };
 
 class IBrowser {
@@ -206,8 +209,14 @@ public:
     {
         return !mark.expired() && !mark.owner_before(page_) && !page_.owner_before(mark);
     }
-    // Another page starts loading: marks of the page before lapse.
-    void newPage() { page_ = std::make_shared<const char>(); }
+    // Another page starts loading: marks of the page before lapse, and
+    // the browser's events are told so.
+    void newPage()
+    {
+        page_ = std::make_shared<const char>();
+        if (events_.pageMarkLapsed)
+            events_.pageMarkLapsed();
+    }
 
 private:
     BrowserEvents events_;

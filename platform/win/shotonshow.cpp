@@ -111,6 +111,7 @@ QByteArray probeAnswer()
     if (window) {
         out += layoutLines(window);
         out += QByteArray("(shown)\t") + (window->isVisible() ? "1" : "0") + '\n';
+        out += "(caption)\t" + oneLine(window->windowTitle()) + '\n';
         for (const forms::Control* c : forms::Form::fromWidget(window)->controls()) {
             // Pictures by number, disabled controls, and the rows of lists.
             const QVariant picture = c->widget()->property("skinPicture");

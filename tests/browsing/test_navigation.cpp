@@ -495,7 +495,7 @@ TEST_F(WindowNavigation, PrintSaveAndFindKeysActOnTheShownPageOnly)
             return false;
         }, 10000);
     };
-    EXPECT_TRUE(barShows(QStringLiteral("1 matches")));
+    EXPECT_TRUE(barShows(QStringLiteral("1 match")));
     const QString shots = qEnvironmentVariable("Z5_SCREENSHOT_DIR", QStringLiteral(Z5_BINARY_DIR "/screenshots"));
     QDir().mkpath(shots);
     QTest::qWait(200);

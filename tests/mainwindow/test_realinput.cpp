@@ -58,6 +58,7 @@ struct Probe {
     QRectF windowTwips;                 // the form's twips
     std::map<QString, QRectF> twips;    // the controls' twips
     bool shown = false;
+    QString caption;                    // the main window's title
     std::map<QString, QRect> controls;  // pixels of the window
     std::map<QString, bool> visible;
     QMap<QString, QString> texts;
@@ -113,6 +114,8 @@ Probe parseProbe(const QByteArray& answer)
         }
         else if (f[0] == QLatin1String("(shown)") && f.size() == 2)
             r.shown = f[1] == QLatin1String("1");
+        else if (f[0] == QLatin1String("(caption)") && f.size() == 2)
+            r.caption = f[1];
         else if (f[0] == QLatin1String("(text)") && f.size() == 3)
             r.texts[f[1]] = f[2];
         else if (f[0] == QLatin1String("(label)") && f.size() == 3)
@@ -3465,8 +3468,11 @@ TEST_F(RealInput, ASnippetAndTheFindBarTakeOnlyWhatIsOfTheirOwnPage)
     x->keys({XK_Control_L, XK_a});
     x->type(b);
     x->keys({XK_Return});
-    p = waitProbe([&](const Probe& q) { return q.texts.value(box) == b && q.loading.empty(); }, 30000);
-    ASSERT_EQ(p.texts.value(box).toStdString(), b.toStdString()) << "page B never came";
+    // The typed address shows, and nothing loads, before B's load starts:
+    // B is the page once its title is the window's.
+    p = waitProbe([&](const Probe& q) { return q.caption == QLatin1String("Page B") && q.loading.empty(); }, 30000);
+    ASSERT_EQ(p.caption.toStdString(), "Page B") << "page B never came";
+    ASSERT_EQ(p.texts.value(box).toStdString(), b.toStdString());
     x->click(p.centre(QStringLiteral("cmdPLControl(2)")));
     ASSERT_TRUE(testenv::waitFor([&] { return QFile::exists(collection + QStringLiteral("/Page B.Z5S")); }, 20000))
         << QDir(collection).entryList(QDir::Files).join(QLatin1Char('|')).toStdString();
@@ -3496,6 +3502,84 @@ TEST_F(RealInput, ASnippetAndTheFindBarTakeOnlyWhatIsOfTheirOwnPage)
     x->keys({XK_Return});
     p = waitProbe([&](const Probe& q) { return q.labels.value(count) == QLatin1String("Not found"); }, 10000);
     EXPECT_EQ(p.labels.value(count).toStdString(), "Not found");
+}
+
+// The open find bar's count is a statement about the page under it: with
+// the bar left open, it goes as soon as the tab goes to another page, by
+// an address typed in the address box, by Back and by the start page
+// button, and stays while the page stays. One match reads "1 match".
+TEST_F(RealInput, TheOpenFindBarsCountGoesWithItsPage)
+{
+    testenv::HttpServer server;
+    server.serve("/b.html", "<html><head><title>Page B</title></head><body style='margin:0;background:#ddeedd'>"
+                            "<p style='margin:0;height:160px;font-size:40px'>page BBB</p></body></html>");
+    server.serve("/c.html", "<html><head><title>Page C</title></head><body style='margin:0;background:#eeeedd'>"
+                            "<p style='margin:0;height:160px;font-size:40px'>BBB and BBB</p></body></html>");
+    const QString b = server.address("/b.html");
+    const QString c = server.address("/c.html");
+    const QString box = QStringLiteral("WBTextBox(0)");
+    const QString count = QStringLiteral("FindResult");
+    ASSERT_TRUE(start({b}));
+    const auto shows = [&](const char* title) {
+        return waitProbe([&](const Probe& q) { return q.caption == QLatin1String(title) && q.loading.empty(); }, 30000);
+    };
+    Probe p = shows("Page B");
+    ASSERT_EQ(p.caption.toStdString(), "Page B");
+    const QRect page = p.controls.at(QStringLiteral("PicHolder(0)")).translated(p.window.topLeft());
+    // The keyboard on the page, the bar opened and asked for BBB.
+    const auto ask = [&](const char* expected) {
+        x->click(page.topLeft() + QPoint(400, 300));
+        QTest::qWait(300);
+        x->keys({XK_Control_L, XK_f});
+        if (!waitProbe([&](const Probe& q) { return q.labels.contains(count); }, 10000).labels.contains(count))
+            return testing::AssertionFailure() << "Ctrl+F showed no find bar";
+        x->keys({XK_Control_L, XK_a});
+        x->type(QStringLiteral("BBB"));
+        x->keys({XK_Return});
+        const Probe q = waitProbe([&](const Probe& r) { return r.labels.value(count) == QLatin1String(expected); }, 10000);
+        if (q.labels.value(count) != QLatin1String(expected))
+            return testing::AssertionFailure() << "the bar counts \"" << q.labels.value(count).toStdString() << "\"";
+        return testing::AssertionSuccess();
+    };
+    // Gone: the bar still open, with no count.
+    const auto noCount = [&](const Probe& q) {
+        if (!q.labels.contains(count))
+            return testing::AssertionFailure() << "the find bar closed";
+        if (!q.labels.value(count).isEmpty())
+            return testing::AssertionFailure() << "\"" << q.labels.value(count).toStdString() << "\" shows over "
+                                               << q.caption.toStdString();
+        return testing::AssertionSuccess();
+    };
+
+    ASSERT_TRUE(ask("1 match"));
+    // Nothing changed: the count stays.
+    QTest::qWait(1500);
+    EXPECT_EQ(probe().labels.value(count).toStdString(), "1 match");
+
+    // C typed into the address box.
+    x->click(probe().centre(box));
+    ASSERT_EQ(waitProbe([&](const Probe& q) { return q.focus == box; }, 10000).focus.toStdString(), box.toStdString());
+    x->keys({XK_Control_L, XK_a});
+    x->type(c);
+    x->keys({XK_Return});
+    p = shows("Page C");
+    ASSERT_EQ(p.caption.toStdString(), "Page C");
+    EXPECT_TRUE(noCount(p)) << "after an address typed";
+    keepShot(stableGrab(), QStringLiteral("realinput-findbar-count-gone.png"));
+
+    // Back to B.
+    ASSERT_TRUE(ask("2 matches"));
+    x->click(probe().centre(QStringLiteral("cmdWBControl(2)")));
+    p = shows("Page B");
+    ASSERT_EQ(p.caption.toStdString(), "Page B");
+    EXPECT_TRUE(noCount(p)) << "after Back";
+
+    // The start page button: in a fresh home the blank page.
+    ASSERT_TRUE(ask("1 match"));
+    x->click(probe().centre(QStringLiteral("cmdAppOpt(3)")));
+    p = waitProbe([&](const Probe& q) { return q.caption != QLatin1String("Page B") && q.loading.empty(); }, 30000);
+    ASSERT_NE(p.caption.toStdString(), "Page B") << "the start page never came";
+    EXPECT_TRUE(noCount(p)) << "after the start page button";
 }
 
 // A named pipe chosen as a playlist, from the playlist menu's picker, from

@@ -355,7 +355,7 @@ TEST_F(RunningMenus, AFavouriteNavigatesAndHistoryListsTheVisitAndFindAsksForAWo
         5000));
     QTest::keyClicks(bar->box(), "findme");
     QTest::keyClick(bar->box(), Qt::Key_Return);
-    EXPECT_TRUE(testenv::waitFor([&] { return bar->resultText() == "1 matches"; }, 10000)) << bar->resultText().toStdString();
+    EXPECT_TRUE(testenv::waitFor([&] { return bar->resultText() == "1 match"; }, 10000)) << bar->resultText().toStdString();
     screenPicture(window->window()).save(screenshotDir() + "/menu_findbar.png");
 }
 
@@ -421,13 +421,13 @@ TEST_F(RunningMenus, AFindBarShowsACountOnlyOverThePageItCounts)
         }
         ASSERT_TRUE(testenv::waitFor([&] { return busyEnded; }, 10000));
         if (c.choose == Switch::Never) {
-            EXPECT_TRUE(testenv::waitFor([&] { return bar->resultText() == "1 matches"; }, 10000))
+            EXPECT_TRUE(testenv::waitFor([&] { return bar->resultText() == "1 match"; }, 10000))
                 << bar->resultText().toStdString();
             bar->close();
             continue;
         }
         if (c.choose == Switch::AfterTheAnswer) {
-            ASSERT_TRUE(testenv::waitFor([&] { return bar->resultText() == "1 matches"; }, 10000))
+            ASSERT_TRUE(testenv::waitFor([&] { return bar->resultText() == "1 match"; }, 10000))
                 << bar->resultText().toStdString();
             services.Tabs().GoToTab(0);
         }
