@@ -75,6 +75,10 @@ private:
     QRect start_;
 };
 
+// How far the pointer may be from the press, in pixels, and still be at it
+// (a place in twips and the pointer's place may round apart).
+constexpr int kPressSlack = 2;
+
 bool handOver(QWidget* window, bool move, Qt::Edges edges, std::optional<QPoint> pressAt, Qt::MouseButton button)
 {
     QWidget* top = window->window();
@@ -82,12 +86,18 @@ bool handOver(QWidget* window, bool move, Qt::Edges edges, std::optional<QPoint>
         moveRecorder()(top, move, edges);
         return true;
     }
-    QWindow* handle = button == Qt::LeftButton ? top->windowHandle() : nullptr;
+    const QPoint origin = pressAt.value_or(QCursor::pos());
+    // The window system starts from the last place of the pointer it has
+    // read, which on a busy machine is already the drag's end when the
+    // press is taken: once the pointer has left the press, the program
+    // follows it itself, from the press.
+    const bool stillAtPress = (QCursor::pos() - origin).manhattanLength() <= kPressSlack;
+    QWindow* handle = button == Qt::LeftButton && stillAtPress ? top->windowHandle() : nullptr;
     if (handle) {
         if (move ? handle->startSystemMove() : handle->startSystemResize(edges))
             return true;
     }
-    new PointerMoveResize(top, move, edges, pressAt.value_or(QCursor::pos()));
+    new PointerMoveResize(top, move, edges, origin);
     return true;
 }
 

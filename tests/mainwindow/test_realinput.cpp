@@ -476,6 +476,10 @@ protected:
 
 } // namespace
 
+// Each edge and corner of the frame dragged far inwards, fast and slowly,
+// and some taken late: the program reads the press only once the pointer
+// is at the drag's end, as on a busy machine, and the window still follows
+// the whole drag from the press.
 TEST_F(RealInput, FrameDragsOfEveryEdgeAndCornerStopAtTheMinimumAndTheCloseButtonStillCloses)
 {
     ASSERT_TRUE(start());
@@ -486,20 +490,24 @@ TEST_F(RealInput, FrameDragsOfEveryEdgeAndCornerStopAtTheMinimumAndTheCloseButto
         const char* piece;
         QPoint grab;  // inside the piece, from its top-left (negative: from its right or bottom)
         QPoint shrink;
+        bool late;    // also taken late
     } drags[] = {
-        {"left", "SkinPiece(7)", QPoint(2, 40), QPoint(500, 0)},
-        {"right", "SkinPiece(5)", QPoint(2, 40), QPoint(-500, 0)},
-        {"top", "SkinPiece(4)", QPoint(60, 2), QPoint(0, 400)},
-        {"bottom", "SkinPiece(6)", QPoint(60, -3), QPoint(0, -400)},
-        {"top-left", "SkinPiece(0)", QPoint(2, 2), QPoint(500, 400)},
-        {"top-right", "SkinPiece(1)", QPoint(-3, 2), QPoint(-500, 400)},
-        {"bottom-right", "SkinPiece(2)", QPoint(-3, -3), QPoint(-500, -400)},
-        {"bottom-left", "SkinPiece(3)", QPoint(2, -3), QPoint(500, -400)},
+        {"left", "SkinPiece(7)", QPoint(2, 40), QPoint(500, 0), true},
+        {"right", "SkinPiece(5)", QPoint(2, 40), QPoint(-500, 0), false},
+        {"top", "SkinPiece(4)", QPoint(60, 2), QPoint(0, 400), false},
+        {"bottom", "SkinPiece(6)", QPoint(60, -3), QPoint(0, -400), false},
+        {"top-left", "SkinPiece(0)", QPoint(2, 2), QPoint(500, 400), true},
+        {"top-right", "SkinPiece(1)", QPoint(-3, 2), QPoint(-500, 400), false},
+        {"bottom-right", "SkinPiece(2)", QPoint(-3, -3), QPoint(-500, -400), true},
+        {"bottom-left", "SkinPiece(3)", QPoint(2, -3), QPoint(500, -400), false},
     };
+    enum class Pace { Fast, Slow, Late };
     const QRect start(100, 100, 800, 600);
     for (const auto& d : drags) {
-        for (const int steps : {3, 40}) {
-            SCOPED_TRACE(std::string(d.name) + (steps == 3 ? " fast" : " slow"));
+        for (const Pace pace : {Pace::Fast, Pace::Slow, Pace::Late}) {
+            if (pace == Pace::Late && !d.late)
+                continue;
+            SCOPED_TRACE(std::string(d.name) + (pace == Pace::Fast ? " fast" : pace == Pace::Slow ? " slow" : " taken late"));
             // Back to the starting size through the window's own edge.
             Probe p = probe();
             ASSERT_TRUE(p.controls.count(QString::fromLatin1(d.piece)));
@@ -520,8 +528,11 @@ TEST_F(RealInput, FrameDragsOfEveryEdgeAndCornerStopAtTheMinimumAndTheCloseButto
             // A busy program may hand the press to the window manager only
             // after the drag's moves: the held pointer goes on moving at the
             // drag's end until the window has followed.
-            x->drag(from, from + d.shrink, 1, steps, steps == 3 ? 10 : 25,
-                    [&] { return probe().window.size() == expected; });
+            const auto followed = [&] { return probe().window.size() == expected; };
+            if (pace == Pace::Late)
+                x->dragUnseen(program->processId(), from, from + d.shrink, followed);
+            else
+                x->drag(from, from + d.shrink, 1, pace == Pace::Fast ? 3 : 40, pace == Pace::Fast ? 10 : 25, followed);
             // Once the window is at its minimum it must stay there.
             waitProbe([&](const Probe& q) { return q.window.size() == expected; }, 10000);
             QTest::qWait(400);
@@ -541,19 +552,30 @@ TEST_F(RealInput, FrameDragsOfEveryEdgeAndCornerStopAtTheMinimumAndTheCloseButto
     EXPECT_EQ(program->exitCode(), 0);
 }
 
-TEST_F(RealInput, ARightButtonDragOnTheTitleMovesTheWindow)
+// The title dragged with the right button, which the program follows
+// itself, and with the left, which the window manager carries out, taken
+// late: the window moves by the whole drag either way.
+TEST_F(RealInput, ADragOnTheTitleMovesTheWindowByTheWholeDrag)
 {
     ASSERT_TRUE(start());
-    const Probe before = probe();
-    // The title between the tab-list button and the caption buttons.
-    const QRect title = before.controls.at(QStringLiteral("SkinPiece(4)")).translated(before.window.topLeft());
-    const int left = before.controls.at(QStringLiteral("cmdWBControl(8)")).right() + before.window.left();
-    const int right = before.controls.at(QStringLiteral("cmdFormControl(0)")).left() + before.window.left();
-    const QPoint from((left + right) / 2, title.top() + title.height() / 2);
-    x->drag(from, from + QPoint(120, 80), 3);
-    const Probe after = waitProbe([&](const Probe& q) { return q.window.topLeft() != before.window.topLeft(); }, 10000);
-    EXPECT_EQ(after.window.topLeft(), before.window.topLeft() + QPoint(120, 80));
-    EXPECT_EQ(after.window.size(), before.window.size());
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late ? "left button, taken late" : "right button");
+        const Probe before = probe();
+        // The title between the tab-list button and the caption buttons.
+        const QRect title = before.controls.at(QStringLiteral("SkinPiece(4)")).translated(before.window.topLeft());
+        const int left = before.controls.at(QStringLiteral("cmdWBControl(8)")).right() + before.window.left();
+        const int right = before.controls.at(QStringLiteral("cmdFormControl(0)")).left() + before.window.left();
+        const QPoint from((left + right) / 2, title.top() + title.height() / 2);
+        const QPoint by(late ? -80 : 120, late ? -60 : 80);
+        if (late)
+            x->dragUnseen(program->processId(), from, from + by,
+                          [&] { return probe().window.topLeft() == before.window.topLeft() + by; });
+        else
+            x->drag(from, from + by, 3);
+        const Probe after = waitProbe([&](const Probe& q) { return q.window.topLeft() == before.window.topLeft() + by; }, 10000);
+        EXPECT_EQ(after.window.topLeft(), before.window.topLeft() + by);
+        EXPECT_EQ(after.window.size(), before.window.size());
+    }
 }
 
 TEST_F(RealInputSmallScreen, TheRestoredWindowKeepsItsCaptionButtonsOnTheScreen)

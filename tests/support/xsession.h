@@ -132,17 +132,29 @@ public:
             moveTo(from + (to - from) * i / steps);
             pause(stepMs);
         }
-        if (followed) {
-            int wiggle = 0;
-            waitUntil([&] {
-                if (followed())
-                    return true;
-                moveTo(to + QPoint(++wiggle % 2, 0));
-                return false;
-            }, 10000);
-        }
+        holdUntil(to, followed);
         pause(500);
         buttonUp(button);
+    }
+    // A drag with the left button that the process pid takes late, as a
+    // busy machine hands it: the process is stopped from before the press
+    // until the pointer is at `to`, so it reads the press with the whole
+    // drag behind it. Held until `followed`, as drag.
+    void dragUnseen(qint64 pid, QPoint from, QPoint to, const std::function<bool()>& followed, int steps = 3)
+    {
+        moveTo(from);
+        pause(100);
+        ::kill(static_cast<pid_t>(pid), SIGSTOP);
+        buttonDown(1);
+        for (int i = 1; i <= steps; ++i) {
+            moveTo(from + (to - from) * i / steps);
+            pause(10);
+        }
+        pause(200);
+        ::kill(static_cast<pid_t>(pid), SIGCONT);
+        holdUntil(to, followed);
+        pause(500);
+        buttonUp(1);
     }
     void wheel(bool up, int clicks = 1)
     {
@@ -268,6 +280,20 @@ public:
     }
 
 private:
+    // With `followed`, the held pointer goes on moving by a pixel at `to`
+    // until it holds, ten seconds at most.
+    void holdUntil(QPoint to, const std::function<bool()>& followed)
+    {
+        if (!followed)
+            return;
+        int wiggle = 0;
+        waitUntil([&] {
+            if (followed())
+                return true;
+            moveTo(to + QPoint(++wiggle % 2, 0));
+            return false;
+        }, 10000);
+    }
     void flush() const
     {
         XFlush(display_);
