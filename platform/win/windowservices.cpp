@@ -28,7 +28,8 @@ SystemMoveRecorder& moveRecorder()
 }
 
 // Moves or sizes a window with the pointer until the button is released,
-// for window systems that take no such request.
+// for window systems that take no such request, other buttons than the
+// left and presses taken once the pointer has left them.
 class PointerMoveResize : public QObject {
 public:
     PointerMoveResize(QWidget* window, bool move, Qt::Edges edges, QPoint origin)

@@ -51,7 +51,8 @@ QRect screenGeometry(const QWidget* window);
 // follows the pointer itself from pressAt (global pixels; the pointer's
 // position when not given) until the button is released.
 // The window system's loop follows the left button; with another button
-// held the window follows the pointer itself.
+// held, or once the pointer has left pressAt (a press taken late), the
+// window follows the pointer itself.
 bool startSystemMove(QWidget* window, std::optional<QPoint> pressAt = std::nullopt,
                      Qt::MouseButton button = Qt::LeftButton);
 bool startSystemResize(QWidget* window, Qt::Edges edges, std::optional<QPoint> pressAt = std::nullopt,
