@@ -552,9 +552,9 @@ TEST_F(RealInput, FrameDragsOfEveryEdgeAndCornerStopAtTheMinimumAndTheCloseButto
     EXPECT_EQ(program->exitCode(), 0);
 }
 
-// The title dragged with the right button, which the program follows
-// itself, and with the left, which the window manager carries out, taken
-// late: the window moves by the whole drag either way.
+// The title dragged with the right button, and with the left taken late
+// (the pointer has left the press when the program reads it): the program
+// follows both itself, and the window moves by the whole drag.
 TEST_F(RealInput, ADragOnTheTitleMovesTheWindowByTheWholeDrag)
 {
     ASSERT_TRUE(start());
