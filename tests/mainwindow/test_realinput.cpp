@@ -3528,8 +3528,9 @@ TEST_F(RealInput, ASnippetAndTheFindBarTakeOnlyWhatIsOfTheirOwnPage)
 
 // The open find bar's count is a statement about the page under it: with
 // the bar left open, it goes as soon as the tab goes to another page, by
-// an address typed in the address box, by Back and by the start page
-// button, and stays while the page stays. One match reads "1 match".
+// an address typed in the address box, by Back, by Refresh (the page is
+// loaded again) and by the start page button, and stays while the page
+// stays. One match reads "1 match".
 TEST_F(RealInput, TheOpenFindBarsCountGoesWithItsPage)
 {
     testenv::HttpServer server;
@@ -3595,6 +3596,17 @@ TEST_F(RealInput, TheOpenFindBarsCountGoesWithItsPage)
     p = shows("Page B");
     ASSERT_EQ(p.caption.toStdString(), "Page B");
     EXPECT_TRUE(noCount(p)) << "after Back";
+
+    // Refresh: the page is loaded again, so its count goes too.
+    ASSERT_TRUE(ask("1 match"));
+    const int loadsOfB = server.requestsFor(QStringLiteral("/b.html"));
+    x->click(probe().centre(QStringLiteral("cmdWBControl(5)")));
+    ASSERT_TRUE(testenv::waitFor([&] { return server.requestsFor(QStringLiteral("/b.html")) > loadsOfB; }, 30000))
+        << "Refresh loaded nothing";
+    // The program may see the load start after the server saw its request.
+    p = waitProbe([&](const Probe& q) { return q.caption == QLatin1String("Page B") && q.loading.empty() && noCount(q); },
+                  30000);
+    EXPECT_TRUE(noCount(p)) << "after Refresh";
 
     // The start page button: in a fresh home the blank page.
     ASSERT_TRUE(ask("1 match"));
