@@ -33,6 +33,14 @@ bool OpenMailOrTell(const QString& address)
     return false;
 }
 
+void TellPageNotPrinted(const QString& printer)
+{
+    ShowMessage(GetLangString(QStringLiteral("MESSAGE"), QStringLiteral("9166"),
+                              QStringLiteral("The page could not be printed on this printer:"))
+                    + QLatin1Char('\n') + printer,
+                1, 0);
+}
+
 void TellFilesNotWritten(const QStringList& paths)
 {
     if (paths.isEmpty())

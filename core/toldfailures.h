@@ -3,7 +3,7 @@
 // Failures the user is told of in the window: a program the browser starts
 // on the user's behalf (the mail program, the function keys' programs, the
 // editor, another window, the download manager) that is missing or cannot
-// run, and a file written for the user that could not be written.
+// run, and a file written or a page printed for the user that could not be.
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +23,9 @@ QString ProgramNotStartedText(const QString& program, const QStringList& argumen
 // after the message "No program of this desktop could be started to send
 // this mail:" with the address, when no program takes it or none started.
 bool OpenMailOrTell(const QString& address);
+
+// Tells "The page could not be printed on this printer:" with its name.
+void TellPageNotPrinted(const QString& printer);
 
 // Tells "This file could not be written:" with the files' paths, one a line.
 void TellFilesNotWritten(const QStringList& paths);

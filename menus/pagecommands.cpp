@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/messagebox.h"
 #include "platform/web/browser.h"
+#include "platform/web/pagework.h"
 #include "platform/win/prompt.h"
 
 #include "core/language.h"
@@ -60,7 +61,8 @@ QString propertiesText(const QString& title, const QString& address, qint64 size
 
 void askAndPreview(IBrowser* b)
 {
-    const QPointer<QWebEnginePage> page(pageOf(b));
+    auto* real = dynamic_cast<Browser*>(b);
+    const QPointer<QWebEngineView> view(real ? real->view() : nullptr);
     const std::weak_ptr<const void> shown = b->tenancy();
     const prompt::Answer a = prompt::ask(
         {QStringLiteral("print"), QStringLiteral("Print Preview"), {}, {}, {}},
@@ -72,10 +74,10 @@ void askAndPreview(IBrowser* b)
                 return prompt::Answer{};
             return prompt::Answer{true, 0, printer.outputFileName()};
         });
-    // The page is held by a guard across the dialog, which lets timers run
+    // The view is held by a guard across the dialog, which lets timers run
     // that may close its tab; a browser its tab let go prints nothing.
-    if (a.accepted && !a.text.isEmpty() && page && !shown.expired())
-        page->printToPdf(a.text);
+    if (a.accepted && !a.text.isEmpty() && view && !shown.expired())
+        platform::browser::pagework::printToPdf(view, a.text);
 }
 
 void pageSetup()

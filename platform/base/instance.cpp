@@ -44,6 +44,20 @@ int openInFolder(int folder, const QByteArray& name)
     return ::openat(folder, name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
 }
 
+QMutex& mutex()
+{
+    static QMutex m;
+    return m;
+}
+
+// The lock files held, by program name: kept open until the process ends
+// or leaves.
+QHash<QString, int>& heldByName()
+{
+    static QHash<QString, int> held;
+    return held;
+}
+
 } // namespace
 
 bool previousInstanceRunning(const QString& appName)
@@ -55,9 +69,7 @@ bool previousInstanceRunning(const QString& appName)
     // and takes itself for the first too. Hidden names: emptying the
     // temporary folder leaves hidden files, and a removed lock file would
     // let the next start take itself for the first.
-    static QMutex mutex;
-    static QHash<QString, int> heldByName; // kept open for the life of the process
-    QMutexLocker locker(&mutex);
+    QMutexLocker locker(&mutex());
     const int folder = paths::openPrivateTempFolder();
     if (folder < 0)
         return false;
@@ -67,7 +79,7 @@ bool previousInstanceRunning(const QString& appName)
     const int gate = openInFolder(folder, stem + ".gate");
     if (gate >= 0)
         lockGate(gate);
-    int& held = heldByName.insert(appName, heldByName.value(appName, -1)).value();
+    int& held = heldByName().insert(appName, heldByName().value(appName, -1)).value();
     bool running = false;
     if (held >= 0) {
         // Asked again: our own shared lock must not count, so the probe
@@ -85,6 +97,16 @@ bool previousInstanceRunning(const QString& appName)
         ::close(gate); // lets the gate go
     ::close(folder);
     return running;
+}
+
+void leave(const QString& appName)
+{
+    QMutexLocker locker(&mutex());
+    if (!heldByName().contains(appName))
+        return;
+    const int held = heldByName().take(appName);
+    if (held >= 0)
+        ::close(held); // lets the shared lock go
 }
 
 } // namespace platform::instance

@@ -12,4 +12,8 @@ namespace platform::instance {
 // with the process).
 bool previousInstanceRunning(const QString& appName);
 
+// This process no longer counts as a running instance of appName (it ends
+// without a window): a later start takes itself for the first.
+void leave(const QString& appName);
+
 } // namespace platform::instance

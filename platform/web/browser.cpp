@@ -1,6 +1,7 @@
 #include "platform/web/browser.h"
 
 #include "platform/web/pagebridge.h"
+#include "platform/web/pagework.h"
 #include "platform/win/filedialogs.h"
 #include "platform/win/prompt.h"
 #include "platform/web/wininet.h"
@@ -8,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QChildEvent>
+#include <QDataStream>
 #include <QDialog>
 #include <QFocusEvent>
 #include <QJsonArray>
@@ -296,6 +298,11 @@ QWebEngineView* viewWithPage(Browser& owner, QWebEngineProfile* profile, QWidget
 Browser::Browser(forms::Form& form, const QString& name, int index, forms::Control* container, QWebEngineProfile* profile)
     : forms::Control(form, viewWithPage(*this, profile, parentWidgetFor(form, container)), name, index, container)
 {
+    attachView();
+}
+
+void Browser::attachView()
+{
     QWebEngineView* v = view();
     page_ = static_cast<BrowserPage*>(v->page());
     inputFilter_ = new BrowserInputFilter(*this);
@@ -408,24 +415,57 @@ Browser::~Browser()
     // The events go with the control; the page may still report while its
     // view waits for deletion.
     browserEvents() = BrowserEvents{};
+    leaveView();
+    leaveWidgetToSubclass();
+}
+
+void Browser::leaveView()
+{
     if (bridge_)
         bridge_->events() = {};
+    bridge_ = nullptr;
     static_cast<BrowserInputFilter*>(inputFilter_)->detach();
     page_->detach();
     page_->disconnect(view());
     QObject::disconnect(downloads_);
-    // Nothing keeps playing or loading while the view waits for deletion.
+    // Nothing keeps playing or loading while the view waits for deletion;
+    // a page that prints or is saved is not stopped, which would break the
+    // engine's work (and the engine with it).
     page_->setAudioMuted(true);
-    page_->triggerAction(QWebEnginePage::Stop);
+    if (!pagework::busy(view()))
+        page_->triggerAction(QWebEnginePage::Stop);
     // A script's dialog open on the page keeps the view (and the page, its
-    // child) until the dialog, cancelled now, has returned.
-    if (page_->inScriptDialog()) {
-        leaveWidgetToSubclass();
-        page_->whenNoScriptDialog([view = QPointer<QWidget>(view())] {
-            if (view)
-                view->deleteLater();
-        });
+    // child) until the dialog, cancelled now, has returned; a print or save
+    // keeps it until the engine has finished with the page.
+    page_->whenNoScriptDialog([view = QPointer<QWebEngineView>(view())] {
+        if (view)
+            pagework::letGo(view);
+    });
+}
+
+void Browser::renewView()
+{
+    QByteArray history;
+    {
+        QDataStream out(&history, QIODevice::WriteOnly);
+        out << *page_->history();
     }
+    QWebEngineProfile* profile = page_->profile();
+    QWidget* parent = view()->parentWidget();
+    leaveView();
+    replaceWidget(viewWithPage(*this, profile, parent));
+    notice_.clear();
+    inputWidget_.clear();
+    ready_ = ReadyUninitialized;
+    loading_ = false;
+    statusText_.clear();
+    attachView();
+    // The history comes along, and with it the record of its self-made
+    // entries; the fresh page loads the current entry again.
+    QDataStream in(history);
+    in >> *page_->history();
+    historyChanged();
+    updateCoveredPages();
 }
 
 QWebEngineView* Browser::view() const
@@ -494,31 +534,47 @@ void Browser::updateCoveredPages()
     }
 }
 
+void Browser::leavePageAtWork()
+{
+    if (pagework::busy(view()))
+        renewView();
+}
+
 void Browser::navigate2(const QString& url)
 {
     const QString canonical = canonicalUrl(url);
     if (canonical.isEmpty())
         return;
+    leavePageAtWork();
     selfMade_.userActed(*page_->history());
     page_->load(QUrl(canonical));
 }
 
 void Browser::stop()
 {
-    page_->triggerAction(QWebEnginePage::Stop);
+    // The engine breaks a print it is asked to stop: a page at work has
+    // loaded what it prints or saves, and goes on.
+    if (!pagework::busy(view()))
+        page_->triggerAction(QWebEnginePage::Stop);
 }
 
 void Browser::refresh()
 {
+    // A fresh view given the history loads its current entry again.
+    if (pagework::busy(view())) {
+        renewView();
+        return;
+    }
     page_->triggerAction(QWebEnginePage::Reload);
 }
 
 void Browser::goBack()
 {
-    QWebEngineHistory* history = page_->history();
-    const int target = selfMade_.backIndex(*history);
+    const int target = selfMade_.backIndex(*page_->history());
     if (target < 0)
         return;
+    leavePageAtWork();
+    QWebEngineHistory* history = page_->history();
     selfMade_.historyMove();
     history->goToItem(history->itemAt(target));
 }
@@ -527,6 +583,7 @@ void Browser::goForward()
 {
     if (!canGoForward())
         return;
+    leavePageAtWork();
     selfMade_.historyMove();
     page_->triggerAction(QWebEnginePage::Forward);
 }
@@ -662,13 +719,10 @@ void Browser::printPage()
                                               });
     if (!answer.accepted || !view || !page || shown.expired())
         return;
-    if (!answer.text.isEmpty()) {
-        page->printToPdf(answer.text);
-        return;
-    }
-    // The printer lives until the engine has finished with it.
-    QObject::connect(view, &QWebEngineView::printFinished, view, [printer](bool) {}, Qt::SingleShotConnection);
-    view->print(printer.get());
+    if (!answer.text.isEmpty())
+        pagework::printToPdf(view, answer.text);
+    else
+        pagework::printOn(view, printer);
 }
 
 void Browser::savePage(const QString& title)
@@ -696,7 +750,7 @@ void Browser::savePage(const QString& title)
     request.flags = filedialogs::OverwritePrompt | filedialogs::PathMustExist;
     const QString path = filedialogs::saveFile(parent, request);
     if (!path.isEmpty() && page && !shown.expired())
-        page->save(path, QWebEngineDownloadRequest::SingleHtmlSaveFormat);
+        pagework::save(QWebEngineView::forPage(page), path);
 }
 
 void Browser::findText(const QString& text, bool backward, std::function<void(int matches)> done)

@@ -113,6 +113,19 @@ private:
     // The history changed: the record of self-made entries follows it and
     // the Back and Forward states are reported when they changed.
     void historyChanged();
+    // Takes the view and its page in hand: the page's events become the
+    // control's.
+    void attachView();
+    // Lets the view go (silenced, stopped unless at work), to be deleted
+    // once no script dialog and no print or save holds it.
+    void leaveView();
+    // The control moves to a fresh view and page given the old page's
+    // history, and lets the old one go.
+    void renewView();
+    // A page that prints or is saved keeps its document until the engine
+    // has finished: the control leaves it for a fresh view before it loads
+    // anything else.
+    void leavePageAtWork();
 
     BrowserPage* page_ = nullptr;
     PageBridge* bridge_ = nullptr;

@@ -219,6 +219,36 @@ Control::~Control()
         widget_->deleteLater();
 }
 
+QWidget* Control::replaceWidget(QWidget* fresh)
+{
+    QWidget* old = widget_;
+    const bool focused = old->hasFocus() || old->isAncestorOf(QApplication::focusWidget());
+    controlOfWidget().remove(old);
+    old->removeEventFilter(filter_);
+    if (QWidget::mouseGrabber() == old)
+        old->releaseMouse();
+    fresh->setObjectName(old->objectName());
+    fresh->setMouseTracking(true);
+    fresh->setEnabled(enabled_);
+    fresh->setToolTip(old->toolTip());
+    fresh->setPalette(old->palette());
+    if (hasFont())
+        fresh->setFont(old->font());
+    widget_ = fresh;
+    controlOfWidget().insert(fresh, this);
+    // The filter is the widget's child: it moves along.
+    filter_->setParent(fresh);
+    fresh->installEventFilter(filter_);
+    setMousePointer(mousePointer_);
+    applyGeometry();
+    fresh->stackUnder(old);
+    fresh->setVisible(visible_);
+    old->hide();
+    if (focused)
+        fresh->setFocus(Qt::OtherFocusReason);
+    return old;
+}
+
 QWidget* Control::parentWidgetFor(Form& form, Control* container)
 {
     return container ? container->widget() : form.surface();

@@ -132,6 +132,11 @@ protected:
     // From a subclass's destructor: the widget is only hidden when the
     // control goes, and the subclass has seen to its deletion.
     void leaveWidgetToSubclass() { widgetLeft_ = true; }
+    // The control moves to a fresh widget of the same parent, in its old
+    // one's place: geometry, stacking, Visible, Enabled, tooltip, pointer,
+    // colours and font. The old widget, hidden and no longer the control's,
+    // is the caller's.
+    QWidget* replaceWidget(QWidget* fresh);
     // The parent widget of a new control: its container's widget or the form's surface.
     static QWidget* parentWidgetFor(Form& form, Control* container);
     // A control may size itself (auto size, pictures).

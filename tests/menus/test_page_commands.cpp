@@ -2,6 +2,7 @@
 
 #include "menus/pagecommands.h"
 #include "platform/web/browser.h"
+#include "platform/web/pagework.h"
 #include "platform/win/form.h"
 #include "platform/win/prompt.h"
 
@@ -151,10 +152,8 @@ TEST_F(PageCommands, PropertiesAndPrintPreviewOfAPageThatWentMeanwhileShowAndWri
     QTest::qWait(2000);
     EXPECT_FALSE(QFile::exists(pdf));
     letGo = false;
-    bool printed = false;
-    QObject::connect(browser->page(), &QWebEnginePage::pdfPrintingFinished, browser->page(), [&printed] { printed = true; });
     pagecommands::Run(browser.get(), PageCommand::PrintPreview);
-    EXPECT_TRUE(testenv::waitFor([&] { return printed; }, 30000));
+    EXPECT_TRUE(testenv::waitFor([&] { return platform::browser::pagework::pending() == 0; }, 30000));
     EXPECT_GT(QFile(pdf).size(), 0) << "kept, the page prints";
 
     // Busy for a while: the properties' question waits behind the page's own script.

@@ -3,11 +3,13 @@
 // views that have their page before they are first shown.
 
 #include "platform/web/browser.h"
+#include "platform/web/pagework.h"
 #include "platform/win/controlarray.h"
 #include "platform/win/form.h"
 #include "platform/win/prompt.h"
 #include "platform/base/paths.h"
 
+#include "bigpage.h"
 #include "httpserver.h"
 #include "testenv.h"
 
@@ -293,20 +295,10 @@ TEST(BrowserControl, ASaveOrPrintAnsweredAfterTheTabLetItsBrowserGoWritesNothing
     };
     Browsers b;
     b.array.create(0);
-    // What the engine does for a kept page is followed to its end: a save
-    // is a download of the engine's, a print to a file has its signal.
-    QObject engineWork;
-    QPointer<QWebEngineDownloadRequest> saving;
-    QObject::connect(browser::sharedProfile(), &QWebEngineProfile::downloadRequested, &engineWork,
-                     [&saving](QWebEngineDownloadRequest* d) { saving = d; });
-    bool printed = false;
-    QObject::connect(b.at(0).page(), &QWebEnginePage::pdfPrintingFinished, &engineWork, [&printed] { printed = true; });
     for (const bool letGo : {true, false})
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.what) + (letGo ? ", the browser let go" : ", the browser kept"));
         ASSERT_TRUE(b.load(0, server.address("/a.html")));
-        saving.clear();
-        printed = false;
         QFile::remove(c.file);
         platform::prompt::setResponder([&](const platform::prompt::Prompt& p) -> std::optional<platform::prompt::Answer> {
             if (p.kind != QLatin1String(c.kind))
@@ -316,13 +308,90 @@ TEST(BrowserControl, ASaveOrPrintAnsweredAfterTheTabLetItsBrowserGoWritesNothing
             return platform::prompt::Answer{true, 0, c.file};
         });
         c.open(b.at(0));
+        // What the engine was asked to do is followed to its end.
         if (letGo) {
+            EXPECT_EQ(browser::pagework::pending(), 0) << "the engine was asked to write";
             QTest::qWait(2000);
             EXPECT_FALSE(QFile::exists(c.file));
-            EXPECT_FALSE(saving || printed) << "the engine was asked to write";
         } else {
-            EXPECT_TRUE(testenv::waitFor([&] { return printed || (saving && saving->isFinished()); }, 30000));
+            EXPECT_TRUE(testenv::waitFor([&] { return browser::pagework::pending() == 0; }, 30000));
             EXPECT_GT(QFileInfo(c.file).size(), 0);
+        }
+    }
+    platform::prompt::setResponder({});
+}
+
+// A print to a PDF file or a save of the page runs to its end whatever
+// becomes of its browser right after it was asked: its tab closed (the
+// control unloaded, or for the first tab's browser stopped and sent to the
+// blank page), sent to another site, Stop, Back or Refresh. The
+// engine never breaks, the file is whole, the page's old view goes once the
+// engine has finished with it, and the browser shows what it was sent to.
+TEST(BrowserControl, APrintOrSaveRunsToItsEndWhateverBecomesOfItsBrowser)
+{
+    testenv::HttpServer server;
+    server.serve("/first.html", "<html><head><title>First</title></head><body>first</body></html>");
+    server.serve("/next.html", "<html><head><title>Next</title></head><body>next</body></html>");
+    server.serve("/big.html", testenv::bigPage(400 * 1024, "Long"));
+    const QString dir = testenv::freshDir(QStringLiteral("work"));
+    const struct {
+        const char* what;
+        const char* kind;
+        QString file;
+        std::function<void(browser::Browser&)> ask;
+        std::function<bool(const QString&)> whole;
+    } works[] = {
+        {"a print", "print", dir + "/page.pdf", [](browser::Browser& w) { w.printPage(); }, testenv::wholePdf},
+        {"a save", "save", dir + "/page.html", [](browser::Browser& w) { w.savePage(QStringLiteral("Save Page As")); },
+         testenv::wholeSavedPage},
+    };
+    // Another site is another process of the engine's, which takes the
+    // page's document away from the print.
+    const QString elsewhere = QStringLiteral("http://localhost:%1/next.html").arg(server.port());
+    const struct {
+        const char* what;
+        std::function<void(Browsers&)> act;
+        QString shows; // the page the browser ends on; empty when it is gone
+    } afters[] = {
+        {"its control unloaded", [](Browsers& b) { b.array.unload(1); }, {}},
+        {"let go as the first tab's browser is when its tab closes",
+         [&](Browsers& b) {
+             b.at(1).endTenancy();
+             b.at(1).stop();
+             b.at(1).navigate2(server.address("/next.html"));
+         },
+         server.address("/next.html")},
+        {"sent to another site", [&](Browsers& b) { b.at(1).navigate2(elsewhere); }, elsewhere},
+        {"stopped", [](Browsers& b) { b.at(1).stop(); }, server.address("/big.html")},
+        {"sent back", [](Browsers& b) { b.at(1).goBack(); }, server.address("/first.html")},
+        {"refreshed", [](Browsers& b) { b.at(1).refresh(); }, server.address("/big.html")},
+    };
+    Browsers b;
+    b.array.create(0);
+    for (const auto& work : works)
+    for (const auto& after : afters) {
+        SCOPED_TRACE(std::string(work.what) + ", then " + after.what);
+        if (!b.array.at(1))
+            b.array.create(1);
+        ASSERT_TRUE(b.load(1, server.address("/first.html")));
+        ASSERT_TRUE(b.load(1, server.address("/big.html")));
+        QFile::remove(work.file);
+        platform::prompt::setResponder([&](const platform::prompt::Prompt& p) -> std::optional<platform::prompt::Answer> {
+            if (p.kind != QLatin1String(work.kind))
+                return platform::prompt::Answer{};
+            return platform::prompt::Answer{true, 0, work.file};
+        });
+        const QPointer<QWebEngineView> asked = b.at(1).view();
+        work.ask(b.at(1));
+        EXPECT_EQ(browser::pagework::pending(), 1);
+        after.act(b);
+        EXPECT_TRUE(testenv::waitFor([] { return browser::pagework::pending() == 0; }, 120000));
+        EXPECT_TRUE(work.whole(work.file)) << QFileInfo(work.file).size() << " bytes";
+        EXPECT_TRUE(testenv::waitFor([&] { return asked.isNull() || (b.array.at(1) && asked == b.at(1).view()); }, 5000))
+            << "the view at work stays once the engine has finished";
+        if (!after.shows.isEmpty()) {
+            EXPECT_TRUE(testenv::waitFor([&] { return b.at(1).locationURL() == after.shows && !b.at(1).busy(); }, 30000))
+                << b.at(1).locationURL().toStdString();
         }
     }
     platform::prompt::setResponder({});
