@@ -335,12 +335,7 @@ protected:
     // A double click on row n of the list, which plays the list from it.
     void playRow(const Probe& q, const QString& list, int n)
     {
-        const QPoint row = rowCentre(q, list, n);
-        x->moveTo(row);
-        QTest::qWait(100);
-        x->click(row);
-        testenv::XSession::pause(80);
-        x->click(row);
+        x->doubleClick(rowCentre(q, list, n));
     }
 
     // A second window of the program, a dialog, is on the screen.
@@ -1925,12 +1920,7 @@ TEST_F(RealInput, TheAudioListAndTheMediaToolbarUnderTheMouse)
     const auto play = QStringLiteral("cmdMediaControl(2)");
 
     // A double click on row 2 plays item 2; the button shows Pause.
-    const QPoint row2 = rowCentre(p, 2);
-    x->moveTo(row2);
-    QTest::qWait(100);
-    x->click(row2);
-    testenv::XSession::pause(80);
-    x->click(row2);
+    x->doubleClick(rowCentre(p, 2));
     p = waitProbe([&](const Probe& q) { return status(q) == QLatin1String("Playing"); }, 20000);
     ASSERT_EQ(status(p), QStringLiteral("Playing"));
     EXPECT_EQ(p.texts.value(QStringLiteral("APPLabel(0)")), QStringLiteral("2"));
@@ -2439,11 +2429,7 @@ protected:
         const Probe::List& l = p.lists.at(kList);
         const QRect r = p.controls.at(kList);
         const QPoint row = p.window.topLeft() + QPoint(r.left() + 30, r.top() + 1 + (1 - l.firstVisible) * l.rowHeight + l.rowHeight / 2);
-        x->moveTo(row);
-        QTest::qWait(100);
-        x->click(row);
-        testenv::XSession::pause(80);
-        x->click(row);
+        x->doubleClick(row);
     }
 
     static QString status(const Probe& q) { return q.texts.value(QStringLiteral("WBTextBox(1)")); }
@@ -2526,13 +2512,6 @@ TEST_F(RealInput, AVideoPlayedAgainAfterEscapeComesInFrontOfTheViewerAndTheArrow
         const QRect r = q.controls.at(list);
         return q.window.topLeft() + QPoint(r.left() + 30, r.top() + 1 + (row - l.firstVisible) * l.rowHeight + l.rowHeight / 2);
     };
-    const auto doubleClick = [&](QPoint at) {
-        x->moveTo(at);
-        QTest::qWait(100);
-        x->click(at);
-        testenv::XSession::pause(80);
-        x->click(at);
-    };
     // The kind button (cmdPLControl(1)) steps to the next list until the
     // list of count items is on show.
     const auto stepTo = [&](const QString& list, const char* count) {
@@ -2552,7 +2531,7 @@ TEST_F(RealInput, AVideoPlayedAgainAfterEscapeComesInFrontOfTheViewerAndTheArrow
     const QString holder = QStringLiteral("PicHolder(3)");
 
     // A video plays in the tab; Escape stops it.
-    doubleClick(rowCentre(p, videoList, 1));
+    x->doubleClick(rowCentre(p, videoList, 1));
     p = waitProbe([&](const Probe& q) { return status(q) == QLatin1String("Playing") && shows(q, area); }, 30000);
     ASSERT_TRUE(shows(p, area)) << "the video area PicHolder(2) shows the first video";
     x->keys({XK_Escape}, 60);
@@ -2561,13 +2540,13 @@ TEST_F(RealInput, AVideoPlayedAgainAfterEscapeComesInFrontOfTheViewerAndTheArrow
 
     // The image list plays in the same tab.
     ASSERT_TRUE(stepTo(imageList, "60")) << "the image list ListView(3) never showed";
-    doubleClick(rowCentre(p, imageList, 1));
+    x->doubleClick(rowCentre(p, imageList, 1));
     p = waitProbe([&](const Probe& q) { return status(q) == QLatin1String("Playing") && shows(q, QStringLiteral("WBIMGH(0)")); }, 30000);
     ASSERT_TRUE(shows(p, QStringLiteral("WBIMGH(0)"))) << "the image viewer's cell WBIMGH(0) shows";
 
     // A video again: it shows in front, its pixels lit and moving.
     ASSERT_TRUE(stepTo(videoList, "2"));
-    doubleClick(rowCentre(p, videoList, 1));
+    x->doubleClick(rowCentre(p, videoList, 1));
     p = waitProbe([&](const Probe& q) { return status(q) == QLatin1String("Playing") && shows(q, area); }, 30000);
     ASSERT_TRUE(shows(p, area)) << "the video area PicHolder(2) shows the second play";
     ASSERT_TRUE(p.controls.count(holder));

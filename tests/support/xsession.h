@@ -114,6 +114,21 @@ public:
         pause(60);
         buttonUp(button);
     }
+    // A double click at p. The pointer rests there a while first; then the
+    // press, release, press and release go to the server in one batch,
+    // spaced by the server's own delays (XTest holds each event the given
+    // milliseconds: held 60 ms, 80 ms apart), so a busy test process cannot
+    // stretch the gap between the presses past the double-click interval.
+    void doubleClick(QPoint p, unsigned button = 1)
+    {
+        moveTo(p);
+        pause(100);
+        XTestFakeButtonEvent(display_, button, True, CurrentTime);
+        XTestFakeButtonEvent(display_, button, False, 60);
+        XTestFakeButtonEvent(display_, button, True, 80);
+        XTestFakeButtonEvent(display_, button, False, 60);
+        flush();
+    }
     // Moves the pointer to `to` with the button held, in steps. The press
     // and the release are held a while, as a hand holds them, so that a
     // busy program has taken the press before the pointer moves.
