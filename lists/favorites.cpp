@@ -128,9 +128,9 @@ std::optional<bool> Favorites::writeShortcut(const AskedPage& page, const QStrin
 std::optional<QString> Favorites::FindPageIconUrl(const AskedPage& page, const QString& base)
 {
     const std::optional<QString> html = page.ask(platform::browser::documentMarkupScript());
-    if (page.gone())
+    if (!html)
         return std::nullopt;
-    return html ? PageIconUrlIn(*html, base) : QString();
+    return PageIconUrlIn(*html, base);
 }
 
 void Favorites::AddToFavorites(int16_t mode)

@@ -53,10 +53,7 @@ PageLinks::PageLinks(ITimerRequests& timerRequests, ServiceSet& services, ListSt
 
 std::optional<QString> PageLinks::SelectionHtml(const AskedPage& page) const
 {
-    const std::optional<QString> html = page.ask(platform::browser::selectionHtmlScript());
-    if (page.gone())
-        return std::nullopt;
-    return html.value_or(QString());
+    return page.ask(platform::browser::selectionHtmlScript());
 }
 
 void PageLinks::runInTurn(std::function<void()> command)
@@ -100,17 +97,20 @@ void PageLinks::addPageLinks(const AskedPage& page, ListKind kind, int16_t mode,
 
 bool PageLinks::CollectPageLinks(const AskedPage& page, ListKind kind, int16_t mode, int16_t filter)
 {
-    // One question gathers the page and its frames; a page that cannot
-    // answer (its answer not whole, or too late) gives nothing.
+    // One question gathers the page and its frames; a page that gave no
+    // answer (gone, not whole, or too late) gives nothing, and neither
+    // does an answer that is not the question's.
     const std::optional<QString> answer = page.ask(platform::browser::pageLinksScript(mode));
-    if (page.gone())
+    const auto documents = answer ? platform::browser::readPageLinks(*answer) : std::nullopt;
+    if (!documents) {
+        if (answer)
+            TellPageAnswerUnread();
         return false;
+    }
     known_.reset();
     pending_.clear();
-    const auto documents = answer ? platform::browser::readPageLinks(*answer) : std::nullopt;
-    if (documents)
-        for (const DocumentLinks& d : *documents)
-            CollectDocumentLinks(d, mode, kind, filter);
+    for (const DocumentLinks& d : *documents)
+        CollectDocumentLinks(d, mode, kind, filter);
     flushRows(kind);
     known_.reset();
     return true;

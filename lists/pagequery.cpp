@@ -2,7 +2,12 @@
 
 #include "contracts/tabs.h"
 #include "core/globals.h"
+#include "core/language.h"
+#include "core/messagebox.h"
 #include "platform/win/delay.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 AskedPage AskedPage::OfCurrentTab(const ITabCommands& tabs)
 {
@@ -21,6 +26,26 @@ bool AskedPage::gone() const
     return !browser_ || tenancy_.expired() || CloseRequested != 0;
 }
 
+namespace {
+
+// Told from the event loop, once the command that asked has ended, unless
+// the window is closing by then.
+void tellUnanswered(const char* key, const char* english)
+{
+    const QString text = GetLangString(QStringLiteral("MESSAGE"), QLatin1String(key), QLatin1String(english));
+    QTimer::singleShot(0, qApp, [text] {
+        if (CloseRequested == 0)
+            ShowMessage(text, 1, 0);
+    });
+}
+
+} // namespace
+
+void TellPageAnswerUnread()
+{
+    tellUnanswered("9168", "The answer of the page could not be read whole, so nothing was taken from it.");
+}
+
 std::optional<QString> AskedPage::ask(const QString& script, int limitMs) const
 {
     if (gone())
@@ -35,7 +60,12 @@ std::optional<QString> AskedPage::ask(const QString& script, int limitMs) const
         answer->text = text;
         answer->arrived = true;
     });
-    if (!platform::WaitUntil([this, &answer] { return answer->arrived || gone(); }, limitMs) || gone())
+    const bool arrived = platform::WaitUntil([this, &answer] { return answer->arrived || gone(); }, limitMs);
+    if (gone())
         return std::nullopt;
-    return answer->text;
+    if (!arrived)
+        tellUnanswered("9167", "The page did not answer in time, so nothing was taken from it.");
+    else if (!answer->text)
+        TellPageAnswerUnread();
+    return arrived ? answer->text : std::nullopt;
 }

@@ -12,6 +12,10 @@
 
 class ITabCommands;
 
+// Tells, once the command has returned to the event loop, that the page's
+// answer could not be read whole, so nothing was taken from it.
+void TellPageAnswerUnread();
+
 // The current tab's page as a command found it when it started: its
 // browser, address and title, taken once. Every question of the command
 // goes to that browser and what the command writes comes from these,
@@ -27,10 +31,16 @@ public:
 
     bool gone() const;
     // The whole text answer of the script (IBrowser::evaluateWhole);
-    // nullopt when the page is gone or went during the wait, or when the
-    // answer cannot arrive whole within limitMs. Never inside a callback of
-    // the web engine.
-    std::optional<QString> ask(const QString& script, int limitMs = 15000) const;
+    // nullopt when the page is gone or went during the wait, and when it is
+    // there but gave no whole answer within limitMs: an answer that did not
+    // come is never an empty one. The command then ends, writing nothing,
+    // and the user is told that the page did not answer (or not whole) once
+    // the command has returned to the event loop. Never inside a callback
+    // of the web engine.
+    std::optional<QString> ask(const QString& script, int limitMs = kAnswerWaitMs) const;
+
+    // How long a question waits for the page's answer.
+    static constexpr int kAnswerWaitMs = 15000;
 
     const QString& address() const { return address_; }
     const QString& title() const { return title_; }

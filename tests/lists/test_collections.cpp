@@ -916,7 +916,7 @@ TEST_F(Collections, ShortcutsThatCannotBeWrittenAreToldWithTheirPaths)
 // ---- Commands that ask a page that answers late -----------------------------
 
 enum class PageCommand { Snippet, LinksOnPage, AudioLinks, LinksToFolder, OpenSelectedLinks, DesktopShortcut };
-enum class Meanwhile { TabSwitched, TabClosed, WindowClosed };
+enum class Meanwhile { TabSwitched, TabClosed, WindowClosed, AnsweredTooLate };
 
 struct LateCase {
     PageCommand command;
@@ -928,7 +928,7 @@ std::string caseName(const testing::TestParamInfo<LateCase>& info)
 {
     static const char* const commands[] = {"Snippet", "LinksOnPage", "AudioLinks", "LinksToFolder",
                                            "OpenSelectedLinks", "DesktopShortcut"};
-    static const char* const meanwhile[] = {"TabSwitched", "TabClosed", "WindowClosed"};
+    static const char* const meanwhile[] = {"TabSwitched", "TabClosed", "WindowClosed", "AnsweredTooLate"};
     return std::string(commands[static_cast<int>(info.param.command)]) + "_AtQuestion"
            + std::to_string(info.param.question) + "_" + meanwhile[static_cast<int>(info.param.meanwhile)];
 }
@@ -943,7 +943,7 @@ std::vector<LateCase> lateCases()
     std::vector<LateCase> out;
     for (const auto& [command, questions] : commands)
         for (int q = 1; q <= questions; ++q)
-            for (Meanwhile m : {Meanwhile::TabSwitched, Meanwhile::TabClosed, Meanwhile::WindowClosed})
+            for (Meanwhile m : {Meanwhile::TabSwitched, Meanwhile::TabClosed, Meanwhile::WindowClosed, Meanwhile::AnsweredTooLate})
                 out.push_back({command, q, m});
     return out;
 }
@@ -962,8 +962,10 @@ std::function<QString(const QString&)> pageAnswers(const QString& selection, con
 // Tab 1 shows page A; tab 2, the current one, page B of another site, busy.
 // Each command that asks the page starts on B, and while it waits for one
 // of B's answers the user switches to tab 1, closes tab 2 or closes the
-// window. After a switch, what the command makes is B's, every question
-// asked of B; after a close it makes nothing at all.
+// window, or B is so busy that the answer comes only after the wait. After
+// a switch, what the command makes is B's, every question asked of B; after
+// a close it makes nothing at all, and after an answer that did not come in
+// time nothing either, and the user is told so.
 class PagesAskedLate : public ListsWindow, public testing::WithParamInterface<LateCase> {
 protected:
     void SetUp() override
@@ -997,6 +999,8 @@ protected:
         };
         folder = testenv::freshDir(QStringLiteral("links folder"));
         platform::prompt::setResponder([this](const platform::prompt::Prompt& p) {
+            if (p.kind == QLatin1String("message"))
+                messages << p.text;
             platform::prompt::Answer answer;
             answer.accepted = p.kind == QLatin1String("folder");
             answer.text = folder;
@@ -1043,6 +1047,7 @@ protected:
             b.reset();
             break;
         case Meanwhile::WindowClosed: window->Form_Unload(); break;
+        case Meanwhile::AnsweredTooLate: break;
         }
     }
 
@@ -1091,6 +1096,7 @@ protected:
     std::unique_ptr<FakeBrowser> b;
     std::vector<std::unique_ptr<FakeBrowser>> opened;
     QString folder, documents, desktop;
+    QStringList messages;
 };
 
 TEST_P(PagesAskedLate, WhatTheCommandMakesIsTheStartingPagesOrNothing)
@@ -1098,22 +1104,29 @@ TEST_P(PagesAskedLate, WhatTheCommandMakesIsTheStartingPagesOrNothing)
     const LateCase c = GetParam();
     const testenv::DocumentsAt documentsFolder(documents);
     bool happened = false;
+    const bool tooLate = c.meanwhile == Meanwhile::AnsweredTooLate;
     b->asked = [&](int question) {
-        if (question == c.question)
-            QTimer::singleShot(0, [&] {
-                happen(c.meanwhile);
-                happened = true;
-            });
+        if (question != c.question)
+            return;
+        // Longer than the command waits for an answer.
+        if (tooLate)
+            b->answerAfterMs = AskedPage::kAnswerWaitMs + 1000;
+        QTimer::singleShot(0, [&] {
+            happen(c.meanwhile);
+            happened = true;
+        });
     };
     run(c.command);
     EXPECT_TRUE(happened) << "the command never waited for its question " << c.question;
-    // Nothing comes later either.
-    QTest::qWait(200);
+    // Nothing comes later either, the late answer included.
+    QTest::qWait(tooLate ? 1500 : 200);
     EXPECT_EQ(made(), c.meanwhile == Meanwhile::TabSwitched ? madeFromB(c.command) : QStringList());
     if (c.meanwhile != Meanwhile::TabSwitched) {
         EXPECT_EQ(GroupOpening, 0) << "a group is left opening";
     }
     EXPECT_TRUE(lists->pageLinks().scratch().empty());
+    EXPECT_EQ(messages, tooLate ? QStringList{QStringLiteral("The page did not answer in time, so nothing was taken from it.")}
+                                : QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, PagesAskedLate, testing::ValuesIn(lateCases()), caseName);
