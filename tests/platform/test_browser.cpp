@@ -10,6 +10,7 @@
 #include "platform/base/paths.h"
 
 #include "bigpage.h"
+#include "qtprinters.h"
 #include "httpserver.h"
 #include "testenv.h"
 
@@ -395,6 +396,50 @@ TEST(BrowserControl, APrintOrSaveRunsToItsEndWhateverBecomesOfItsBrowser)
         }
     }
     platform::prompt::setResponder({});
+}
+
+// A print or a save whose file cannot be written is told, with the file;
+// nothing is told of one that is written.
+TEST(BrowserControl, APrintOrSaveThatCannotWriteItsFileIsTold)
+{
+    testenv::HttpServer server;
+    server.serve("/a.html", "<html><head><title>Told</title></head><body>alpha</body></html>");
+    const QString dir = testenv::freshDir(QStringLiteral("told"));
+    // Below a file: no folder can be made there.
+    const QString nowhere = dir + QStringLiteral("/a file");
+    ASSERT_TRUE(testenv::writeFile(nowhere, "not a folder"));
+    QStringList told;
+    browser::pagework::setTeller([&told](const browser::pagework::Unfinished& u) {
+        told << QStringLiteral("%1 %2").arg(u.onPrinter ? "printer" : "file", u.name);
+    });
+    const struct {
+        const char* kind;
+        QString file;
+        std::function<void(browser::Browser&)> ask;
+        QStringList expected;
+    } cases[] = {
+        {"print", nowhere + "/page.pdf", [](browser::Browser& w) { w.printPage(); }, {"file " + nowhere + "/page.pdf"}},
+        {"save", nowhere + "/page.html", [](browser::Browser& w) { w.savePage(QStringLiteral("Save Page As")); },
+         {"file " + nowhere + "/page.html"}},
+        {"print", dir + "/page.pdf", [](browser::Browser& w) { w.printPage(); }, {}},
+        {"save", dir + "/page.html", [](browser::Browser& w) { w.savePage(QStringLiteral("Save Page As")); }, {}},
+    };
+    Browsers b;
+    b.array.create(0);
+    ASSERT_TRUE(b.load(0, server.address("/a.html")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        told.clear();
+        platform::prompt::setResponder([&](const platform::prompt::Prompt& p) -> std::optional<platform::prompt::Answer> {
+            return platform::prompt::Answer{p.kind == QLatin1String(c.kind), 0, c.file};
+        });
+        c.ask(b.at(0));
+        EXPECT_TRUE(testenv::waitFor([] { return browser::pagework::pending() == 0; }, 30000));
+        EXPECT_EQ(told, c.expected);
+        EXPECT_EQ(QFileInfo::exists(c.file), c.expected.isEmpty());
+    }
+    platform::prompt::setResponder({});
+    browser::pagework::setTeller({});
 }
 
 // A browser unloaded while a modal dialog of its page is open, as a page
