@@ -362,6 +362,31 @@ protected:
         return testing::AssertionSuccess();
     }
 
+    // The managed window of the program other than the main one.
+    std::optional<testenv::XSession::Window> shownDialog() const
+    {
+        const QRect main = x->mainWindowOf(program->processId()).value_or(QRect());
+        for (const auto& w : x->windowsOf(program->processId()))
+            if (w.viewable && !w.overrideRedirect && w.rect != main)
+                return w;
+        return std::nullopt;
+    }
+
+    // The dialog shown and the probe of it once the program shows it too.
+    testing::AssertionResult dialogOnScreen(const char* what, testenv::XSession::Window& dialog, Probe::Form& form)
+    {
+        if (!testenv::XSession::waitUntil([&] { return shownDialog().has_value(); }, 20000))
+            return testing::AssertionFailure() << what << " never showed";
+        const Probe p = waitProbe([](const Probe& q) { return q.forms.size() == 1; }, 10000);
+        if (p.forms.size() != 1)
+            return testing::AssertionFailure() << what << ": the program shows " << p.forms.size() << " dialogs";
+        // The window manager may still be placing it: the place it settles at.
+        QTest::qWait(500);
+        dialog = *shownDialog();
+        form = p.forms.begin()->second;
+        return testing::AssertionSuccess();
+    }
+
     std::unique_ptr<testenv::XSession> x;
     std::unique_ptr<QProcess> program;
     QString prog, work, probes;
@@ -443,30 +468,6 @@ protected:
         return testing::AssertionSuccess();
     }
 
-    // The managed window of the program other than the main one.
-    std::optional<testenv::XSession::Window> shownDialog() const
-    {
-        const QRect main = x->mainWindowOf(program->processId()).value_or(QRect());
-        for (const auto& w : x->windowsOf(program->processId()))
-            if (w.viewable && !w.overrideRedirect && w.rect != main)
-                return w;
-        return std::nullopt;
-    }
-
-    // The dialog shown and the probe of it once the program shows it too.
-    testing::AssertionResult dialogOnScreen(const char* what, testenv::XSession::Window& dialog, Probe::Form& form)
-    {
-        if (!testenv::XSession::waitUntil([&] { return shownDialog().has_value(); }, 20000))
-            return testing::AssertionFailure() << what << " never showed";
-        const Probe p = waitProbe([](const Probe& q) { return q.forms.size() == 1; }, 10000);
-        if (p.forms.size() != 1)
-            return testing::AssertionFailure() << what << ": the program shows " << p.forms.size() << " dialogs";
-        // The window manager may still be placing it: the place it settles at.
-        QTest::qWait(500);
-        dialog = *shownDialog();
-        form = p.forms.begin()->second;
-        return testing::AssertionSuccess();
-    }
 };
 
 } // namespace
@@ -3422,6 +3423,52 @@ TEST_F(RealInput, AGestureWhoseReleaseWasMissedDoesNothingAndTheStraightStrokesS
 // Snippet on B holds no element of A. Then B is kept busy by a press, the
 // find bar asks it for "BBB" and tab 1 is clicked during the wait: the bar
 // opened over A shows no count of B's, then or once B has answered.
+// A page whose script keeps it busy longer than the program waits for an
+// answer, its words and two links selected: Add Web Snippet takes nothing
+// (not the element pressed last, not a snippet without the selection) and a
+// message says the page did not answer in time.
+TEST_F(RealInput, ASnippetAskedOfAPageThatAnswersTooLateTakesNothingAndTellsSo)
+{
+    setUserSetting(QStringLiteral("DIS_PLAYLIST"), QStringLiteral("True"));
+    answerPrompts = false;
+    testenv::HttpServer server;
+    // Selected once loaded; busy for 40 s a second later, its title saying so.
+    server.serve("/b.html", "<html><head><title>Page B</title></head><body style='margin:0;background:#ddeedd'>"
+                            "<p id='chosen' style='font-size:30px'>page BBB <a href='one.html'>one</a> "
+                            "<a href='two.html'>two</a></p><p><a href='three.html'>three</a> <a href='four.html'>four</a></p>"
+                            "<script>window.onload=function(){var p=document.getElementById('chosen');"
+                            "var r=document.createRange();r.selectNodeContents(p);getSelection().addRange(r);"
+                            "setTimeout(function(){document.title='Page B busy';setTimeout(function(){"
+                            "var end=Date.now()+40000;while(Date.now()<end){}},100);},1000);};</script></body></html>");
+    const QString b = server.address("/b.html");
+    const QString collection =
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Z5 Collection");
+    ASSERT_TRUE(start({b}));
+    const QString snippetList = QStringLiteral("ListView(4)");
+    const auto inFront = [&](const Probe& q) {
+        return q.visible.count(snippetList) && q.visible.at(snippetList) && q.top.count(snippetList);
+    };
+    Probe p = probe();
+    for (int i = 0; i < 6 && !inFront(p); ++i) {
+        x->click(p.centre(QStringLiteral("cmdPLControl(1)")));
+        p = waitProbe(inFront, 2000);
+    }
+    ASSERT_TRUE(inFront(p)) << "the web snippet list never came in front";
+    p = waitProbe([](const Probe& q) { return q.caption == QLatin1String("Page B busy"); }, 30000);
+    ASSERT_EQ(p.caption.toStdString(), "Page B busy");
+    x->click(p.centre(QStringLiteral("cmdPLControl(2)")));
+    testenv::XSession::Window dialog;
+    Probe::Form form;
+    ASSERT_TRUE(dialogOnScreen("the message that the page did not answer", dialog, form));
+    keepShot(x->grab(), QStringLiteral("realinput-page-answered-too-late.png"));
+    EXPECT_TRUE(QDir(collection).entryList(QDir::Files).isEmpty()) << QDir(collection).entryList(QDir::Files).join('|').toStdString();
+    x->keys({XK_Return});
+    EXPECT_TRUE(testenv::XSession::waitUntil([&] { return !shownDialog().has_value(); }, 10000)) << "the message stayed";
+    p = probe();
+    ASSERT_TRUE(p.lists.count(snippetList));
+    EXPECT_EQ(p.lists.at(snippetList).firstText.toStdString(), "") << "the snippet list holds a row";
+}
+
 TEST_F(RealInput, ASnippetAndTheFindBarTakeOnlyWhatIsOfTheirOwnPage)
 {
     setUserSetting(QStringLiteral("DIS_PLAYLIST"), QStringLiteral("True"));
