@@ -189,18 +189,8 @@ HiddenPage::HiddenPage(QObject* parent) : QWebEnginePage(FetchProfile(), parent)
             events_.progressChange(progress, 100);
     });
     QObject::connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-        const QString address = info.url().toString(QUrl::FullyEncoded);
-        if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) {
-            ready_ = browser::ReadyComplete;
-            if (events_.documentComplete)
-                events_.documentComplete(address);
-        } else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
-            ready_ = browser::ReadyComplete;
-            if (events_.navigateError)
-                events_.navigateError(address);
-        } else if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus && !waiting_) {
-            ready_ = browser::ReadyComplete;
-        }
+        if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+            loadEnded(info);
     });
 }
 
@@ -224,31 +214,122 @@ void HiddenPage::Navigate2(const QString& url)
 void HiddenPage::loadWhenLookedUp(const QUrl& url, const QUrl& from)
 {
     const quint64 load = ++loads_;
+    ask_ = Ask::Waiting;
+    afterEnd_ = nullptr;
+    ready_ = browser::ReadyLoading;
     // Offline nothing is looked up: the load is refused as every request is.
     if (!isWebAddress(url) || platform::wininet::isOffline() || platform::net::HostResolver::known(url.host())) {
-        waiting_ = false;
-        QWebEnginePage::load(url);
+        loadWhenIdle(url, load, true);
         return;
     }
-    waiting_ = true;
-    ready_ = browser::ReadyLoading;
     platform::net::HostResolver::lookup(url.host(), this, [this, load, url, from](const platform::net::HostAnswer&) {
         if (load != loads_)
             return;
-        waiting_ = false;
         if (!refusal(from, url).isEmpty()) {
             refuseLoad(url);
             return;
         }
-        QWebEnginePage::load(url);
+        loadWhenIdle(url, load, true);
     });
+}
+
+void HiddenPage::loadWhenIdle(const QUrl& url, quint64 load, bool stop)
+{
+    // Never from inside the engine's call (a navigation being judged).
+    QTimer::singleShot(0, this, [this, url, load, stop] {
+        if (load != loads_)
+            return;
+        // isLoading() turns as the engine's state does; loadingChanged
+        // follows from the event loop. While it is on, the end of what the
+        // engine loads is still to be reported.
+        if (!isLoading()) {
+            startLoad(url, load);
+            return;
+        }
+        const quint64 wait = ++waits_;
+        afterEnd_ = [this, url, load, stop] { loadWhenIdle(url, load, stop); };
+        if (stop)
+            triggerAction(QWebEnginePage::Stop);
+        // A page whose script never yields never answers the stop: past a
+        // while the load goes all the same, folded into what the engine
+        // loads (a page of another site is shown by another process).
+        QTimer::singleShot(kEndWaitMs, this, [this, url, load, wait] {
+            if (load != loads_ || wait != waits_ || !afterEnd_)
+                return;
+            afterEnd_ = nullptr;
+            startLoad(url, load);
+        });
+    });
+}
+
+void HiddenPage::startLoad(const QUrl& url, quint64 load)
+{
+    // Ends reported before this mark, even after the engine stopped
+    // loading, are of earlier loads: they go ahead of it, and what the
+    // engine reports of this load comes after it.
+    ask_ = Ask::Started;
+    started_ = url;
+    folded_ = isLoading();
+    QTimer::singleShot(0, this, [this, load, loads = !url.isEmpty()] {
+        if (load == loads_ && ask_ == Ask::Started)
+            ask_ = loads ? Ask::Loading : Ask::None;
+    });
+    if (!url.isEmpty())
+        QWebEnginePage::load(url);
+}
+
+void HiddenPage::loadEnded(const QWebEngineLoadingInfo& info)
+{
+    if (afterEnd_) {
+        const auto next = std::move(afterEnd_);
+        afterEnd_ = nullptr;
+        next();
+    }
+    const QString address = info.url().toString(QUrl::FullyEncoded);
+    const bool succeeded = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
+    switch (ask_) {
+    case Ask::Waiting:
+    case Ask::Started:
+        // What a newer load or Stop superseded: not its end.
+        return;
+    case Ask::Loading:
+        if (folded_ && info.url() != lastLoad_) {
+            // Started within another load, the load is still under way when
+            // that one ends, and the engine will not report it: it is
+            // started again on its own.
+            ask_ = Ask::Waiting;
+            loadWhenIdle(started_, loads_, true);
+            return;
+        }
+        // The load's end. Stopped by the engine, not by the owner (a
+        // download, a refused or cancelled navigation), it is an error.
+        ask_ = Ask::None;
+        ready_ = browser::ReadyComplete;
+        if (succeeded && events_.documentComplete)
+            events_.documentComplete(address);
+        else if (!succeeded && events_.navigateError)
+            events_.navigateError(address);
+        return;
+    case Ask::None:
+        // A navigation of the page's own.
+        ready_ = browser::ReadyComplete;
+        if (succeeded && events_.documentComplete)
+            events_.documentComplete(address);
+        else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && events_.navigateError)
+            events_.navigateError(address);
+        return;
+    }
 }
 
 void HiddenPage::Stop()
 {
-    ++loads_;
-    waiting_ = false;
+    const quint64 load = ++loads_;
+    ask_ = Ask::Waiting;
+    afterEnd_ = nullptr;
+    if (ready_ == browser::ReadyLoading || ready_ == browser::ReadyInteractive)
+        ready_ = browser::ReadyComplete;
     triggerAction(QWebEnginePage::Stop);
+    loadWhenIdle(QUrl(), load, true);
 }
 
 bool HiddenPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
@@ -294,14 +375,17 @@ bool HiddenPage::acceptNavigationRequest(const QUrl& url, NavigationType type, b
 
 void HiddenPage::refuseLoad(const QUrl& url)
 {
-    ++loads_;
-    waiting_ = false;
+    const quint64 load = ++loads_;
+    ask_ = Ask::Waiting;
+    afterEnd_ = nullptr;
     ready_ = browser::ReadyComplete;
     // Told from the event loop, not from inside the engine's call.
-    QTimer::singleShot(0, this, [this, load = loads_, address = url.toString(QUrl::FullyEncoded)] {
+    QTimer::singleShot(0, this, [this, load, address = url.toString(QUrl::FullyEncoded)] {
         if (load == loads_ && events_.navigateError)
             events_.navigateError(address);
     });
+    // The end the engine reports of the refused navigation is not reported again.
+    loadWhenIdle(QUrl(), load, false);
 }
 
 QWebEnginePage* HiddenPage::createWindow(WebWindowType)

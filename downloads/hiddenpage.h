@@ -24,6 +24,7 @@
 #include <QByteArray>
 #include <QNetworkCookieJar>
 #include <QString>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 
 #include <functional>
@@ -55,7 +56,12 @@ public:
     ~HiddenPage() override;
 
     Events& events() { return events_; }
-    // Loads the address (Navigate2 with no history entry).
+    // Loads the address (Navigate2 with no history entry). What the page
+    // was loading is stopped first and its end not reported (a page whose
+    // script does not yield is left after a few seconds all the same). The
+    // load asked is reported once: documentComplete, or navigateError when
+    // it fails or the engine ends it without a page (a download, a
+    // refusal). A later Navigate2 or Stop supersedes it, unreported.
     void Navigate2(const QString& url);
     void Stop();
     platform::browser::ReadyState readyState() const { return ready_; }
@@ -72,16 +78,44 @@ protected:
     QStringList chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) override { return {}; }
 
 private:
+    // The engine reports one end (loadingChanged) for all the loads it runs
+    // back to back: a load started while another is under way is folded
+    // into it, and when the earlier one ends first the later one's end is
+    // never reported. So a load of this page starts once the engine has
+    // ended what it was loading, and the ends reported meanwhile belong to
+    // what the load superseded. When the engine does not end it within
+    // kEndWaitMs, the load is folded in all the same, and started again on
+    // its own should the other one's end come first.
+    enum class Ask {
+        None,    // no load of this page under way: the ends are the page's own navigations'
+        Waiting, // a load (or Stop) waits for its lookup or for the engine to end what it loads
+        Started, // the engine was given the load; the ends reported before it are earlier ones
+        Loading, // the next end reported is the load's
+    };
+
     // Loads url once its name is looked up; a navigation of the page at
     // from is judged first, as the page's requests are.
     void loadWhenLookedUp(const QUrl& url, const QUrl& from);
     // A load refused: the page stays, and the owner is told it failed.
     void refuseLoad(const QUrl& url);
+    // From the event loop: once the engine loads nothing (stopping it first
+    // when stop), loads url (nothing when empty) as load number load.
+    void loadWhenIdle(const QUrl& url, quint64 load, bool stop);
+    // Gives the engine the load (none when url is empty).
+    void startLoad(const QUrl& url, quint64 load);
+    // An end of loading reported by the engine.
+    void loadEnded(const QWebEngineLoadingInfo& info);
 
     Events events_;
     platform::browser::ReadyState ready_ = platform::browser::ReadyUninitialized;
-    quint64 loads_ = 0;    // counts loads and stops: a lookup for an earlier one is dropped
-    bool waiting_ = false; // a load waits for its lookup
+    quint64 loads_ = 0;    // counts loads and stops: a lookup or wait for an earlier one is dropped
+    Ask ask_ = Ask::None;
+    std::function<void()> afterEnd_; // the wait for the engine's next end, if any
+    quint64 waits_ = 0;              // counts those waits
+    QUrl started_;                   // the address last given to the engine
+    bool folded_ = false;            // ... while it still loaded another
+    // How long a load waits for the engine to end what it loads.
+    static constexpr int kEndWaitMs = 5000;
     QUrl lastLoad_;        // the address the page's last load asked for
     QUrl openedBy_;        // the page that opened this one as its popup, until it loads
 };

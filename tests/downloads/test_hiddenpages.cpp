@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <gtest/gtest.h>
 
@@ -322,6 +323,133 @@ TEST(HiddenPage, ScriptLinksPopupsAndWhatAPageMayNotDo)
     EXPECT_EQ(QDir(downloads).entryList(QDir::Files), before);
 }
 
+// A load asked while the page still loads another (the page of a link it
+// followed, or a load asked before) supersedes it: the page ends at the
+// address asked, that load's end is told once, and the superseded load's
+// end is never told in its place. The server finishes the superseded page
+// as it answers the asked one, and the superseded page's load handler
+// keeps its renderer busy for a while, as a busy machine does: left to
+// itself, the engine ends the superseded load only once the asked one is
+// ready to be shown.
+TEST(HiddenPage, ALoadAskedWhileThePageLoadsAnotherIsToldOnce)
+{
+    enum class From { ClickedLink, EarlierLoad };
+    const struct {
+        const char* name;
+        From from;
+        bool shown; // the superseded page is shown (its answer begun) when the load is asked
+    } cases[] = {
+        {"a clicked link's page, not answered yet", From::ClickedLink, false},
+        {"a clicked link's page, shown and still loading", From::ClickedLink, true},
+        {"a page asked before, not answered yet", From::EarlierLoad, false},
+        {"a page asked before, shown and still loading", From::EarlierLoad, true},
+    };
+    const auto head = [](qsizetype length) -> QByteArray {
+        return "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nCache-Control: no-store\r\nContent-Length: " +
+               QByteArray::number(length) + "\r\nConnection: close\r\n\r\n";
+    };
+    const QByteArray links = "<html><body><a href=\"javascript:location.href='/superseded.html'\">Show picture</a></body></html>";
+    const QByteArray shownPart = "<html><head><title>shown</title><script>"
+                                 "onload=function(){var t=Date.now();while(Date.now()-t<1000);};"
+                                 "</script></head><body>";
+    const QByteArray rest = "the rest</body></html>";
+    const QByteArray item = "<html><body>item</body></html>";
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int superseded = -1; // its request
+        ScriptedServer server([&](int n, const QByteArray& request) {
+            if (request.startsWith("GET /links.html"))
+                return Answer{{head(links.size()) + links}};
+            if (request.startsWith("GET /superseded.html")) {
+                superseded = n;
+                if (c.shown)
+                    return Answer{{head(shownPart.size() + rest.size()) + shownPart}, false};
+                return Answer{{}, false};
+            }
+            if (request.startsWith("GET /item.html")) {
+                server.answerLater(superseded, Answer{{c.shown ? rest : head(shownPart.size() + rest.size()) + shownPart + rest}});
+                return Answer{{head(item.size()) + item}};
+            }
+            return Answer{{"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"}};
+        });
+        HiddenPage page;
+        ASSERT_TRUE(load(page, server.url(QStringLiteral("/links.html"))));
+        QStringList told;
+        page.events().documentComplete = [&](const QString& url) { told << "complete " + QUrl(url).path(); };
+        page.events().navigateError = [&](const QString& url) { told << "error " + QUrl(url).path(); };
+
+        if (c.from == From::ClickedLink) {
+            std::optional<int> result;
+            ClickPageLink(page, QStringLiteral("Show picture"), [&](int r) { result = r; });
+            ASSERT_TRUE(testenv::waitFor([&] { return result.has_value(); }));
+            ASSERT_EQ(*result, 0);
+        } else {
+            page.Navigate2(server.url(QStringLiteral("/superseded.html")));
+        }
+        ASSERT_TRUE(testenv::waitFor([&] { return superseded >= 0; }, 20000));
+        if (c.shown) {
+            ASSERT_TRUE(testenv::waitFor([&] { return page.title() == QLatin1String("shown"); }, 20000));
+        }
+
+        page.Navigate2(server.url(QStringLiteral("/item.html")));
+        EXPECT_TRUE(testenv::waitFor([&] { return told.join(' ').contains(QLatin1String("/item.html")); }, 20000));
+        EXPECT_EQ(told.join(QStringLiteral(", ")).toStdString(), "complete /item.html");
+        EXPECT_EQ(page.url().path().toStdString(), "/item.html");
+    }
+}
+
+// A load asked that the engine ends without showing a page is told as an
+// error, never left untold.
+TEST(HiddenPage, AnAskedLoadEndedWithoutAPageIsAnError)
+{
+    testenv::HttpServer server;
+    server.serve(QStringLiteral("/start.html"), "<html>start</html>");
+    server.serveAttachment(QStringLiteral("/file.bin"), "bytes", "file.bin");
+    ScriptedServer empty([](int, const QByteArray&) {
+        return Answer{{"HTTP/1.1 204 No Content\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"}};
+    });
+    const struct {
+        const char* name;
+        QString address;
+    } cases[] = {
+        {"a file to save", server.address(QStringLiteral("/file.bin"))},
+        {"no content", empty.url(QStringLiteral("/nothing"))},
+    };
+    HiddenPage page;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(load(page, server.address(QStringLiteral("/start.html"))));
+        QStringList told;
+        page.events().documentComplete = [&](const QString& url) { told << "complete " + url; };
+        page.events().navigateError = [&](const QString& url) { told << "error " + url; };
+        page.Navigate2(c.address);
+        EXPECT_TRUE(testenv::waitFor([&] { return !told.isEmpty(); }, 20000));
+        EXPECT_EQ(told.join(QStringLiteral(", ")).toStdString(), QString(QStringLiteral("error ") + c.address).toStdString());
+        page.events() = {};
+    }
+}
+
+// A page whose script does not yield never answers a stop: a load asked
+// of another site goes all the same, and is told.
+TEST(HiddenPage, ALoadAskedLeavesAPageWhoseScriptDoesNotYield)
+{
+    testenv::HttpServer server;
+    server.serve(QStringLiteral("/busy.html"), "<html><head><title>busy</title></head><body><script>"
+                                               "var t=Date.now();while(Date.now()-t<120000);"
+                                               "</script></body></html>");
+    server.serve(QStringLiteral("/item.html"), "<html>item</html>");
+    HiddenPage page;
+    page.Navigate2(server.address(QStringLiteral("/busy.html")));
+    ASSERT_TRUE(testenv::waitFor([&] { return page.title() == QLatin1String("busy"); }, 20000));
+    QStringList told;
+    page.events().documentComplete = [&](const QString& url) { told << "complete " + QUrl(url).path(); };
+    page.events().navigateError = [&](const QString& url) { told << "error " + QUrl(url).path(); };
+    page.Navigate2(QStringLiteral("http://localhost:%1/item.html").arg(server.port()));
+    EXPECT_TRUE(testenv::waitFor([&] { return !told.isEmpty(); }, 20000));
+    EXPECT_EQ(told.join(QStringLiteral(", ")).toStdString(), "complete /item.html");
+}
+
 // A hidden page of a site elsewhere asks nothing of this machine, by its
 // addresses or by a name that resolves there: not its style, scripts,
 // frames, XHR or fetch, and not the pictures the fetcher gets for it; what
@@ -388,3 +516,5 @@ TEST(HiddenPage, APageOfElsewhereAsksNothingOfThisMachine)
     EXPECT_EQ(mine.result, std::optional<Result>(Result::Matched));
     EXPECT_EQ(mine.files, (QStringList{"~Z5_12000001~~~b.gif", "~Z5_12000001~~~local.gif"}));
 }
+
+

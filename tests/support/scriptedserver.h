@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -62,6 +63,7 @@ public:
                     *request += s->readAll();
                     if (request->contains("\r\n\r\n")) {
                         requests.append(*request);
+                        sockets_.append(s);
                         play(s, answerFor_(static_cast<int>(requests.size()) - 1, *request), 0);
                     }
                 });
@@ -71,6 +73,14 @@ public:
     quint16 port() const { return server_.serverPort(); }
     QString url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path); }
     QList<QByteArray> requests;
+
+    // Plays more of the answer to request n (from 0), whose script left
+    // the connection open; nothing if the client has closed it.
+    void answerLater(int n, const Answer& answer)
+    {
+        if (n >= 0 && n < sockets_.size() && sockets_[n] && sockets_[n]->state() == QAbstractSocket::ConnectedState)
+            play(sockets_[n], answer, 0);
+    }
 
 private:
     void play(QTcpSocket* s, Answer answer, qsizetype index)
@@ -91,5 +101,6 @@ private:
     }
 
     QTcpServer server_;
+    QList<QPointer<QTcpSocket>> sockets_; // of each request, in order
     std::function<Answer(int, const QByteArray&)> answerFor_;
 };
