@@ -59,7 +59,7 @@ public:
     void add(QWebEngineView* view, std::shared_ptr<Job> job)
     {
         if (!view || !view->page()) {
-            tell(*job);
+            QTimer::singleShot(0, this, [this, job] { tell(*job); });
             return;
         }
         Work& w = work_[view];
@@ -256,8 +256,9 @@ private:
             return;
         const std::deque<std::shared_ptr<Job>> jobs = std::move(it->second.jobs);
         work_.erase(it);
+        // Told from the event loop: the view is being destroyed now.
         for (const auto& job : jobs)
-            tell(*job);
+            QTimer::singleShot(0, this, [this, job] { tell(*job); });
         if (idle_ && pending() == 0)
             idle_();
     }

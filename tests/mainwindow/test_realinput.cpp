@@ -3417,6 +3417,48 @@ TEST_F(RealInput, AGestureWhoseReleaseWasMissedDoesNothingAndTheStraightStrokesS
     EXPECT_EQ(server.requestsFor("/clicked"), 1) << "no stroke was taken for a click";
 }
 
+// Ctrl+P on a page whose script never lets the engine print it, then the
+// window closed: once the program's wait is over, a message of its own
+// says the file was not written, and the program ends when it is answered.
+TEST_F(RealInput, APrintGivenUpAfterTheWindowClosedIsToldInAMessageOfItsOwn)
+{
+    answerPrompts = false;
+    testenv::HttpServer server;
+    server.serve("/busy.html", "<html><head><title>Busy</title></head><body>busy"
+                               "<script>setTimeout(function(){document.title='Busy now';setTimeout(function(){"
+                               "for(;;){}},100);},500);</script></body></html>");
+    const QString pdf = work + QStringLiteral("/busy.pdf");
+    const QString answers = work + QStringLiteral("/answers.txt");
+    ASSERT_TRUE(testenv::writeFile(answers, QStringLiteral("print\t%1\n").arg(pdf).toUtf8()));
+    extraEnv[QStringLiteral("PLATFORM_PROMPT_ANSWERS")] = answers;
+    extraEnv[QStringLiteral("PLATFORM_PAGE_WORK_WAIT_MS")] = QStringLiteral("3000");
+    ASSERT_TRUE(start({server.address("/busy.html")}));
+    Probe p = waitProbe([](const Probe& q) { return q.caption == QLatin1String("Busy now"); }, 30000);
+    ASSERT_EQ(p.caption.toStdString(), "Busy now");
+    // The script runs from 100 ms after the title on.
+    QTest::qWait(1000);
+    x->keys({XK_Control_L, XK_p});
+    QTest::qWait(1000);
+    x->click(p.centre(QStringLiteral("cmdFormControl(3)")));
+    ASSERT_TRUE(testenv::XSession::waitUntil([&] { return !x->mainWindowOf(program->processId()).has_value(); }, 20000))
+        << "the window stayed";
+    // The program's one window now is its message.
+    const auto messageShown = [&] {
+        const auto windows = x->windowsOf(program->processId());
+        return std::any_of(windows.begin(), windows.end(), [](const auto& w) { return w.viewable && !w.overrideRedirect; });
+    };
+    ASSERT_TRUE(testenv::XSession::waitUntil(messageShown, 30000))
+        << "no message came once the wait was over; the program " << (program->state() == QProcess::Running ? "runs" : "ended");
+    QTest::qWait(500);
+    keepShot(x->grab(), QStringLiteral("realinput-print-given-up.png"));
+    EXPECT_EQ(program->state(), QProcess::Running) << "the program ended under its message";
+    x->keys({XK_Return});
+    EXPECT_TRUE(program->waitForFinished(30000)) << "the program outlived its message";
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+}
+
 // What a snippet and the find bar take of a page is that page's alone,
 // under real input. With the web snippet list shown, a paragraph of page A
 // is pressed, Ctrl+N opens a tab and B's address is typed there: Add Web
