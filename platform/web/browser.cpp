@@ -415,29 +415,29 @@ Browser::~Browser()
     // The events go with the control; the page may still report while its
     // view waits for deletion.
     browserEvents() = BrowserEvents{};
-    leaveView();
+    leaveView(view());
     leaveWidgetToSubclass();
 }
 
-void Browser::leaveView()
+void Browser::leaveView(QWebEngineView* left)
 {
     if (bridge_)
         bridge_->events() = {};
     bridge_ = nullptr;
     static_cast<BrowserInputFilter*>(inputFilter_)->detach();
     page_->detach();
-    page_->disconnect(view());
+    page_->disconnect(left);
     QObject::disconnect(downloads_);
     // Nothing keeps playing or loading while the view waits for deletion;
     // a page that prints or is saved is not stopped, which would break the
     // engine's work (and the engine with it).
     page_->setAudioMuted(true);
-    if (!pagework::busy(view()))
+    if (!pagework::busy(left))
         page_->triggerAction(QWebEnginePage::Stop);
     // A script's dialog open on the page keeps the view (and the page, its
     // child) until the dialog, cancelled now, has returned; a print or save
     // keeps it until the engine has finished with the page.
-    page_->whenNoScriptDialog([view = QPointer<QWebEngineView>(view())] {
+    page_->whenNoScriptDialog([view = QPointer<QWebEngineView>(left)] {
         if (view)
             pagework::letGo(view);
     });
@@ -450,10 +450,10 @@ void Browser::renewView()
         QDataStream out(&history, QIODevice::WriteOnly);
         out << *page_->history();
     }
-    QWebEngineProfile* profile = page_->profile();
-    QWidget* parent = view()->parentWidget();
-    leaveView();
-    replaceWidget(viewWithPage(*this, profile, parent));
+    // The fresh view takes the old one's place in the stack of views first.
+    QWebEngineView* old = view();
+    replaceWidget(viewWithPage(*this, page_->profile(), old->parentWidget()));
+    leaveView(old);
     notice_.clear();
     inputWidget_.clear();
     ready_ = ReadyUninitialized;

@@ -116,9 +116,9 @@ private:
     // Takes the view and its page in hand: the page's events become the
     // control's.
     void attachView();
-    // Lets the view go (silenced, stopped unless at work), to be deleted
-    // once no script dialog and no print or save holds it.
-    void leaveView();
+    // Lets the page's view go (silenced, stopped unless at work), to be
+    // deleted once no script dialog and no print or save holds it.
+    void leaveView(QWebEngineView* left);
     // The control moves to a fresh view and page given the old page's
     // history, and lets the old one go.
     void renewView();

@@ -369,11 +369,18 @@ TEST(BrowserControl, APrintOrSaveRunsToItsEndWhateverBecomesOfItsBrowser)
     };
     Browsers b;
     b.array.create(0);
+    b.array.create(2);
+    // Browser 1 lies under browser 2 and stays there.
+    const auto stacked = [&b] {
+        const QObjectList views = b.at(1).widget()->parentWidget()->children();
+        return views.indexOf(b.at(1).widget()) < views.indexOf(b.at(2).widget());
+    };
     for (const auto& work : works)
     for (const auto& after : afters) {
         SCOPED_TRACE(std::string(work.what) + ", then " + after.what);
         if (!b.array.at(1))
             b.array.create(1);
+        b.at(2).bringToFront();
         ASSERT_TRUE(b.load(1, server.address("/first.html")));
         ASSERT_TRUE(b.load(1, server.address("/big.html")));
         QFile::remove(work.file);
@@ -393,6 +400,7 @@ TEST(BrowserControl, APrintOrSaveRunsToItsEndWhateverBecomesOfItsBrowser)
         if (!after.shows.isEmpty()) {
             EXPECT_TRUE(testenv::waitFor([&] { return b.at(1).locationURL() == after.shows && !b.at(1).busy(); }, 30000))
                 << b.at(1).locationURL().toStdString();
+            EXPECT_TRUE(stacked()) << "browser 1 came above browser 2";
         }
     }
     platform::prompt::setResponder({});
