@@ -301,6 +301,16 @@ void HiddenPage::loadEnded(const QWebEngineLoadingInfo& info)
             loadWhenIdle(started_, loads_, true);
             return;
         }
+        if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.errorCode() == 0 && retried_ != loads_) {
+            // Ended with no error of its own (no network, certificate or
+            // HTTP failure), the load was dropped by the engine while it
+            // settled what the page was doing (a navigation of its own,
+            // just stopped): it is asked once more.
+            retried_ = loads_;
+            ask_ = Ask::Waiting;
+            loadWhenIdle(started_, loads_, false);
+            return;
+        }
         // The load's end. Stopped by the engine, not by the owner (a
         // download, a refused or cancelled navigation), it is an error.
         ask_ = Ask::None;

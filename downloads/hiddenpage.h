@@ -61,7 +61,9 @@ public:
     // script does not yield is left after a few seconds all the same). The
     // load asked is reported once: documentComplete, or navigateError when
     // it fails or the engine ends it without a page (a download, a
-    // refusal). A later Navigate2 or Stop supersedes it, unreported.
+    // refusal). A load the engine drops with no error of its own, as it
+    // settles a navigation of the page's that was just stopped, is asked
+    // once more. A later Navigate2 or Stop supersedes it, unreported.
     void Navigate2(const QString& url);
     void Stop();
     platform::browser::ReadyState readyState() const { return ready_; }
@@ -114,6 +116,7 @@ private:
     quint64 waits_ = 0;              // counts those waits
     QUrl started_;                   // the address last given to the engine
     bool folded_ = false;            // ... while it still loaded another
+    quint64 retried_ = 0;            // the load asked once more after the engine dropped it
     // How long a load waits for the engine to end what it loads.
     static constexpr int kEndWaitMs = 5000;
     QUrl lastLoad_;        // the address the page's last load asked for
